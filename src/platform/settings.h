@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+// The build settings, readable at run time. Tests may change the values of
+// the one instance (and restore them with reset()).
+class Settings
+{
+public:
+    QString apiBaseUrl;
+    QString updateFeedUrl;
+    QString updatePublicKey;
+    QString printerQueue;
+    QString satLibDirProduction;
+    QString satLibDirTest;
+    QString defaultProductImage;
+    QString cepBaseUrl;
+    int escposCodeTable = 16;
+    QString satSoftwareHouseCnpj;
+    QString satTestSoftwareHouseCnpj;
+    QString satTestSignAc;
+    QString satTestEmitterCnpj;
+    QString satTestEmitterIe;
+    QString version;
+
+    static Settings &instance();
+    // Back to the values the build wrote.
+    void reset();
+
+private:
+    Settings();
+};
