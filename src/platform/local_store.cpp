@@ -1,0 +1,143 @@
+#include "platform/local_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include "platform/log.h"
+
+namespace {
+const QString kFileName = QStringLiteral("pdv_local_store.json");
+const QString kBackupName = QStringLiteral("pdv_local_store.backup.json");
+}
+
+LocalStore::LocalStore()
+    : m_folder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+{
+}
+
+LocalStore &LocalStore::instance()
+{
+    static LocalStore store;
+    return store;
+}
+
+Json LocalStore::read(const QString &key) const
+{
+    ensureLoaded();
+    const auto it = m_values.find(key.toStdString());
+    return it == m_values.end() ? Json() : *it;
+}
+
+void LocalStore::write(const QString &key, Json value)
+{
+    ensureLoaded();
+    m_values[key.toStdString()] = std::move(value);
+    save();
+}
+
+void LocalStore::setMemoryOnlyKeys(const QSet<QString> &keys)
+{
+    m_memoryOnly = keys;
+}
+
+void LocalStore::setSanitiser(Sanitiser sanitiser)
+{
+    m_sanitiser = std::move(sanitiser);
+}
+
+void LocalStore::setFolder(const QString &dir)
+{
+    m_folder = dir;
+    reload();
+}
+
+QString LocalStore::folder() const
+{
+    return m_folder;
+}
+
+QString LocalStore::filePath() const
+{
+    return QDir(m_folder).filePath(kFileName);
+}
+
+QString LocalStore::backupPath() const
+{
+    return QDir(m_folder).filePath(kBackupName);
+}
+
+void LocalStore::reload()
+{
+    m_loaded = false;
+    ensureLoaded();
+}
+
+void LocalStore::clearMemory()
+{
+    m_values = Json::object();
+    m_loaded = true;
+}
+
+void LocalStore::ensureLoaded() const
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    m_values = readObject(filePath());
+    if (m_values.is_null() && QFile::exists(filePath())) {
+        Log::warning(QStringLiteral("Local store file damaged, reading its backup"));
+        m_values = readObject(backupPath());
+    } else if (m_values.is_null()) {
+        m_values = readObject(backupPath());
+    }
+    if (!m_values.is_object())
+        m_values = Json::object();
+}
+
+// Null when the file is missing or does not hold a JSON object.
+Json LocalStore::readObject(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Json();
+    const QByteArray bytes = file.readAll();
+    Json value = Json::parse(bytes.cbegin(), bytes.cend(), nullptr, false);
+    return value.is_object() ? value : Json();
+}
+
+Json LocalStore::fileContent() const
+{
+    Json content = Json::object();
+    for (auto it = m_values.begin(); it != m_values.end(); ++it) {
+        const QString key = QString::fromStdString(it.key());
+        if (m_memoryOnly.contains(key))
+            continue;
+        content[it.key()] = m_sanitiser ? m_sanitiser(key, it.value()) : it.value();
+    }
+    return content;
+}
+
+// The backup is written first, so one of the two files always holds a
+// complete state even if the run ends in the middle of a save.
+void LocalStore::save() const
+{
+    if (!QDir().mkpath(m_folder)) {
+        Log::warning(QStringLiteral("Local store folder cannot be created: %1").arg(m_folder));
+        return;
+    }
+    const std::string text = fileContent().dump(-1, ' ', false, Json::error_handler_t::replace);
+    const QByteArray bytes(text.data(), qsizetype(text.size()));
+    if (!writeFile(backupPath(), bytes) || !writeFile(filePath(), bytes))
+        Log::warning(QStringLiteral("Local store file cannot be saved in %1").arg(m_folder));
+}
+
+bool LocalStore::writeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(bytes);
+    return file.commit();
+}

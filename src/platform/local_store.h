@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <functional>
+
+#include "platform/json.h"
+
+// Key-value store of the desktop: values live in memory for the run and are
+// saved to a JSON file in the Documents folder (with a backup copy) on every
+// write. Keys marked memory-only never reach the file, and the sanitiser may
+// strip parts of a value before it is saved; memory keeps the whole value.
+class LocalStore
+{
+public:
+    using Sanitiser = std::function<Json(const QString &key, const Json &value)>;
+
+    // The one default container, loaded from its file at its first use.
+    static LocalStore &instance();
+
+    // JSON null for a key that was never written.
+    Json read(const QString &key) const;
+    void write(const QString &key, Json value);
+
+    void setMemoryOnlyKeys(const QSet<QString> &keys);
+    void setSanitiser(Sanitiser sanitiser);
+
+    // Moves the store to another folder and loads what that folder holds.
+    void setFolder(const QString &dir);
+    QString folder() const;
+    QString filePath() const;
+    QString backupPath() const;
+    // Replaces memory with what the files hold.
+    void reload();
+    // Forgets every value in memory; the files stay until the next write.
+    void clearMemory();
+
+private:
+    LocalStore();
+    void ensureLoaded() const;
+    void save() const;
+    Json fileContent() const;
+    static Json readObject(const QString &path);
+    static bool writeFile(const QString &path, const QByteArray &bytes);
+
+    QString m_folder;
+    mutable bool m_loaded = false;
+    mutable Json m_values = Json::object();
+    QSet<QString> m_memoryOnly;
+    Sanitiser m_sanitiser;
+};
