@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QFrame;
+
+// A dialog route drawn inside the main window: a dimmed barrier over the
+// whole window with the dialog's content centred on a white card. Clicks on
+// the barrier and Escape ask for the route to close when the dialog allows
+// it; Tab cycles within the card.
+class DialogOverlay : public QWidget
+{
+    Q_OBJECT
+public:
+    DialogOverlay(QWidget *content, bool dismissOnTapOutside, QWidget *host);
+
+    QWidget *content() const { return m_content; }
+    bool dismissOnTapOutside() const { return m_dismissible; }
+    void focusContent();
+
+signals:
+    void dismissRequested();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPointer<QWidget> m_content;
+    QFrame *m_card = nullptr;
+    bool m_dismissible;
+};

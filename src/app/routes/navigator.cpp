@@ -1,0 +1,209 @@
+#include "app/routes/navigator.h"
+
+#include <QDialog>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "app/routes/dialog_overlay.h"
+#include "app/routes/snack_bar_host.h"
+
+Navigator *Navigator::s_instance = nullptr;
+
+Navigator::Navigator(QWidget *host)
+    : QObject(host)
+    , m_host(host)
+{
+    auto *layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_pages = new QStackedWidget(host);
+    m_pages->setObjectName(QStringLiteral("pages"));
+    layout->addWidget(m_pages);
+    m_snackBars = new SnackBarHost(host);
+    s_instance = this;
+}
+
+Navigator::~Navigator()
+{
+    if (s_instance == this)
+        s_instance = nullptr;
+    // Pages and dialogs go with the host; nothing must react to them any more.
+    for (const Route &route : std::as_const(m_routes)) {
+        if (route.widget)
+            route.widget->disconnect(this);
+    }
+}
+
+Navigator *Navigator::instance()
+{
+    return s_instance;
+}
+
+void Navigator::push(QWidget *page)
+{
+    addPage(page);
+    afterChange();
+}
+
+void Navigator::replace(QWidget *page)
+{
+    removeTop();
+    addPage(page);
+    afterChange();
+}
+
+void Navigator::replaceAll(QWidget *page)
+{
+    while (!m_routes.isEmpty())
+        removeAt(int(m_routes.size()) - 1);
+    addPage(page);
+    afterChange();
+}
+
+void Navigator::back()
+{
+    if (m_routes.size() <= 1)
+        return;
+    QWidget *restore = m_routes.last().focusBefore;
+    removeTop();
+    afterChange(restore);
+}
+
+void Navigator::popUntilFirst()
+{
+    if (m_routes.size() <= 1)
+        return;
+    while (m_routes.size() > 1)
+        removeTop();
+    afterChange();
+}
+
+void Navigator::showDialog(QWidget *dialog, bool dismissOnTapOutside)
+{
+    auto *overlay = new DialogOverlay(dialog, dismissOnTapOutside, m_host);
+    Route route{Kind::Dialog, dialog, overlay, m_host->focusWidget()};
+    m_routes.append(route);
+    connect(overlay, &DialogOverlay::dismissRequested, this, [this, dialog] { close(dialog); });
+    connect(dialog, &QObject::destroyed, this, &Navigator::forget);
+    if (auto *qdialog = qobject_cast<QDialog *>(dialog))
+        connect(qdialog, &QDialog::finished, this, [this, dialog] { close(dialog); });
+    overlay->show();
+    overlay->raise();
+    m_snackBars->raise();
+    overlay->focusContent();
+    emit changed();
+}
+
+bool Navigator::close(QWidget *widget)
+{
+    const int index = indexOf(widget);
+    if (index < 0)
+        return false;
+    // The first page stays: there must always be a screen.
+    if (index == 0 && m_routes.size() == 1)
+        return false;
+    const bool wasTop = index == m_routes.size() - 1;
+    QWidget *restore = wasTop ? m_routes.at(index).focusBefore.data() : nullptr;
+    removeAt(index);
+    afterChange(restore);
+    return true;
+}
+
+void Navigator::showSnackBar(const QString &text, int durationMs)
+{
+    m_snackBars->enqueue(text, durationMs);
+}
+
+QWidget *Navigator::top() const
+{
+    return m_routes.isEmpty() ? nullptr : m_routes.last().widget.data();
+}
+
+QWidget *Navigator::at(int index) const
+{
+    return index >= 0 && index < m_routes.size() ? m_routes.at(index).widget.data() : nullptr;
+}
+
+Navigator::Kind Navigator::kindAt(int index) const
+{
+    return m_routes.at(index).kind;
+}
+
+QWidget *Navigator::currentPage() const
+{
+    for (auto it = m_routes.crbegin(); it != m_routes.crend(); ++it) {
+        if (it->kind == Kind::Page)
+            return it->widget;
+    }
+    return nullptr;
+}
+
+int Navigator::indexOf(const QWidget *widget) const
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        for (int i = int(m_routes.size()) - 1; i >= 0; --i) {
+            if (m_routes.at(i).widget == w)
+                return i;
+        }
+    }
+    return -1;
+}
+
+void Navigator::addPage(QWidget *page)
+{
+    m_routes.append(Route{Kind::Page, page, nullptr, nullptr});
+    m_pages->addWidget(page);
+    connect(page, &QObject::destroyed, this, &Navigator::forget);
+}
+
+void Navigator::removeTop()
+{
+    if (!m_routes.isEmpty())
+        removeAt(int(m_routes.size()) - 1);
+}
+
+void Navigator::removeAt(int index)
+{
+    const Route route = m_routes.takeAt(index);
+    if (route.widget) {
+        route.widget->disconnect(this);
+        // Hidden at once, so that nothing on it keeps the focus or the screen
+        // until the deferred deletion.
+        route.widget->hide();
+    }
+    if (route.kind == Kind::Page && route.widget) {
+        m_pages->removeWidget(route.widget);
+        route.widget->deleteLater();
+    }
+    if (route.overlay) {
+        route.overlay->hide();
+        route.overlay->deleteLater();
+    }
+}
+
+void Navigator::forget(QObject *widget)
+{
+    for (int i = 0; i < m_routes.size(); ++i) {
+        if (m_routes.at(i).widget.isNull() || m_routes.at(i).widget == widget) {
+            const Route route = m_routes.takeAt(i);
+            if (route.overlay)
+                route.overlay->deleteLater();
+            afterChange();
+            return;
+        }
+    }
+}
+
+void Navigator::afterChange(QWidget *previousFocus)
+{
+    if (QWidget *page = currentPage()) {
+        m_pages->setCurrentWidget(page);
+        page->show();
+    }
+    if (!m_routes.isEmpty() && m_routes.last().kind == Kind::Dialog) {
+        if (m_routes.last().overlay)
+            m_routes.last().overlay->focusContent();
+    } else if (previousFocus) {
+        previousFocus->setFocus(Qt::OtherFocusReason);
+    }
+    emit changed();
+}

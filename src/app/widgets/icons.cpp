@@ -1,0 +1,110 @@
+#include "app/widgets/icons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+// Every glyph is drawn on a 24 by 24 grid.
+void drawGlyph(QPainter &p, Icons::Glyph glyph, const QColor &color)
+{
+    QPen pen(color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    switch (glyph) {
+    case Icons::Glyph::Menu:
+        for (int y : {6, 12, 18})
+            p.drawLine(QPointF(3, y), QPointF(21, y));
+        break;
+    case Icons::Glyph::Exit:
+        p.drawPolyline(QPolygonF({QPointF(13, 4), QPointF(4, 4), QPointF(4, 20), QPointF(13, 20)}));
+        p.drawLine(QPointF(9, 12), QPointF(21, 12));
+        p.drawPolyline(QPolygonF({QPointF(17, 8), QPointF(21, 12), QPointF(17, 16)}));
+        break;
+    case Icons::Glyph::Minimize:
+        p.drawLine(QPointF(5, 18), QPointF(19, 18));
+        break;
+    case Icons::Glyph::Close:
+        p.drawLine(QPointF(6, 6), QPointF(18, 18));
+        p.drawLine(QPointF(18, 6), QPointF(6, 18));
+        break;
+    case Icons::Glyph::Add:
+        p.drawLine(QPointF(12, 5), QPointF(12, 19));
+        p.drawLine(QPointF(5, 12), QPointF(19, 12));
+        break;
+    case Icons::Glyph::Cart:
+        p.drawPolyline(QPolygonF({QPointF(2, 4), QPointF(5, 4), QPointF(8, 15), QPointF(19, 15), QPointF(21, 7), QPointF(6, 7)}));
+        p.setBrush(color);
+        p.drawEllipse(QPointF(9, 19), 1.5, 1.5);
+        p.drawEllipse(QPointF(18, 19), 1.5, 1.5);
+        break;
+    case Icons::Glyph::People:
+        p.drawEllipse(QPointF(8, 8), 3, 3);
+        p.drawEllipse(QPointF(16, 8), 3, 3);
+        p.drawArc(QRectF(2, 14, 12, 10), 0, 180 * 16);
+        p.drawArc(QRectF(10, 14, 12, 10), 0, 180 * 16);
+        break;
+    case Icons::Glyph::Money:
+        p.drawRect(QRectF(2, 6, 20, 12));
+        p.drawEllipse(QPointF(12, 12), 3, 3);
+        break;
+    case Icons::Glyph::Storage:
+        for (int y : {4, 10, 16})
+            p.drawRect(QRectF(3, y, 18, 4));
+        break;
+    case Icons::Glyph::Person:
+        p.drawEllipse(QPointF(12, 8), 4, 4);
+        p.drawArc(QRectF(4, 14, 16, 12), 0, 180 * 16);
+        break;
+    case Icons::Glyph::Lock:
+        p.drawRect(QRectF(5, 11, 14, 10));
+        p.drawArc(QRectF(8, 4, 8, 12), 0, 180 * 16);
+        break;
+    case Icons::Glyph::Wifi:
+    case Icons::Glyph::WifiOff:
+        p.drawArc(QRectF(2, 6, 20, 20), 45 * 16, 90 * 16);
+        p.drawArc(QRectF(6, 10, 12, 12), 45 * 16, 90 * 16);
+        p.setBrush(color);
+        p.drawEllipse(QPointF(12, 19), 1.5, 1.5);
+        if (glyph == Icons::Glyph::WifiOff)
+            p.drawLine(QPointF(4, 4), QPointF(20, 20));
+        break;
+    case Icons::Glyph::CheckCircle: {
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawEllipse(QPointF(12, 12), 10, 10);
+        QPen white(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        p.setPen(white);
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(QPolygonF({QPointF(7, 12), QPointF(10.5, 15.5), QPointF(17, 9)}));
+        break;
+    }
+    case Icons::Glyph::ArrowBack:
+        p.drawLine(QPointF(5, 12), QPointF(20, 12));
+        p.drawPolyline(QPolygonF({QPointF(11, 6), QPointF(5, 12), QPointF(11, 18)}));
+        break;
+    case Icons::Glyph::ExpandMore:
+        p.drawPolyline(QPolygonF({QPointF(7, 9), QPointF(12, 14), QPointF(17, 9)}));
+        break;
+    }
+}
+
+} // namespace
+
+QPixmap Icons::pixmap(Glyph glyph, const QColor &color, int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 24.0, size / 24.0);
+    drawGlyph(painter, glyph, color);
+    return pixmap;
+}
+
+QIcon Icons::icon(Glyph glyph, const QColor &color, int size)
+{
+    QIcon icon;
+    icon.addPixmap(pixmap(glyph, color, size));
+    return icon;
+}

@@ -1,0 +1,58 @@
+#include "app/widgets/success_card.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/routes/navigator.h"
+#include "app/widgets/app_theme.h"
+#include "app/widgets/icons.h"
+
+SuccessCard::SuccessCard(const QString &text, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("successCard"));
+    setMinimumWidth(280);
+
+    auto *icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("successCardIcon"));
+    icon->setPixmap(Icons::pixmap(Icons::Glyph::CheckCircle, AppTheme::success(), 64));
+    icon->setFixedSize(64, 64);
+
+    m_text = new QLabel(text, this);
+    m_text->setObjectName(QStringLiteral("successCardText"));
+    m_text->setAlignment(Qt::AlignCenter);
+    m_text->setWordWrap(true);
+    QFont font = m_text->font();
+    font.setPixelSize(20);
+    m_text->setFont(font);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(32, 24, 32, 24);
+    layout->setSpacing(12);
+    layout->addWidget(icon, 0, Qt::AlignHCenter);
+    layout->addWidget(m_text);
+}
+
+QString SuccessCard::text() const
+{
+    return m_text->text();
+}
+
+SuccessCard *SuccessCard::show(const QString &text, int closeAfterMs, std::function<void()> then)
+{
+    Navigator *navigator = Navigator::instance();
+    if (!navigator)
+        return nullptr;
+    auto *card = new SuccessCard(text);
+    navigator->showDialog(card, false);
+    QPointer<SuccessCard> guard(card);
+    QTimer::singleShot(closeAfterMs, navigator, [navigator, guard, then = std::move(then)] {
+        if (guard)
+            navigator->close(guard);
+        if (then)
+            then();
+    });
+    return card;
+}

@@ -1,0 +1,335 @@
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "app/controllers/controller.h"
+#include "app/routes/dialog_overlay.h"
+#include "app/routes/navigator.h"
+#include "app/routes/snack_bar_host.h"
+#include "app/widgets/result_dialog.h"
+#include "app/widgets/success_card.h"
+
+namespace {
+
+class FirstController : public Controller {};
+class SecondController : public Controller {};
+
+QWidget *named(const QString &name)
+{
+    auto *w = new QWidget;
+    w->setObjectName(name);
+    auto *layout = new QVBoxLayout(w);
+    auto *edit = new QLineEdit(w);
+    edit->setObjectName(name + QStringLiteral("Edit"));
+    layout->addWidget(edit);
+    return w;
+}
+
+// "A B [D]": pages by name, dialogs in brackets, bottom first.
+QString describe(const Navigator &navigator)
+{
+    QStringList parts;
+    for (int i = 0; i < navigator.count(); ++i) {
+        const QString name = navigator.at(i) ? navigator.at(i)->objectName() : QStringLiteral("?");
+        parts << (navigator.kindAt(i) == Navigator::Kind::Dialog ? QStringLiteral("[%1]").arg(name) : name);
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class TestNavigator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void operations_data();
+    void operations();
+    void removedRoutesAreHiddenAtOnceAndDeleted();
+    void tapOutside_data();
+    void tapOutside();
+    void dialogCloseButtonClosesItsOwnRoute();
+    void qdialogFinishingClosesItsRoute();
+    void dialogKeepsFocusAndGivesItBack();
+    void successCardClosesItsOwnRoute();
+    void successCardCannotBeDismissed();
+    void snackBarsShowOneAtATime();
+    void registryFindsByTypeAndForgetsWithRoute();
+
+private:
+    QWidget *m_host = nullptr;
+    Navigator *m_navigator = nullptr;
+};
+
+void TestNavigator::init()
+{
+    m_host = new QWidget;
+    m_host->resize(800, 600);
+    m_navigator = new Navigator(m_host);
+    m_navigator->push(named(QStringLiteral("A")));
+    m_host->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_host));
+}
+
+void TestNavigator::cleanup()
+{
+    delete m_host;
+    m_host = nullptr;
+    QCOMPARE(Navigator::instance(), nullptr);
+}
+
+void TestNavigator::operations_data()
+{
+    QTest::addColumn<QStringList>("script");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("onScreen");
+
+    QTest::newRow("push") << QStringList{"push B", "push C"} << "A B C" << "C";
+    QTest::newRow("replace top page") << QStringList{"push B", "replace C"} << "A C" << "C";
+    QTest::newRow("replace the only page") << QStringList{"replace B"} << "B" << "B";
+    QTest::newRow("replace a dialog") << QStringList{"dialog D", "replace C"} << "A C" << "C";
+    QTest::newRow("replaceAll removes pages and dialogs")
+        << QStringList{"push B", "dialog D", "dialog E", "replaceAll C"} << "C" << "C";
+    QTest::newRow("back closes a page") << QStringList{"push B", "back"} << "A" << "A";
+    QTest::newRow("back closes a dialog, not the page under it")
+        << QStringList{"push B", "dialog D", "back"} << "A B" << "B";
+    QTest::newRow("back keeps the first page") << QStringList{"back", "back"} << "A" << "A";
+    QTest::newRow("popUntilFirst") << QStringList{"push B", "dialog D", "push C", "dialog E", "popUntilFirst"}
+                                   << "A" << "A";
+    QTest::newRow("popUntilFirst after replaceAll keeps the new first")
+        << QStringList{"replaceAll H", "push B", "dialog D", "popUntilFirst"} << "H" << "H";
+    QTest::newRow("close a route under the top")
+        << QStringList{"dialog D", "dialog E", "close D"} << "A [E]" << "A";
+    QTest::newRow("close a page under a dialog")
+        << QStringList{"push B", "dialog D", "close B"} << "A [D]" << "A";
+    QTest::newRow("close an unknown widget changes nothing")
+        << QStringList{"push B", "close Z"} << "A B" << "B";
+    QTest::newRow("dialog over dialog") << QStringList{"dialog D", "dialog E"} << "A [D] [E]" << "A";
+    QTest::newRow("push over a dialog") << QStringList{"dialog D", "push B", "back"} << "A [D]" << "A";
+}
+
+void TestNavigator::operations()
+{
+    QFETCH(QStringList, script);
+    QFETCH(QString, expected);
+    QFETCH(QString, onScreen);
+
+    for (const QString &step : std::as_const(script)) {
+        const QString op = step.section(QLatin1Char(' '), 0, 0);
+        const QString arg = step.section(QLatin1Char(' '), 1, 1);
+        if (op == "push")
+            m_navigator->push(named(arg));
+        else if (op == "replace")
+            m_navigator->replace(named(arg));
+        else if (op == "replaceAll")
+            m_navigator->replaceAll(named(arg));
+        else if (op == "back")
+            m_navigator->back();
+        else if (op == "popUntilFirst")
+            m_navigator->popUntilFirst();
+        else if (op == "dialog")
+            m_navigator->showDialog(named(arg));
+        else if (op == "close")
+            m_navigator->close(m_host->findChild<QWidget *>(arg));
+        else
+            QFAIL(qPrintable(step));
+    }
+    QCOMPARE(describe(*m_navigator), expected);
+    QCOMPARE(m_navigator->currentPage()->objectName(), onScreen);
+    QVERIFY(m_navigator->currentPage()->isVisible());
+    // Only dialogs still routed are on screen.
+    int visibleOverlays = 0;
+    for (auto *overlay : m_host->findChildren<DialogOverlay *>())
+        visibleOverlays += overlay->isVisible() ? 1 : 0;
+    QCOMPARE(visibleOverlays, int(expected.count(QLatin1Char('['))));
+}
+
+void TestNavigator::removedRoutesAreHiddenAtOnceAndDeleted()
+{
+    auto *page = named(QStringLiteral("B"));
+    auto *dialog = named(QStringLiteral("D"));
+    QPointer<QWidget> pageGuard(page), dialogGuard(dialog);
+    m_navigator->push(page);
+    m_navigator->showDialog(dialog);
+    QVERIFY(dialog->isVisible());
+    m_navigator->replaceAll(named(QStringLiteral("C")));
+    QVERIFY(!page->isVisible());
+    QVERIFY(!dialog->isVisible());
+    QTRY_VERIFY(pageGuard.isNull() && dialogGuard.isNull());
+    QCOMPARE(describe(*m_navigator), QStringLiteral("C"));
+}
+
+void TestNavigator::tapOutside_data()
+{
+    QTest::addColumn<bool>("dismissible");
+    QTest::addColumn<bool>("insideCard");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("dismissible, click outside") << true << false << 0 << "A";
+    QTest::newRow("dismissible, click on the card") << true << true << 0 << "A [D]";
+    QTest::newRow("dismissible, Escape") << true << false << int(Qt::Key_Escape) << "A";
+    QTest::newRow("not dismissible, click outside") << false << false << 0 << "A [D]";
+    QTest::newRow("not dismissible, Escape") << false << false << int(Qt::Key_Escape) << "A [D]";
+}
+
+void TestNavigator::tapOutside()
+{
+    QFETCH(bool, dismissible);
+    QFETCH(bool, insideCard);
+    QFETCH(int, key);
+    QFETCH(QString, expected);
+
+    auto *dialog = new QLabel(QStringLiteral("content"));
+    dialog->setObjectName(QStringLiteral("D"));
+    dialog->setMinimumSize(200, 100);
+    m_navigator->showDialog(dialog, dismissible);
+    auto *overlay = m_host->findChild<DialogOverlay *>();
+    QVERIFY(overlay);
+    QCOMPARE(overlay->geometry(), m_host->rect());
+    if (key) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : overlay, Qt::Key(key));
+    } else if (insideCard) {
+        QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));
+    } else {
+        QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(5, 5));
+    }
+    QCOMPARE(describe(*m_navigator), expected);
+}
+
+void TestNavigator::dialogCloseButtonClosesItsOwnRoute()
+{
+    ResultDialog *first = ResultDialog::show(QStringLiteral("Um"), QStringLiteral("primeiro"), QStringLiteral("Ok"));
+    first->setObjectName(QStringLiteral("first"));
+    ResultDialog *error = ResultDialog::showError(QStringLiteral("falhou"));
+    QCOMPARE(error->objectName(), QStringLiteral("errorDialog"));
+    QCOMPARE(error->title(), QStringLiteral("Erro"));
+    QCOMPARE(error->button()->text(), QStringLiteral("Fechar"));
+    QCOMPARE(describe(*m_navigator), QStringLiteral("A [first] [errorDialog]"));
+
+    // The button of the lower dialog closes that dialog only.
+    first->button()->click();
+    QCOMPARE(describe(*m_navigator), QStringLiteral("A [errorDialog]"));
+    QTest::mouseClick(error->button(), Qt::LeftButton);
+    QCOMPARE(describe(*m_navigator), QStringLiteral("A"));
+}
+
+void TestNavigator::qdialogFinishingClosesItsRoute()
+{
+    auto *dialog = new QDialog;
+    dialog->setObjectName(QStringLiteral("Q"));
+    QPointer<QDialog> guard(dialog);
+    m_navigator->showDialog(dialog);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!dialog->isWindow());
+    dialog->accept();
+    QCOMPARE(describe(*m_navigator), QStringLiteral("A"));
+    QTRY_VERIFY(guard.isNull());
+}
+
+void TestNavigator::dialogKeepsFocusAndGivesItBack()
+{
+    auto *pageEdit = m_host->findChild<QLineEdit *>(QStringLiteral("AEdit"));
+    pageEdit->setFocus();
+    QCOMPARE(QApplication::focusWidget(), pageEdit);
+
+    auto *dialog = new QWidget;
+    dialog->setObjectName(QStringLiteral("D"));
+    auto *layout = new QVBoxLayout(dialog);
+    auto *one = new QLineEdit(dialog);
+    auto *two = new QLineEdit(dialog);
+    layout->addWidget(one);
+    layout->addWidget(two);
+    m_navigator->showDialog(dialog);
+    QCOMPARE(QApplication::focusWidget(), one);
+
+    // Tab never leaves the dialog for the page beneath.
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(dialog->isAncestorOf(QApplication::focusWidget()));
+    }
+    m_navigator->back();
+    QCOMPARE(QApplication::focusWidget(), pageEdit);
+}
+
+void TestNavigator::successCardClosesItsOwnRoute()
+{
+    bool thenRan = false;
+    SuccessCard *card = SuccessCard::show(QStringLiteral("Feito"), 50, [&] { thenRan = true; });
+    QVERIFY(card);
+    QCOMPARE(card->text(), QStringLiteral("Feito"));
+    ResultDialog::showError(QStringLiteral("por cima"));
+    QCOMPARE(describe(*m_navigator), QStringLiteral("A [successCard] [errorDialog]"));
+    QTRY_VERIFY(thenRan);
+    QCOMPARE(describe(*m_navigator), QStringLiteral("A [errorDialog]"));
+}
+
+void TestNavigator::successCardCannotBeDismissed()
+{
+    bool thenRan = false;
+    SuccessCard::show(QStringLiteral("Feito"), 100000, [&] { thenRan = true; });
+    auto *overlay = m_host->findChild<DialogOverlay *>();
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(3, 3));
+    QCOMPARE(describe(*m_navigator), QStringLiteral("A [successCard]"));
+    // Removed with the screens before its delay ends.
+    m_navigator->replaceAll(named(QStringLiteral("B")));
+    QCOMPARE(describe(*m_navigator), QStringLiteral("B"));
+    QVERIFY(!thenRan);
+}
+
+void TestNavigator::snackBarsShowOneAtATime()
+{
+    SnackBarHost *bars = m_navigator->snackBars();
+    QSignalSpy shown(bars, &SnackBarHost::shown);
+    m_navigator->showSnackBar(QStringLiteral("primeira"), 80);
+    m_navigator->showSnackBar(QStringLiteral("segunda"), 80);
+    QCOMPARE(bars->currentText(), QStringLiteral("primeira"));
+    QCOMPARE(bars->pendingCount(), 1);
+    QTRY_COMPARE(bars->currentText(), QStringLiteral("segunda"));
+    QCOMPARE(bars->pendingCount(), 0);
+    QTRY_COMPARE(bars->currentText(), QString());
+    QCOMPARE(shown.count(), 2);
+    // A snack bar stays above a dialog shown after it.
+    m_navigator->showSnackBar(QStringLiteral("terceira"), 10000);
+    m_navigator->showDialog(named(QStringLiteral("D")));
+    QWidget *hit = m_host->childAt(bars->geometry().center());
+    QVERIFY(hit == bars || bars->isAncestorOf(hit));
+}
+
+void TestNavigator::registryFindsByTypeAndForgetsWithRoute()
+{
+    ControllerRegistry &registry = m_navigator->controllers();
+    auto *page = named(QStringLiteral("B"));
+    m_navigator->push(page);
+    auto first = registry.put(std::make_shared<FirstController>(), page);
+    QCOMPARE(registry.find<FirstController>(), first);
+    QCOMPARE(registry.find<SecondController>(), nullptr);
+
+    auto *dialog = named(QStringLiteral("D"));
+    m_navigator->showDialog(dialog);
+    auto inDialog = registry.put(std::make_shared<FirstController>(), dialog->findChild<QLineEdit *>());
+    auto second = registry.put(std::make_shared<SecondController>(), dialog);
+    QCOMPARE(registry.find<FirstController>(), inDialog);
+    QCOMPARE(registry.find<SecondController>(), second);
+
+    m_navigator->back();
+    QTRY_COMPARE(registry.count(), 1);
+    QCOMPARE(registry.find<FirstController>(), first);
+    QCOMPARE(registry.find<SecondController>(), nullptr);
+
+    m_navigator->replaceAll(named(QStringLiteral("C")));
+    QTRY_COMPARE(registry.count(), 0);
+    QCOMPARE(registry.find<FirstController>(), nullptr);
+    // The controller lives on while someone else holds it.
+    QVERIFY(first.use_count() >= 1);
+}
+
+QTEST_MAIN(TestNavigator)
+#include "tst_navigator.moc"
