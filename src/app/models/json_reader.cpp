@@ -1,0 +1,323 @@
+#include "app/models/json_reader.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+const Json &nullJson()
+{
+    static const Json null;
+    return null;
+}
+
+std::string quoted(const char *key)
+{
+    return std::string("\"") + key + "\"";
+}
+
+bool isAsciiDigits(const QString &text, qsizetype from, qsizetype count)
+{
+    for (qsizetype i = from; i < from + count; ++i) {
+        const QChar c = text.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+int digitsAt(const QString &text, qsizetype from, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i)
+        value = value * 10 + (text.at(i).unicode() - '0');
+    return value;
+}
+
+} // namespace
+
+void JsonReader::requireMap(const Json &value, const char *record)
+{
+    if (!value.is_object())
+        throw ModelError(ModelError::Kind::Type,
+                         std::string(record) + ": expected a map, got " + kindName(value));
+}
+
+bool JsonReader::hasValue(const Json &map, const char *key)
+{
+    return !value(map, key).is_null();
+}
+
+const Json &JsonReader::value(const Json &map, const char *key)
+{
+    if (!map.is_object())
+        return nullJson();
+    const auto found = map.find(key);
+    return found == map.end() ? nullJson() : *found;
+}
+
+std::string JsonReader::kindName(const Json &value)
+{
+    switch (value.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::object: return "a map";
+    case Json::value_t::array: return "a list";
+    case Json::value_t::string: return "a text";
+    case Json::value_t::boolean: return "true/false";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: return "an integer";
+    case Json::value_t::number_float: return "a real";
+    default: return "an unknown value";
+    }
+}
+
+void JsonReader::typeFailure(const char *key, const char *expected, const Json &got)
+{
+    throw ModelError(ModelError::Kind::Type,
+                     quoted(key) + ": expected " + expected + ", got " + kindName(got));
+}
+
+std::optional<qint64> JsonReader::integer(const Json &map, const char *key)
+{
+    const Json &v = value(map, key);
+    if (v.is_null())
+        return std::nullopt;
+    if (v.is_number_unsigned()) {
+        const auto number = v.get<std::uint64_t>();
+        if (number > std::uint64_t(std::numeric_limits<qint64>::max()))
+            throw ModelError(ModelError::Kind::Parse, quoted(key) + ": integer out of range");
+        return qint64(number);
+    }
+    if (v.is_number_integer())
+        return v.get<std::int64_t>();
+    typeFailure(key, "an integer", v);
+}
+
+std::optional<QString> JsonReader::text(const Json &map, const char *key)
+{
+    const Json &v = value(map, key);
+    if (v.is_null())
+        return std::nullopt;
+    if (!v.is_string())
+        typeFailure(key, "a text", v);
+    return QString::fromStdString(v.get_ref<const std::string &>());
+}
+
+std::optional<bool> JsonReader::boolean(const Json &map, const char *key)
+{
+    const Json &v = value(map, key);
+    if (v.is_null())
+        return std::nullopt;
+    if (!v.is_boolean())
+        typeFailure(key, "true/false", v);
+    return v.get<bool>();
+}
+
+std::optional<double> JsonReader::real(const Json &map, const char *key)
+{
+    const Json &v = value(map, key);
+    if (v.is_null())
+        return std::nullopt;
+    if (!v.is_number())
+        typeFailure(key, "a real", v);
+    // A whole number (0, 150) is taken as that real.
+    return numberAsReal(v, key);
+}
+
+std::optional<Json> JsonReader::map(const Json &map, const char *key)
+{
+    const Json &v = value(map, key);
+    if (v.is_null())
+        return std::nullopt;
+    if (!v.is_object())
+        typeFailure(key, "a map", v);
+    return v;
+}
+
+std::optional<Json> JsonReader::list(const Json &map, const char *key)
+{
+    const Json &v = value(map, key);
+    if (v.is_null())
+        return std::nullopt;
+    if (!v.is_array())
+        typeFailure(key, "a list", v);
+    return v;
+}
+
+const Json &JsonReader::requiredMap(const Json &map, const char *key)
+{
+    const Json &v = value(map, key);
+    if (!v.is_object())
+        typeFailure(key, "a map", v);
+    return v;
+}
+
+Json JsonReader::requiredListOfMaps(const Json &map, const char *key)
+{
+    const Json &v = value(map, key);
+    if (!v.is_array())
+        typeFailure(key, "a list", v);
+    for (const Json &element : v) {
+        if (!element.is_object())
+            throw ModelError(ModelError::Kind::Type,
+                             quoted(key) + ": expected a list of maps, found " + kindName(element));
+    }
+    return v;
+}
+
+std::optional<Json> JsonReader::listOfMaps(const Json &map, const char *key)
+{
+    if (!hasValue(map, key))
+        return std::nullopt;
+    return requiredListOfMaps(map, key);
+}
+
+QString JsonReader::textForm(const Json &map, const char *key)
+{
+    const Json &v = value(map, key);
+    if (v.is_string())
+        return QString::fromStdString(v.get_ref<const std::string &>());
+    return QString::fromStdString(v.dump());
+}
+
+double JsonReader::numberAsReal(const Json &v, const char *key)
+{
+    if (v.is_number_unsigned()) {
+        const auto number = v.get<std::uint64_t>();
+        if (number > std::uint64_t(std::numeric_limits<qint64>::max()))
+            throw ModelError(ModelError::Kind::Parse, quoted(key) + ": number out of range");
+        return double(number);
+    }
+    if (v.is_number_integer())
+        return double(v.get<std::int64_t>());
+    const double number = v.get<double>();
+    if (!std::isfinite(number))
+        throw ModelError(ModelError::Kind::Parse, quoted(key) + ": not a finite number");
+    return number;
+}
+
+std::optional<double> JsonReader::numberOrText(const Json &map, const char *key)
+{
+    const Json &v = value(map, key);
+    if (v.is_null())
+        return std::nullopt;
+    if (v.is_string())
+        return parseDecimal(v.get_ref<const std::string &>(), quoted(key));
+    if (v.is_number())
+        return numberAsReal(v, key);
+    throw ModelError(ModelError::Kind::Parse,
+                     quoted(key) + ": expected a decimal, got " + kindName(v));
+}
+
+double JsonReader::textOrZero(const Json &map, const char *key)
+{
+    const Json &v = value(map, key);
+    if (v.is_null())
+        return 0.0;
+    if (!v.is_string())
+        typeFailure(key, "a decimal text", v);
+    return parseDecimal(v.get_ref<const std::string &>(), quoted(key));
+}
+
+double JsonReader::requiredText(const Json &map, const char *key)
+{
+    const Json &v = value(map, key);
+    if (!v.is_string())
+        typeFailure(key, "a decimal text", v);
+    return parseDecimal(v.get_ref<const std::string &>(), quoted(key));
+}
+
+double JsonReader::parseDecimal(const std::string &text, const std::string &what)
+{
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    const char *begin = text.data();
+    const char *end = begin + text.size();
+    while (begin < end && isSpace(*begin))
+        ++begin;
+    while (end > begin && isSpace(end[-1]))
+        --end;
+    if (begin < end && *begin == '+' && end - begin > 1 && begin[1] != '-')
+        ++begin;
+
+    double number = 0.0;
+    const auto [stop, error] = std::from_chars(begin, end, number, std::chars_format::general);
+    if (begin == end || error != std::errc() || stop != end || !std::isfinite(number))
+        throw ModelError(ModelError::Kind::Parse, what + ": \"" + text + "\" is not a decimal number");
+    return number;
+}
+
+QDateTime JsonReader::parsePatternDateTime(const QString &text, const std::string &what)
+{
+    // yyyy-MM-ddTHH:mm:ss.SSS, then anything (a zone) which is ignored.
+    static const char separators[] = {'-', 4, '-', 7, 'T', 10, ':', 13, ':', 16, '.', 19};
+    bool shaped = text.size() >= 23 && isAsciiDigits(text, 0, 4) && isAsciiDigits(text, 5, 2)
+                  && isAsciiDigits(text, 8, 2) && isAsciiDigits(text, 11, 2)
+                  && isAsciiDigits(text, 14, 2) && isAsciiDigits(text, 17, 2)
+                  && isAsciiDigits(text, 20, 3);
+    for (size_t i = 0; shaped && i < sizeof separators; i += 2)
+        shaped = text.at(separators[i + 1]) == QLatin1Char(separators[i]);
+    if (shaped) {
+        const QDate date(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2));
+        const QTime time(digitsAt(text, 11, 2), digitsAt(text, 14, 2), digitsAt(text, 17, 2),
+                         digitsAt(text, 20, 3));
+        if (date.isValid() && time.isValid()) {
+            const QDateTime local(date, time, Qt::LocalTime);
+            if (local.isValid())
+                return local;
+        }
+    }
+    throw ModelError(ModelError::Kind::Parse,
+                     what + ": \"" + text.toStdString() + "\" is not a date-time yyyy-MM-ddTHH:mm:ss.SSS");
+}
+
+QDateTime JsonReader::parseIsoDateTime(const QString &text, const std::string &what)
+{
+    const QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!parsed.isValid())
+        throw ModelError(ModelError::Kind::Parse,
+                         what + ": \"" + text.toStdString() + "\" is not an ISO-8601 date-time");
+    return parsed;
+}
+
+QDate JsonReader::parseDateOnly(const QString &text, const std::string &what)
+{
+    const QDate parsed = text.size() == 10 ? QDate::fromString(text, QStringLiteral("yyyy-MM-dd")) : QDate();
+    if (!parsed.isValid())
+        throw ModelError(ModelError::Kind::Parse,
+                         what + ": \"" + text.toStdString() + "\" is not a date yyyy-MM-dd");
+    return parsed;
+}
+
+std::optional<QDateTime> JsonReader::patternDateTime(const Json &map, const char *key)
+{
+    const std::optional<QString> raw = text(map, key);
+    if (!raw)
+        return std::nullopt;
+    return parsePatternDateTime(*raw, quoted(key));
+}
+
+QDateTime JsonReader::requiredPatternDateTime(const Json &map, const char *key)
+{
+    const Json &v = value(map, key);
+    if (!v.is_string())
+        typeFailure(key, "a date-time text", v);
+    return parsePatternDateTime(QString::fromStdString(v.get_ref<const std::string &>()), quoted(key));
+}
+
+std::optional<QDateTime> JsonReader::isoDateTime(const Json &map, const char *key)
+{
+    const std::optional<QString> raw = text(map, key);
+    if (!raw)
+        return std::nullopt;
+    return parseIsoDateTime(*raw, quoted(key));
+}
+
+std::optional<QDate> JsonReader::dateOnly(const Json &map, const char *key)
+{
+    const std::optional<QString> raw = text(map, key);
+    if (!raw)
+        return std::nullopt;
+    return parseDateOnly(*raw, quoted(key));
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <string>
+
+#include "app/models/model_error.h"
+#include "platform/json.h"
+
+// The reading rules every model record shares. Each reader takes the record's
+// map and one key; an absent key and a JSON null both count as "no value".
+// Failures raise ModelError naming the key.
+class JsonReader
+{
+public:
+    // The argument of a fromJson must be a map; `record` names it in the message.
+    static void requireMap(const Json &value, const char *record);
+
+    static bool hasValue(const Json &map, const char *key);
+    // The value under key (a JSON null when absent).
+    static const Json &value(const Json &map, const char *key);
+
+    // Kinds.
+    static std::optional<qint64> integer(const Json &map, const char *key);
+    static std::optional<QString> text(const Json &map, const char *key);
+    static std::optional<bool> boolean(const Json &map, const char *key);
+    static std::optional<double> real(const Json &map, const char *key);
+    static std::optional<Json> map(const Json &map, const char *key);
+    static std::optional<Json> list(const Json &map, const char *key);
+    // A map that must be there.
+    static const Json &requiredMap(const Json &map, const char *key);
+    // A list that must be there and whose every element is a map.
+    static Json requiredListOfMaps(const Json &map, const char *key);
+    // A list of maps when present and not null.
+    static std::optional<Json> listOfMaps(const Json &map, const char *key);
+    // The text form of whatever value is there; "null" when absent or null.
+    static QString textForm(const Json &map, const char *key);
+
+    // Decimals.
+    static std::optional<double> numberOrText(const Json &map, const char *key);
+    static double textOrZero(const Json &map, const char *key);
+    static double requiredText(const Json &map, const char *key);
+
+    // Date-times.
+    static std::optional<QDateTime> patternDateTime(const Json &map, const char *key);
+    static QDateTime requiredPatternDateTime(const Json &map, const char *key);
+    static std::optional<QDateTime> isoDateTime(const Json &map, const char *key);
+    static std::optional<QDate> dateOnly(const Json &map, const char *key);
+
+    // The same readings on a bare text; `what` names the value in the message.
+    static double parseDecimal(const std::string &text, const std::string &what);
+    static QDateTime parsePatternDateTime(const QString &text, const std::string &what);
+    static QDateTime parseIsoDateTime(const QString &text, const std::string &what);
+    static QDate parseDateOnly(const QString &text, const std::string &what);
+
+    // The name of a JSON value's kind, for messages.
+    static std::string kindName(const Json &value);
+
+    // Converts every element of a JSON list with T::fromJson; one bad element fails the list.
+    template <typename T>
+    static QList<T> listOf(const Json &list)
+    {
+        if (!list.is_array())
+            throw ModelError(ModelError::Kind::Type, "expected a list, got " + kindName(list));
+        QList<T> records;
+        records.reserve(qsizetype(list.size()));
+        qsizetype index = 0;
+        for (const Json &element : list) {
+            try {
+                records.append(T::fromJson(element));
+            } catch (const ModelError &error) {
+                throw ModelError(error.kind(), "element " + std::to_string(index) + ": " + error.what());
+            }
+            ++index;
+        }
+        return records;
+    }
+
+    // A list field of records: empty when absent or null; a failure names the key.
+    template <typename T>
+    static QList<T> recordList(const Json &map, const char *key)
+    {
+        const std::optional<Json> elements = list(map, key);
+        if (!elements)
+            return {};
+        try {
+            return listOf<T>(*elements);
+        } catch (const ModelError &error) {
+            throw ModelError(error.kind(), std::string("\"") + key + "\" " + error.what());
+        }
+    }
+
+private:
+    [[noreturn]] static void typeFailure(const char *key, const char *expected, const Json &got);
+    static double numberAsReal(const Json &value, const char *key);
+};

@@ -1,0 +1,359 @@
+#include <QtTest>
+
+#include <clocale>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "app/models/json_reader.h"
+
+namespace {
+
+QString timeText(const QDateTime &value)
+{
+    const QString format = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
+    if (value.timeSpec() == Qt::LocalTime)
+        return QStringLiteral("local ") + value.toString(format);
+    return value.toUTC().toString(format) + QLatin1Char('Z');
+}
+
+QString shown(const Json &value)
+{
+    return QString::fromStdString(value.dump());
+}
+
+QString shown(const QString &value) { return value; }
+QString shown(qint64 value) { return QString::number(value); }
+QString shown(double value) { return QString::number(value, 'g', 17); }
+QString shown(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+QString shown(const QDateTime &value) { return timeText(value); }
+QString shown(const QDate &value) { return value.toString(Qt::ISODate); }
+
+template <typename T>
+QString shown(const std::optional<T> &value)
+{
+    return value ? shown(*value) : QStringLiteral("none");
+}
+
+using Reading = std::function<QString(const Json &)>;
+
+const QMap<QString, Reading> &readings()
+{
+    static const QMap<QString, Reading> table = {
+        {"integer", [](const Json &m) { return shown(JsonReader::integer(m, "k")); }},
+        {"text", [](const Json &m) { return shown(JsonReader::text(m, "k")); }},
+        {"boolean", [](const Json &m) { return shown(JsonReader::boolean(m, "k")); }},
+        {"real", [](const Json &m) { return shown(JsonReader::real(m, "k")); }},
+        {"map", [](const Json &m) { return shown(JsonReader::map(m, "k")); }},
+        {"list", [](const Json &m) { return shown(JsonReader::list(m, "k")); }},
+        {"listOfMaps", [](const Json &m) { return shown(JsonReader::listOfMaps(m, "k")); }},
+        {"requiredMap", [](const Json &m) { return shown(JsonReader::requiredMap(m, "k")); }},
+        {"textForm", [](const Json &m) { return JsonReader::textForm(m, "k"); }},
+        {"numberOrText", [](const Json &m) { return shown(JsonReader::numberOrText(m, "k")); }},
+        {"textOrZero", [](const Json &m) { return shown(JsonReader::textOrZero(m, "k")); }},
+        {"requiredText", [](const Json &m) { return shown(JsonReader::requiredText(m, "k")); }},
+        {"pattern", [](const Json &m) { return shown(JsonReader::patternDateTime(m, "k")); }},
+        {"requiredPattern", [](const Json &m) { return shown(JsonReader::requiredPatternDateTime(m, "k")); }},
+        {"iso", [](const Json &m) { return shown(JsonReader::isoDateTime(m, "k")); }},
+        {"dateOnly", [](const Json &m) { return shown(JsonReader::dateOnly(m, "k")); }},
+    };
+    return table;
+}
+
+// Runs one reading on {"k": value} (or {} when the value text is empty) and describes
+// the outcome: the value read, "none", or the failure kind.
+QString outcome(const QString &reading, const Json &map)
+{
+    try {
+        return readings().value(reading)(map);
+    } catch (const ModelError &error) {
+        if (!QString::fromUtf8(error.what()).contains(QStringLiteral("\"k\"")))
+            return QStringLiteral("failure without the key: ") + QString::fromUtf8(error.what());
+        return error.kind() == ModelError::Kind::Type ? QStringLiteral("type failure")
+                                                      : QStringLiteral("parse failure");
+    }
+}
+
+Json mapWith(const QString &valueText)
+{
+    if (valueText.isEmpty())
+        return Json::object();
+    return Json{{"k", Json::parse(valueText.toStdString())}};
+}
+
+} // namespace
+
+class TestJsonReader : public QObject
+{
+    Q_OBJECT
+private slots:
+    void reading_data()
+    {
+        QTest::addColumn<QString>("reading");
+        QTest::addColumn<QString>("value"); // JSON text; empty for an absent key
+        QTest::addColumn<QString>("expected");
+
+        const auto row = [](const char *reading, const char *value, const char *expected) {
+            QTest::addRow("%s %s", reading, *value ? value : "<absent>")
+                << QString::fromLatin1(reading) << QString::fromUtf8(value) << QString::fromUtf8(expected);
+        };
+
+        row("integer", "42", "42");
+        row("integer", "-7", "-7");
+        row("integer", "9223372036854775807", "9223372036854775807");
+        row("integer", "-9223372036854775808", "-9223372036854775808");
+        row("integer", "9223372036854775808", "parse failure");
+        row("integer", "18446744073709551615", "parse failure");
+        row("integer", "18446744073709551616", "type failure");
+        row("integer", "-9223372036854775809", "type failure");
+        row("integer", "", "none");
+        row("integer", "null", "none");
+        row("integer", "\"1\"", "type failure");
+        row("integer", "1.0", "type failure");
+        row("integer", "true", "type failure");
+        row("integer", "{}", "type failure");
+        row("integer", "[]", "type failure");
+
+        row("text", "\"Loja Centro\"", "Loja Centro");
+        row("text", "\"\"", "");
+        row("text", "\"S\\u00e3o Paulo\"", "São Paulo");
+        row("text", "", "none");
+        row("text", "null", "none");
+        row("text", "5", "type failure");
+        row("text", "false", "type failure");
+        row("text", "[\"a\"]", "type failure");
+
+        row("boolean", "true", "true");
+        row("boolean", "false", "false");
+        row("boolean", "null", "none");
+        row("boolean", "", "none");
+        row("boolean", "\"true\"", "type failure");
+        row("boolean", "1", "type failure");
+
+        row("real", "12.5", "12.5");
+        row("real", "0", "0");
+        row("real", "150", "150");
+        row("real", "-3", "-3");
+        row("real", "2.5e3", "2500");
+        row("real", "9223372036854775808", "parse failure");
+        row("real", "null", "none");
+        row("real", "", "none");
+        row("real", "\"12.5\"", "type failure");
+        row("real", "true", "type failure");
+
+        row("map", "{\"a\":1}", "{\"a\":1}");
+        row("map", "null", "none");
+        row("map", "", "none");
+        row("map", "[]", "type failure");
+        row("map", "\"x\"", "type failure");
+        row("requiredMap", "{}", "{}");
+        row("requiredMap", "", "type failure");
+        row("requiredMap", "null", "type failure");
+        row("requiredMap", "3", "type failure");
+
+        row("list", "[1,\"a\"]", "[1,\"a\"]");
+        row("list", "null", "none");
+        row("list", "{}", "type failure");
+        row("listOfMaps", "[{\"a\":1},{}]", "[{\"a\":1},{}]");
+        row("listOfMaps", "[]", "[]");
+        row("listOfMaps", "", "none");
+        row("listOfMaps", "null", "none");
+        row("listOfMaps", "[{}, 1]", "type failure");
+        row("listOfMaps", "[[]]", "type failure");
+        row("listOfMaps", "{}", "type failure");
+
+        row("textForm", "\"7\"", "7");
+        row("textForm", "3", "3");
+        row("textForm", "3.5", "3.5");
+        row("textForm", "true", "true");
+        row("textForm", "", "null");
+        row("textForm", "null", "null");
+
+        row("numberOrText", "\"12.50\"", "12.5");
+        row("numberOrText", "\"12.5\"", "12.5");
+        row("numberOrText", "12.5", "12.5");
+        row("numberOrText", "\"150.00\"", "150");
+        row("numberOrText", "150.0", "150");
+        row("numberOrText", "150", "150");
+        row("numberOrText", "\"-0.75\"", "-0.75");
+        row("numberOrText", "\" 3.25 \"", "3.25");
+        row("numberOrText", "\"+2\"", "2");
+        row("numberOrText", "\"1e3\"", "1000");
+        row("numberOrText", "", "none");
+        row("numberOrText", "null", "none");
+        row("numberOrText", "\"12,50\"", "parse failure");
+        row("numberOrText", "\"\"", "parse failure");
+        row("numberOrText", "\"abc\"", "parse failure");
+        row("numberOrText", "\"12.5abc\"", "parse failure");
+        row("numberOrText", "\"nan\"", "parse failure");
+        row("numberOrText", "\"NaN\"", "parse failure");
+        row("numberOrText", "\"inf\"", "parse failure");
+        row("numberOrText", "\"-Infinity\"", "parse failure");
+        row("numberOrText", "\"1e400\"", "parse failure");
+        row("numberOrText", "\"+-1\"", "parse failure");
+        row("numberOrText", "\"0x10\"", "parse failure");
+        row("numberOrText", "9223372036854775808", "parse failure");
+        row("numberOrText", "true", "parse failure");
+        row("numberOrText", "{}", "parse failure");
+
+        row("textOrZero", "\"19.90\"", "19.899999999999999");
+        row("textOrZero", "", "0");
+        row("textOrZero", "null", "0");
+        row("textOrZero", "19.9", "type failure");
+        row("textOrZero", "20", "type failure");
+        row("textOrZero", "\"x\"", "parse failure");
+        row("textOrZero", "\"nan\"", "parse failure");
+
+        row("requiredText", "\"2.000\"", "2");
+        row("requiredText", "", "type failure");
+        row("requiredText", "null", "type failure");
+        row("requiredText", "2", "type failure");
+        row("requiredText", "\"inf\"", "parse failure");
+        row("requiredText", "\"\"", "parse failure");
+
+        row("pattern", "\"2024-03-05T14:07:09.123Z\"", "local 2024-03-05T14:07:09.123");
+        row("pattern", "\"2024-03-05T14:07:09.123-03:00\"", "local 2024-03-05T14:07:09.123");
+        row("pattern", "\"2024-03-05T14:07:09.123+09:30\"", "local 2024-03-05T14:07:09.123");
+        row("pattern", "\"2024-03-05T14:07:09.123\"", "local 2024-03-05T14:07:09.123");
+        row("pattern", "\"2024-03-05T14:07:09.123456Z\"", "local 2024-03-05T14:07:09.123");
+        row("pattern", "\"2024-12-31T23:59:59.999Z\"", "local 2024-12-31T23:59:59.999");
+        row("pattern", "", "none");
+        row("pattern", "null", "none");
+        row("pattern", "\"2024-03-05\"", "parse failure");
+        row("pattern", "\"2024-03-05T14:07:09Z\"", "parse failure");
+        row("pattern", "\"2024-03-05T14:07:09.12Z\"", "parse failure");
+        row("pattern", "\"2024-03-05 14:07:09.123Z\"", "parse failure");
+        row("pattern", "\"2024-13-05T14:07:09.123Z\"", "parse failure");
+        row("pattern", "\"2024-02-30T14:07:09.123Z\"", "parse failure");
+        row("pattern", "\"2024-03-05T24:00:00.000Z\"", "parse failure");
+        row("pattern", "\"24-03-05T14:07:09.123Z\"", "parse failure");
+        row("pattern", "\"\"", "parse failure");
+        row("pattern", "1709647629123", "type failure");
+        row("requiredPattern", "\"2024-03-05T14:07:09.123Z\"", "local 2024-03-05T14:07:09.123");
+        row("requiredPattern", "", "type failure");
+        row("requiredPattern", "null", "type failure");
+        row("requiredPattern", "\"2024-03-05\"", "parse failure");
+
+        row("iso", "\"2024-03-05T14:07:09.123Z\"", "2024-03-05T14:07:09.123Z");
+        row("iso", "\"2024-03-05T14:07:09.123-03:00\"", "2024-03-05T17:07:09.123Z");
+        row("iso", "\"2024-03-05T14:07:09Z\"", "2024-03-05T14:07:09.000Z");
+        row("iso", "\"2024-03-05T14:07:09.123456Z\"", "2024-03-05T14:07:09.123Z");
+        row("iso", "\"2024-03-05T14:07:09\"", "local 2024-03-05T14:07:09.000");
+        row("iso", "", "none");
+        row("iso", "null", "none");
+        row("iso", "\"05/03/2024 14:07\"", "parse failure");
+        row("iso", "\"\"", "parse failure");
+        row("iso", "true", "type failure");
+
+        row("dateOnly", "\"2024-03-05\"", "2024-03-05");
+        row("dateOnly", "", "none");
+        row("dateOnly", "null", "none");
+        row("dateOnly", "\"2024-3-5\"", "parse failure");
+        row("dateOnly", "\"2024-02-30\"", "parse failure");
+        row("dateOnly", "\"2024-03-05T00:00:00.000Z\"", "parse failure");
+        row("dateOnly", "20240305", "type failure");
+    }
+
+    void reading()
+    {
+        QFETCH(QString, reading);
+        QFETCH(QString, value);
+        QFETCH(QString, expected);
+        QVERIFY(readings().contains(reading));
+        QCOMPARE(outcome(reading, mapWith(value)), expected);
+    }
+
+    // Values only a program can put into a JSON tree: a real that is not finite.
+    void nonFiniteReal_data()
+    {
+        QTest::addColumn<double>("number");
+        QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("inf") << std::numeric_limits<double>::infinity();
+        QTest::newRow("-inf") << -std::numeric_limits<double>::infinity();
+    }
+
+    void nonFiniteReal()
+    {
+        QFETCH(double, number);
+        const Json map{{"k", number}};
+        QCOMPARE(outcome(QStringLiteral("real"), map), QStringLiteral("parse failure"));
+        QCOMPARE(outcome(QStringLiteral("numberOrText"), map), QStringLiteral("parse failure"));
+    }
+
+    // The pattern reading takes the date and time of day as local time, whatever zone
+    // the text names; the ISO reading honours the zone.
+    void patternIsLocalIsoHonoursZone()
+    {
+        const Json map{{"z", "2024-03-05T14:07:09.123Z"}, {"o", "2024-03-05T14:07:09.123-03:00"}};
+        const QDateTime local(QDate(2024, 3, 5), QTime(14, 7, 9, 123), Qt::LocalTime);
+        QCOMPARE(JsonReader::patternDateTime(map, "z")->toMSecsSinceEpoch(), local.toMSecsSinceEpoch());
+        QCOMPARE(JsonReader::patternDateTime(map, "o")->toMSecsSinceEpoch(), local.toMSecsSinceEpoch());
+
+        const QDateTime utc(QDate(2024, 3, 5), QTime(14, 7, 9, 123), Qt::UTC);
+        QCOMPARE(JsonReader::isoDateTime(map, "z")->toMSecsSinceEpoch(), utc.toMSecsSinceEpoch());
+        QCOMPARE(JsonReader::isoDateTime(map, "z")->timeSpec(), Qt::UTC);
+        QCOMPARE(JsonReader::isoDateTime(map, "o")->toMSecsSinceEpoch(),
+                 utc.toMSecsSinceEpoch() + 3 * 3600 * 1000);
+    }
+
+    void decimalTextIgnoresLocale()
+    {
+        const QLocale previous;
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        const char *saved = std::setlocale(LC_NUMERIC, "pt_BR.UTF-8");
+        const double parsed = JsonReader::parseDecimal("1234.56", "value");
+        QVERIFY_THROWS_EXCEPTION(ModelError, JsonReader::parseDecimal("1234,56", "value"));
+        std::setlocale(LC_NUMERIC, "C");
+        QLocale::setDefault(previous);
+        Q_UNUSED(saved);
+        QCOMPARE(parsed, 1234.56);
+    }
+
+    void listOfFailsWholeOnOneBadElement()
+    {
+        struct Row
+        {
+            qint64 id;
+            static Row fromJson(const Json &map)
+            {
+                JsonReader::requireMap(map, "Row");
+                return {JsonReader::integer(map, "id").value_or(0)};
+            }
+        };
+        QCOMPARE(JsonReader::listOf<Row>(Json::parse("[{\"id\":3},{\"id\":1}]")).size(), 2);
+        QCOMPARE(JsonReader::listOf<Row>(Json::array()).size(), 0);
+        const QList<QByteArray> bad = {"[{\"id\":3},{\"id\":\"1\"}]", "[{\"id\":3},7]", "[null]", "{}", "\"x\""};
+        for (const QByteArray &text : bad) {
+            try {
+                JsonReader::listOf<Row>(Json::parse(text.toStdString()));
+                QFAIL(text.constData());
+            } catch (const ModelError &error) {
+                QCOMPARE(error.kind(), ModelError::Kind::Type);
+            }
+        }
+    }
+
+    void failureNamesElement()
+    {
+        struct Row
+        {
+            static Row fromJson(const Json &map)
+            {
+                JsonReader::requireMap(map, "Row");
+                JsonReader::requiredText(map, "qty");
+                return {};
+            }
+        };
+        try {
+            JsonReader::listOf<Row>(Json::parse(R"([{"qty":"1"},{"qty":2}])"));
+            QFAIL("expected a failure");
+        } catch (const ModelError &error) {
+            const QString message = QString::fromUtf8(error.what());
+            QVERIFY2(message.contains(QStringLiteral("element 1")), error.what());
+            QVERIFY2(message.contains(QStringLiteral("\"qty\"")), error.what());
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJsonReader)
+#include "tst_json_reader.moc"
