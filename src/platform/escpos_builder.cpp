@@ -1,0 +1,235 @@
+#include "platform/escpos_builder.h"
+
+#include "platform/escpos_encoder.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+constexpr char ESC = 0x1B;
+constexpr char GS = 0x1D;
+constexpr char LF = 0x0A;
+
+int clampSize(int size)
+{
+    return std::clamp(size, 1, 8);
+}
+
+QString placed(const QString &text, int width, EscPosAlign align)
+{
+    const int pad = std::max(0, width - int(text.size()));
+    switch (align) {
+    case EscPosAlign::Right:
+        return QString(pad, QLatin1Char(' ')) + text;
+    case EscPosAlign::Center:
+        return QString(pad / 2, QLatin1Char(' ')) + text + QString(pad - pad / 2, QLatin1Char(' '));
+    case EscPosAlign::Left:
+        break;
+    }
+    return text + QString(pad, QLatin1Char(' '));
+}
+
+void appendQrFunction(QByteArray &out, char fn, const QByteArray &params)
+{
+    const int length = int(params.size()) + 2;
+    out.append(GS).append('(').append('k');
+    out.append(char(length & 0xFF)).append(char((length >> 8) & 0xFF));
+    out.append('1').append(fn).append(params);
+}
+
+} // namespace
+
+EscPosBuilder::EscPosBuilder(EscPosProfile profile)
+    : m_profile(std::move(profile))
+{
+}
+
+EscPosBuilder &EscPosBuilder::begin()
+{
+    return reset().codeTable(m_profile.codeTable);
+}
+
+EscPosBuilder &EscPosBuilder::reset()
+{
+    m_bytes.append(ESC).append('@');
+    return *this;
+}
+
+EscPosBuilder &EscPosBuilder::codeTable(int table)
+{
+    m_bytes.append(ESC).append('t').append(char(std::clamp(table, 0, 255)));
+    return *this;
+}
+
+EscPosBuilder &EscPosBuilder::align(EscPosAlign align)
+{
+    m_bytes.append(ESC).append('a').append(char('0' + int(align)));
+    return *this;
+}
+
+void EscPosBuilder::appendBold(bool on)
+{
+    m_bytes.append(ESC).append('E').append(char(on ? 1 : 0));
+}
+
+void EscPosBuilder::appendSize(int width, int height)
+{
+    m_bytes.append(GS).append('!').append(char(((clampSize(width) - 1) << 4) | (clampSize(height) - 1)));
+}
+
+EscPosBuilder &EscPosBuilder::text(const QString &text, const EscPosStyle &style)
+{
+    const bool sized = clampSize(style.width) != 1 || clampSize(style.height) != 1;
+    const int room = m_profile.columns / clampSize(style.width);
+    align(style.align);
+    if (style.bold)
+        appendBold(true);
+    if (sized)
+        appendSize(style.width, style.height);
+    const QStringList lines = wrap(text, room);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        m_bytes.append(EscPosEncoder::encode(lines[i]));
+        if (i + 1 < lines.size())
+            m_bytes.append(LF);
+    }
+    if (sized)
+        appendSize(1, 1);
+    if (style.bold)
+        appendBold(false);
+    m_bytes.append(LF);
+    return *this;
+}
+
+void EscPosBuilder::appendCell(QByteArray &line, const QString &cell, const EscPosStyle &style) const
+{
+    const bool sized = clampSize(style.width) != 1 || clampSize(style.height) != 1;
+    if (style.bold)
+        line.append(ESC).append('E').append(char(1));
+    if (sized)
+        line.append(GS).append('!').append(char(((clampSize(style.width) - 1) << 4) | (clampSize(style.height) - 1)));
+    line.append(EscPosEncoder::encode(cell));
+    if (sized)
+        line.append(GS).append('!').append(char(0));
+    if (style.bold)
+        line.append(ESC).append('E').append(char(0));
+}
+
+EscPosBuilder &EscPosBuilder::row(const std::vector<EscPosColumn> &columns)
+{
+    int units = 0;
+    for (const EscPosColumn &column : columns) {
+        if (column.width < 1)
+            throw std::invalid_argument("row column width must be at least 1");
+        units += column.width;
+    }
+    if (units != EscPosProfile::gridUnits)
+        throw std::invalid_argument("row column widths must add up to 12");
+
+    std::vector<QStringList> cells;
+    std::vector<int> rooms;
+    qsizetype lineCount = 1;
+    for (const EscPosColumn &column : columns) {
+        const int room = column.width * m_profile.charsPerUnit() / clampSize(column.style.width);
+        rooms.push_back(room);
+        cells.push_back(wrap(column.text, room));
+        lineCount = std::max(lineCount, cells.back().size());
+    }
+
+    align(EscPosAlign::Left);
+    for (qsizetype l = 0; l < lineCount; ++l) {
+        // The last column that has something to print on this line; blanks after it are not sent.
+        qsizetype last = -1;
+        for (size_t c = 0; c < columns.size(); ++c) {
+            if (l < cells[c].size() && !cells[c][l].trimmed().isEmpty())
+                last = qsizetype(c);
+        }
+        QByteArray line;
+        for (qsizetype c = 0; c <= last; ++c) {
+            const QString cell = l < cells[c].size() ? cells[c][l] : QString();
+            QString text = placed(cell, rooms[c], columns[c].style.align);
+            if (c == last) {
+                while (text.endsWith(QLatin1Char(' ')))
+                    text.chop(1);
+            }
+            appendCell(line, text, columns[c].style);
+        }
+        m_bytes.append(line).append(LF);
+    }
+    return *this;
+}
+
+EscPosBuilder &EscPosBuilder::rule(QChar ch)
+{
+    m_bytes.append(EscPosEncoder::encode(QString(m_profile.columns, ch))).append(LF);
+    return *this;
+}
+
+EscPosBuilder &EscPosBuilder::emptyLines(int count)
+{
+    m_bytes.append(QByteArray(std::max(0, count), LF));
+    return *this;
+}
+
+EscPosBuilder &EscPosBuilder::feed(int lines)
+{
+    m_bytes.append(ESC).append('d').append(char(std::clamp(lines, 0, 255)));
+    return *this;
+}
+
+EscPosBuilder &EscPosBuilder::qrCode(const QString &data, int moduleSize, EscPosQrLevel level,
+                                     EscPosAlign alignment)
+{
+    // An empty symbol cannot be stored; nothing is printed for it.
+    const QByteArray payload = EscPosEncoder::encode(data);
+    if (payload.isEmpty())
+        return *this;
+    if (payload.size() > 7089)
+        throw std::invalid_argument("QR code data longer than 7089 bytes");
+    align(alignment);
+    appendQrFunction(m_bytes, 'A', QByteArray("\x32\x00", 2));                     // model 2
+    appendQrFunction(m_bytes, 'C', QByteArray(1, char(std::clamp(moduleSize, 1, 16))));
+    appendQrFunction(m_bytes, 'E', QByteArray(1, char(level)));
+    appendQrFunction(m_bytes, 'P', QByteArray(1, '0') + payload);                  // store
+    appendQrFunction(m_bytes, 'Q', QByteArray(1, '0'));                            // print
+    return *this;
+}
+
+EscPosBuilder &EscPosBuilder::cut(int linesBefore)
+{
+    emptyLines(linesBefore);
+    m_bytes.append(GS).append('V').append(char(0));
+    return *this;
+}
+
+EscPosBuilder &EscPosBuilder::raw(const QByteArray &bytes)
+{
+    m_bytes.append(bytes);
+    return *this;
+}
+
+QStringList EscPosBuilder::wrap(const QString &text, int width)
+{
+    width = std::max(1, width);
+    if (text.size() <= width)
+        return {text};
+    QStringList lines;
+    QString current;
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (QString word : words) {
+        if (!current.isEmpty() && current.size() + 1 + word.size() <= width) {
+            current += QLatin1Char(' ') + word;
+            continue;
+        }
+        if (!current.isEmpty())
+            lines.append(current);
+        while (word.size() > width) {
+            lines.append(word.left(width));
+            word = word.mid(width);
+        }
+        current = word;
+    }
+    if (!current.isEmpty() || lines.isEmpty())
+        lines.append(current);
+    return lines;
+}

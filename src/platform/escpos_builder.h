@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/escpos_column.h"
+#include "platform/escpos_profile.h"
+#include "platform/escpos_style.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+enum class EscPosQrLevel { L = 48, M = 49, Q = 50, H = 51 };
+
+// Builds one ESC/POS job. Each operation appends its bytes; bytes() gives the job.
+//
+// Between operations the printer is left at normal size and not bold; text and
+// row operations set the alignment they need, so a raw alignment command only
+// affects what the caller prints itself (rule lines, QR codes without alignment).
+//
+// Wrapping: a text longer than its room (the line for text(), the column for row())
+// breaks at blanks onto further lines; a word longer than the room is cut. A row
+// whose cells wrap prints as several lines, the other cells blank on the extra lines.
+// Rows are padded with blanks to their columns; trailing blanks are not sent.
+class EscPosBuilder
+{
+public:
+    explicit EscPosBuilder(EscPosProfile profile = EscPosProfile::load(QStringLiteral("default")));
+
+    const EscPosProfile &profile() const { return m_profile; }
+    const QByteArray &bytes() const { return m_bytes; }
+
+    // ESC @ followed by ESC t of the profile's code table: how every job starts.
+    EscPosBuilder &begin();
+    EscPosBuilder &reset();                   // ESC @
+    EscPosBuilder &codeTable(int table);      // ESC t n
+    EscPosBuilder &align(EscPosAlign align);  // ESC a n
+    EscPosBuilder &text(const QString &text, const EscPosStyle &style = {});
+    EscPosBuilder &row(const std::vector<EscPosColumn> &columns);
+    EscPosBuilder &rule(QChar ch = QLatin1Char('-'));
+    EscPosBuilder &emptyLines(int count);     // count x LF
+    EscPosBuilder &feed(int lines);           // ESC d n
+    EscPosBuilder &qrCode(const QString &data, int moduleSize = 4,
+                          EscPosQrLevel level = EscPosQrLevel::L,
+                          EscPosAlign align = EscPosAlign::Center);
+    // linesBefore empty lines, then GS V 0 (full cut).
+    EscPosBuilder &cut(int linesBefore = 5);
+    EscPosBuilder &raw(const QByteArray &bytes);
+
+    // The wrapping rule above, for a room of width characters.
+    static QStringList wrap(const QString &text, int width);
+
+private:
+    void appendBold(bool on);
+    void appendSize(int width, int height);
+    void appendCell(QByteArray &line, const QString &cell, const EscPosStyle &style) const;
+
+    EscPosProfile m_profile;
+    QByteArray m_bytes;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Text to printer bytes in Windows-1252 (the printer's code table 16).
+// Typographic apostrophe and acute accent become "'", the closing guillemet '"',
+// the no-break space a blank and the bullet "."; tabs and line breaks become blanks;
+// any other character the table lacks, control characters included, becomes "?",
+// so document text can never carry a printer command.
+class EscPosEncoder
+{
+public:
+    static QByteArray encode(const QString &text);
+    // The reverse, for printable bytes (used to read receipts back).
+    static QString decode(const QByteArray &bytes);
+};
