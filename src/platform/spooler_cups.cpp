@@ -1,0 +1,237 @@
+#ifndef _WIN32
+
+#include "platform/spooler_cups.h"
+
+#include <cups/cups.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// One open printer: its connection to the scheduler and the job in progress.
+struct CupsPrinter
+{
+    std::string queue;
+    http_t *http = nullptr;
+    int jobId = 0;
+    bool documentOpen = false;
+    bool pageOpen = false;
+};
+
+CupsPrinter *printerOf(SpoolerHandle handle)
+{
+    return static_cast<CupsPrinter *>(handle);
+}
+
+std::string toUtf8(const char16_t *text)
+{
+    std::string out;
+    for (const char16_t *p = text; *p; ++p) {
+        char32_t c = *p;
+        if (c >= 0xD800 && c <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (p[1] - 0xDC00);
+            ++p;
+        }
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+bool isRaw(const char16_t *dataType)
+{
+    if (!dataType)
+        return false;
+    const std::string type = toUtf8(dataType);
+    return strcasecmp(type.c_str(), "RAW") == 0;
+}
+
+// The scheduler's last answer as the code the Windows spooler would give.
+std::uint32_t errorFromCups()
+{
+    switch (cupsLastError()) {
+    case IPP_STATUS_ERROR_NOT_FOUND:
+    case IPP_STATUS_ERROR_NOT_POSSIBLE:
+        return SpoolerError::InvalidPrinterName;
+    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+    case IPP_STATUS_ERROR_INTERNAL:
+        return SpoolerError::ServerUnavailable;
+    case IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED:
+        return SpoolerError::InvalidDataType;
+    default:
+        return SpoolerError::GenFailure;
+    }
+}
+
+void cancelUnfinishedJob(CupsPrinter *printer)
+{
+    if (printer->documentOpen) {
+        cupsFinishDocument(printer->http, printer->queue.c_str());
+        printer->documentOpen = false;
+    }
+    if (printer->jobId)
+        cupsCancelJob2(printer->http, printer->queue.c_str(), printer->jobId, 0);
+    printer->jobId = 0;
+}
+
+}
+
+int SpoolerCups::fail(std::uint32_t code)
+{
+    m_lastError = code;
+    return 0;
+}
+
+int SpoolerCups::succeed()
+{
+    m_lastError = SpoolerError::Success;
+    return 1;
+}
+
+int SpoolerCups::openPrinter(const char16_t *printerName, SpoolerHandle *handle, void *)
+{
+    if (!printerName || !handle)
+        return fail(SpoolerError::InvalidParameter);
+    *handle = nullptr;
+    const std::string queue = toUtf8(printerName);
+
+    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000,
+                                nullptr);
+    if (!http)
+        return fail(SpoolerError::ServerUnavailable);
+    cups_dest_t *dest = cupsGetNamedDest(http, queue.c_str(), nullptr);
+    if (!dest) {
+        const std::uint32_t code = errorFromCups();
+        httpClose(http);
+        return fail(code);
+    }
+    cupsFreeDests(1, dest);
+
+    auto *printer = new CupsPrinter;
+    printer->queue = queue;
+    printer->http = http;
+    *handle = printer;
+    return succeed();
+}
+
+std::uint32_t SpoolerCups::startDocPrinter(SpoolerHandle handle, std::uint32_t level,
+                                           const SpoolerDocInfo *docInfo)
+{
+    CupsPrinter *printer = printerOf(handle);
+    if (!printer)
+        return fail(SpoolerError::InvalidHandle);
+    if (level != 1)
+        return fail(SpoolerError::InvalidLevel);
+    if (!docInfo)
+        return fail(SpoolerError::InvalidParameter);
+    if (!isRaw(docInfo->dataType))
+        return fail(SpoolerError::InvalidDataType);
+    if (printer->jobId)
+        return fail(SpoolerError::InvalidParameter);
+
+    const std::string title = docInfo->docName ? toUtf8(docInfo->docName) : std::string("job");
+    const int jobId = cupsCreateJob(printer->http, printer->queue.c_str(), title.c_str(), 0, nullptr);
+    if (jobId <= 0)
+        return fail(errorFromCups());
+    printer->jobId = jobId;
+    if (cupsStartDocument(printer->http, printer->queue.c_str(), jobId, title.c_str(), CUPS_FORMAT_RAW, 1)
+        != HTTP_STATUS_CONTINUE) {
+        const std::uint32_t code = errorFromCups();
+        cancelUnfinishedJob(printer);
+        return fail(code);
+    }
+    printer->documentOpen = true;
+    succeed();
+    return std::uint32_t(jobId);
+}
+
+int SpoolerCups::startPagePrinter(SpoolerHandle handle)
+{
+    CupsPrinter *printer = printerOf(handle);
+    if (!printer)
+        return fail(SpoolerError::InvalidHandle);
+    if (!printer->documentOpen)
+        return fail(SpoolerError::NoStartDoc);
+    printer->pageOpen = true;
+    return succeed();
+}
+
+int SpoolerCups::writePrinter(SpoolerHandle handle, const void *buffer, std::uint32_t length,
+                              std::uint32_t *written)
+{
+    if (written)
+        *written = 0;
+    CupsPrinter *printer = printerOf(handle);
+    if (!printer)
+        return fail(SpoolerError::InvalidHandle);
+    if (!written || (!buffer && length))
+        return fail(SpoolerError::InvalidParameter);
+    if (!printer->documentOpen)
+        return fail(SpoolerError::NoStartDoc);
+    if (length && cupsWriteRequestData(printer->http, static_cast<const char *>(buffer), length)
+                      != HTTP_STATUS_CONTINUE)
+        return fail(SpoolerError::WriteFault);
+    *written = length;
+    return succeed();
+}
+
+int SpoolerCups::endPagePrinter(SpoolerHandle handle)
+{
+    CupsPrinter *printer = printerOf(handle);
+    if (!printer)
+        return fail(SpoolerError::InvalidHandle);
+    printer->pageOpen = false;
+    return succeed();
+}
+
+int SpoolerCups::endDocPrinter(SpoolerHandle handle)
+{
+    CupsPrinter *printer = printerOf(handle);
+    if (!printer)
+        return fail(SpoolerError::InvalidHandle);
+    if (!printer->documentOpen)
+        return fail(SpoolerError::NoStartDoc);
+    printer->documentOpen = false;
+    printer->pageOpen = false;
+    const ipp_status_t status = cupsFinishDocument(printer->http, printer->queue.c_str());
+    if (status > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        const std::uint32_t code = errorFromCups();
+        cancelUnfinishedJob(printer);
+        return fail(code);
+    }
+    printer->jobId = 0;
+    return succeed();
+}
+
+int SpoolerCups::closePrinter(SpoolerHandle handle)
+{
+    CupsPrinter *printer = printerOf(handle);
+    if (!printer)
+        return fail(SpoolerError::InvalidHandle);
+    // A job left open is not printed half-way.
+    cancelUnfinishedJob(printer);
+    httpClose(printer->http);
+    delete printer;
+    return succeed();
+}
+
+std::uint32_t SpoolerCups::lastError() const
+{
+    return m_lastError;
+}
+
+#endif

@@ -1,0 +1,30 @@
+#pragma once
+
+#ifndef _WIN32
+
+#include "platform/spooler.h"
+
+// Raw jobs to a CUPS queue: each document is sent as it is
+// (application/vnd.cups-raw), one job per document.
+class SpoolerCups : public Spooler
+{
+public:
+    int openPrinter(const char16_t *printerName, SpoolerHandle *handle, void *defaults) override;
+    std::uint32_t startDocPrinter(SpoolerHandle handle, std::uint32_t level,
+                                  const SpoolerDocInfo *docInfo) override;
+    int startPagePrinter(SpoolerHandle handle) override;
+    int writePrinter(SpoolerHandle handle, const void *buffer, std::uint32_t length,
+                     std::uint32_t *written) override;
+    int endPagePrinter(SpoolerHandle handle) override;
+    int endDocPrinter(SpoolerHandle handle) override;
+    int closePrinter(SpoolerHandle handle) override;
+    std::uint32_t lastError() const override;
+
+private:
+    int fail(std::uint32_t code);
+    int succeed();
+
+    std::uint32_t m_lastError = SpoolerError::Success;
+};
+
+#endif
