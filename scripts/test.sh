@@ -4,8 +4,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
+# The raw queue of the printing tests; they find it through build/cups-queue.env.
+scripts/cups-queue.sh build/cups-queue.env
 
 cmake --preset default
 cmake --build --preset default -j "$(nproc)"
+scripts/check-win32.sh build
 
 ctest --preset default -j "$(nproc)"
