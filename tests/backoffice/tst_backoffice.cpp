@@ -1,0 +1,475 @@
+#include <QtTest>
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTcpServer>
+
+#include "back_office_server.h"
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+struct Answer
+{
+    int status = 0;
+    Json body;
+    QByteArray contentType;
+};
+
+// Follows a dotted key path ("content.user.token"); null when a step is missing.
+Json at(const Json &value, const QString &path)
+{
+    Json current = value;
+    for (const QString &key : path.split(u'.', Qt::SkipEmptyParts)) {
+        if (!current.is_object() || !current.contains(key.toStdString()))
+            return nullptr;
+        current = current[key.toStdString()];
+    }
+    return current;
+}
+
+QString today(int days = 0)
+{
+    return QDate::currentDate().addDays(days).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00.000");
+}
+
+} // namespace
+
+class TestBackOffice : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_server = std::make_unique<BackOfficeServer>();
+        QString error;
+        QVERIFY2(m_server->load(BackOfficeServer::demoData(), &error), qPrintable(error));
+        QVERIFY(m_server->listen(0) != 0);
+    }
+    void cleanup() { m_server.reset(); }
+
+    void listensOnLoopbackOnly()
+    {
+        const auto servers = m_server->findChildren<QTcpServer *>();
+        QVERIFY(!servers.isEmpty());
+        for (const QTcpServer *s : servers)
+            QCOMPARE(s->serverAddress(), QHostAddress(QHostAddress::LocalHost));
+    }
+
+    void signInAnswer_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("status");
+        QTest::newRow("demo operator") << "ana@example.com" << "demo1234" << 201;
+        QTest::newRow("e-mail in other case") << "ANA@example.com" << "demo1234" << 201;
+        QTest::newRow("wrong password") << "ana@example.com" << "demo12345" << 401;
+        QTest::newRow("empty password") << "ana@example.com" << "" << 401;
+        QTest::newRow("unknown e-mail") << "nobody@example.com" << "demo1234" << 401;
+    }
+    void signInAnswer()
+    {
+        QFETCH(QString, email);
+        QFETCH(QString, password);
+        QFETCH(int, status);
+        const Answer a = call("POST", "/auth/v1/signin", {{"email", email.toStdString()}, {"password", password.toStdString()}},
+                              "null");
+        QCOMPARE(a.status, status);
+        QVERIFY(a.contentType.contains("charset=utf-8"));
+        if (status != 201) {
+            QVERIFY(a.body.contains("messages"));
+            QVERIFY(!at(a.body, "content.user.token").is_string());
+            return;
+        }
+        QVERIFY(at(a.body, "content.user.token").is_string());
+        QCOMPARE(at(a.body, "content.user.id"), Json(1));
+        QVERIFY(at(a.body, "content.user.name").is_string());
+        QVERIFY(at(a.body, "content.user.avatar_url").is_string());
+        const Json company = at(a.body, "content.user.default_company");
+        QVERIFY(company.is_object());
+        for (const char *key : {"id", "name", "env_id", "state", "auto_issue", "pickup_category_id",
+                                "complement_category_id", "default_account_id"})
+            QVERIFY2(company.contains(key), key);
+        QVERIFY(company["id"].is_number_integer());
+        const Json companies = at(a.body, "content.companies");
+        QVERIFY(companies.is_array());
+        QCOMPARE(companies.size(), size_t(2));
+        QStringList states;
+        for (const Json &c : companies)
+            states << QString::fromStdString(c["state"].get<std::string>());
+        QVERIFY(states.contains("SP") && states.size() == 2);
+    }
+
+    // Every private endpoint refuses a request without the issued token.
+    void privateEndpoints_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("listAt"); // where the answer holds a list; "." for the whole body
+        QTest::newRow("users") << "GET" << "/private/v1/users/list" << 200 << "content";
+        QTest::newRow("items") << "GET" << "/private/v1/items/list?search=" << 200 << "content";
+        QTest::newRow("products") << "GET" << "/private/v1/products/list" << 200 << "content";
+        QTest::newRow("payment methods") << "GET" << "/private/v1/payment_methods/list" << 200 << "content";
+        QTest::newRow("card brands") << "GET" << "/private/v1/payment_method_flags/list" << 200 << "content";
+        QTest::newRow("services") << "GET" << "/private/v1/services/list" << 200 << "content";
+        QTest::newRow("sales") << "GET" << "/private/v1/sales/list?start_date=" + today() + "&end_date=" + today()
+                + "&salesman_id=" << 200 << "content.sales";
+        QTest::newRow("register history") << "GET" << "/private/v1/cashiers/list" << 200 << "content.cashier";
+        QTest::newRow("categories") << "GET" << "/private/v1/categories/list" << 200 << "content.categories";
+        QTest::newRow("entries") << "GET" << "/private/v1/entries/list?start_date=" + today() + "&end_date=" + today()
+                                 << 200 << "content.entries";
+        QTest::newRow("customers") << "GET" << "/private/v1/contacts/list?search=" << 200 << "content.contacts";
+        QTest::newRow("states") << "GET" << "/private/v1/states/list?country_id=1" << 200 << "content";
+        QTest::newRow("cities") << "GET" << "/private/v1/cities/list?state_id=1" << 200 << "content";
+        QTest::newRow("channels") << "GET" << "/private/v1/channels/list" << 200 << "content";
+        QTest::newRow("materials") << "GET" << "/materials" << 200 << "materials";
+        QTest::newRow("report") << "GET" << "/reports/sales_per_professional?start_date=" + today() + "&end_date="
+                + today() << 200 << "professionals";
+        QTest::newRow("appointments") << "GET" << "/appointments" << 200 << "appointments";
+        QTest::newRow("appointment history") << "GET" << "/appointments/1/history" << 200 << ".";
+        QTest::newRow("no open register") << "GET" << "/private/v1/cashiers/check_cashier" << 404 << "";
+        QTest::newRow("change password") << "POST" << "/private/v1/users/change_password" << 422 << "";
+    }
+    void privateEndpoints()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        QFETCH(QString, listAt);
+        for (const char *token : {"", "null", "0123456789abcdef"}) {
+            const Answer refused = call(method, path, Json::object(), token);
+            QCOMPARE(refused.status, 401);
+            QVERIFY(refused.body.contains("messages"));
+        }
+        const Answer a = call(method, path, Json::object(), signIn());
+        QCOMPARE(a.status, status);
+        if (!listAt.isEmpty()) {
+            const Json list = listAt == "." ? a.body : at(a.body, listAt);
+            QVERIFY2(list.is_array(), qPrintable(QString::fromStdString(a.body.dump()).left(200)));
+        }
+    }
+
+    void catalogueRecords()
+    {
+        const QString token = signIn();
+        const Json items = at(call("GET", "/private/v1/items/list?search=", {}, token).body, "content");
+        QSet<QString> types;
+        for (const Json &item : items) {
+            types << QString::fromStdString(item["type"].get<std::string>());
+            // Prices are texts; an integral JSON number would not read.
+            QVERIFY(item["amount"].is_string());
+            if (item["type"] == "Combo") {
+                QVERIFY(item["items"].is_array() && !item["items"].empty());
+                for (const Json &component : item["items"]) {
+                    QVERIFY(component["qty"].is_number());
+                    QVERIFY(component["subtotal"].is_string());
+                    QVERIFY(component["item"]["id"].is_number_integer());
+                    QVERIFY(component["item"]["type"].is_string());
+                }
+            }
+        }
+        QCOMPARE(types, (QSet<QString>{"Product", "Service", "Combo"}));
+
+        const Json weighed = at(call("GET", "/private/v1/items/list?search=caf%C3%A9", {}, token).body, "content");
+        QCOMPARE(weighed.size(), size_t(1));
+        QCOMPARE(weighed[0]["capture_weight_on_scale"], Json(true));
+
+        const Answer found = call("GET", "/private/v1/products/get_product_by_barcode?barcode=7891000100103", {}, token);
+        QCOMPARE(found.status, 200);
+        QCOMPARE(at(found.body, "content.id"), Json(101));
+        for (const char *key : {"ncm_id", "cfop", "unit_id", "csosn_id", "pis_id", "cofins_id"})
+            QVERIFY2(at(found.body, "content")[key].is_string(), key);
+        QCOMPARE(call("GET", "/private/v1/products/get_product_by_barcode?barcode=1", {}, token).status, 404);
+    }
+
+    void registerAndSaleLife()
+    {
+        const QString token = signIn();
+        QCOMPARE(call("POST", "/private/v1/cashiers", {{"start_amount", 100.0}}, token).status, 201);
+        QCOMPARE(call("POST", "/private/v1/cashiers", {{"start_amount", 50.0}}, token).status, 422);
+        const Answer check = call("GET", "/private/v1/cashiers/check_cashier", {}, token);
+        QCOMPARE(check.status, 200);
+        const qint64 cashierId = at(check.body, "content.id").get<qint64>();
+        QCOMPARE(at(check.body, "content.start_amount"), Json("100.00"));
+
+        const Answer recorded = call("POST", "/private/v1/pos", sale(cashierId, 100.0), token);
+        QCOMPARE(recorded.status, 201);
+        const qint64 saleId = at(recorded.body, "content.id").get<qint64>();
+
+        const Json shown = at(call("GET", QStringLiteral("/private/v1/sales/%1").arg(saleId), {}, token).body, "content");
+        QCOMPARE(shown["cashier"]["id"], Json(cashierId));
+        QCOMPARE(shown["status"], Json("DONE"));
+        QCOMPARE(shown["total"], Json("74.90"));
+        QCOMPARE(shown["sale_items"].size(), size_t(2));
+        QVERIFY(shown["sale_items"][0]["qty"].is_string());
+        QVERIFY(shown["sale_payments"][0]["amount"].is_string());
+        QCOMPARE(shown["sale_payments"][0]["payment_method_sefaz_id"], Json("01"));
+
+        // Cash paid 100.00 for 74.90: the drawer holds the start amount plus the sale.
+        const Json position = at(call("GET", QStringLiteral("/private/v1/cashiers/%1").arg(cashierId), {}, token).body,
+                                 "content");
+        QCOMPARE(position["total"], Json("74.90"));
+        QCOMPARE(position["end_amount"], Json("174.90"));
+        QCOMPARE(position["payments"][0]["name"], Json("Dinheiro"));
+        QCOMPARE(position["payments"][0]["total"], Json("74.90"));
+        QVERIFY(position["opened_by"]["name"].is_string());
+
+        const Json listed = at(call("GET", "/private/v1/sales/list?start_date=" + today() + "&end_date=" + today()
+                                               + "&salesman_id=",
+                                    {}, token)
+                                   .body,
+                               "content.sales");
+        QCOMPARE(listed.size(), size_t(1));
+        const Json yesterday = at(call("GET", "/private/v1/sales/list?start_date=" + today(-1) + "&end_date="
+                                                  + today(-1) + "&salesman_id=",
+                                       {}, token)
+                                      .body,
+                                  "content.sales");
+        QCOMPARE(yesterday.size(), size_t(0));
+
+        const Answer nfce = call("POST", "/private/v1/nfces", {{"sale_id", saleId}}, token);
+        QCOMPARE(nfce.status, 201);
+        for (const char *key : {"authorization_xml", "invoice_number", "invoice_serie", "emission_at", "access_key"})
+            QVERIFY2(!at(nfce.body, "content")[key].is_null(), key);
+        QCOMPARE(at(nfce.body, "content.access_key").get<std::string>().size(), size_t(44));
+        QVERIFY(QString::fromStdString(at(nfce.body, "content.authorization_xml").get<std::string>()).contains("<vNF>29.90</vNF>"));
+
+        QCOMPARE(call("GET", QStringLiteral("/private/v1/nfces/print?sale_id=%1&email=x%40example.com").arg(saleId), {}, token).status, 200);
+        QCOMPARE(call("GET", QStringLiteral("/private/v1/nfces/print?sale_id=%1&email=").arg(saleId), {}, token).status, 422);
+
+        const Answer cancelled = call("DELETE", QStringLiteral("/private/v1/pos/%1?reason_for_cancel=cliente%20desistiu%20%26%20saiu").arg(saleId), {}, token);
+        QCOMPARE(cancelled.status, 200);
+        const Json after = at(call("GET", QStringLiteral("/private/v1/sales/%1").arg(saleId), {}, token).body, "content");
+        QCOMPARE(after["status"], Json("CANCELED"));
+        QCOMPARE(after["reason_for_cancel"], Json("cliente desistiu & saiu"));
+        QCOMPARE(call("DELETE", QStringLiteral("/private/v1/pos/%1?reason_for_cancel=x").arg(saleId), {}, token).status, 422);
+
+        QCOMPARE(call("DELETE", "/private/v1/cashiers?end_amount=100.0&deposit=0.0", {}, token).status, 200);
+        QCOMPARE(call("GET", "/private/v1/cashiers/check_cashier", {}, token).status, 404);
+        const Json history = at(call("GET", "/private/v1/cashiers/list", {}, token).body, "content.cashier");
+        QCOMPARE(history.size(), size_t(1));
+        QCOMPARE(history[0]["end_amount"], Json("100.00"));
+        QVERIFY(history[0]["closed_by_name"].is_string());
+        QCOMPARE(call("GET", "/private/v1/cashiers/reopen", {}, token).status, 200);
+        QCOMPARE(at(call("GET", "/private/v1/cashiers/check_cashier", {}, token).body, "content.id"), Json(cashierId));
+    }
+
+    void refusedSales_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("register not open") << "otherCashier";
+        QTest::newRow("no items") << "noItems";
+        QTest::newRow("no payments") << "noPayments";
+        QTest::newRow("payments short of total") << "shortPayment";
+        QTest::newRow("unknown product") << "unknownItem";
+        QTest::newRow("unknown payment method") << "unknownMethod";
+    }
+    void refusedSales()
+    {
+        QFETCH(QString, change);
+        const QString token = signIn();
+        QCOMPARE(call("POST", "/private/v1/cashiers", {{"start_amount", 0.0}}, token).status, 201);
+        const qint64 cashierId = at(call("GET", "/private/v1/cashiers/check_cashier", {}, token).body, "content.id").get<qint64>();
+        Json body = sale(cashierId, 100.0);
+        if (change == "otherCashier")
+            body["cashier_id"] = cashierId + 1;
+        else if (change == "noItems")
+            body["sale_items"] = Json::array();
+        else if (change == "noPayments")
+            body["sale_payments"] = Json::array();
+        else if (change == "shortPayment")
+            body["sale_payments"][0]["amount"] = 50.0;
+        else if (change == "unknownItem")
+            body["sale_items"][0]["item_id"] = 9999;
+        else if (change == "unknownMethod")
+            body["sale_payments"][0]["payment_method_id"] = 9999;
+        const Answer a = call("POST", "/private/v1/pos", body, token);
+        QCOMPARE(a.status, 422);
+        QVERIFY(a.body.contains("messages"));
+        QCOMPARE(at(call("GET", "/private/v1/sales/list?start_date=&end_date=&salesman_id=", {}, token).body,
+                    "content.sales").size(), size_t(0));
+    }
+
+    void changeCompany()
+    {
+        const QString token = signIn();
+        const Answer switched = call("POST", "/private/v1/users/change_company", {{"company_id", 2}}, token);
+        QCOMPARE(switched.status, 201);
+        QVERIFY(at(switched.body, "content").is_string());
+        const QString other = QString::fromStdString(at(switched.body, "content").get<std::string>());
+        QVERIFY(other != token);
+
+        // Registers belong to a unit: one opened in unit 1 is not open in unit 2.
+        QCOMPARE(call("POST", "/private/v1/cashiers", {{"start_amount", 10.0}}, token).status, 201);
+        QCOMPARE(call("GET", "/private/v1/cashiers/check_cashier", {}, other).status, 404);
+        QCOMPARE(call("GET", "/private/v1/cashiers/check_cashier", {}, token).status, 200);
+
+        QCOMPARE(call("POST", "/private/v1/users/change_company", {{"company_id", 99}}, token).status, 422);
+        const QString bruno = signIn("bruno@example.com");
+        QCOMPARE(call("POST", "/private/v1/users/change_company", {{"company_id", 2}}, bruno).status, 422);
+    }
+
+    void passwords()
+    {
+        QCOMPARE(call("POST", "/auth/v1/authentications/forgot_password", {{"email", "ana@example.com"}}, "null").status, 201);
+        const Answer unknown = call("POST", "/auth/v1/authentications/forgot_password", {{"email", "x@example.com"}}, "null");
+        QCOMPARE(unknown.status, 404);
+        QVERIFY(unknown.body.contains("error"));
+
+        const QString token = signIn();
+        const Answer wrong = call("POST", "/private/v1/users/change_password",
+                                  {{"password", "nope"}, {"new_password", "novasenha"}}, token);
+        QCOMPARE(wrong.status, 422);
+        QVERIFY(wrong.body.contains("message"));
+        QCOMPARE(call("POST", "/private/v1/users/change_password", {{"password", "demo1234"}, {"new_password", "novasenha"}},
+                      token).status, 201);
+        QCOMPARE(call("POST", "/auth/v1/signin", {{"email", "ana@example.com"}, {"password", "demo1234"}}, "null").status, 401);
+        QCOMPARE(call("POST", "/auth/v1/signin", {{"email", "ana@example.com"}, {"password", "novasenha"}}, "null").status, 201);
+    }
+
+    void customers()
+    {
+        const QString token = signIn();
+        const Json body = {{"contributor_type", "9"}, {"short_name", "Paula Nogueira"}, {"full_name", "Paula Nogueira"},
+                           {"federal_tax_id", "529.982.247-25"}, {"phones", {{{"number", "(11) 91234-5678"}}}},
+                           {"emails", {{{"address", "paula@example.com"}}}}, {"city_id", 2}, {"state_id", 1},
+                           {"country_id", 1}, {"address", "Rua A"}, {"zip", "13010-000"}, {"neighborhood", "Centro"},
+                           {"address_number", 12}, {"complement", ""}, {"channel_id", 3}, {"birthdate", "01/02/1990"}};
+        QCOMPARE(call("POST", "/private/v1/contacts", body, token).status, 201);
+        const Json found = at(call("GET", "/private/v1/contacts/list?search=paula", {}, token).body, "content.contacts");
+        QCOMPARE(found.size(), size_t(1));
+        const Json c = found[0];
+        QCOMPARE(c["emails"][0]["address"], Json("paula@example.com"));
+        QCOMPARE(c["phones"][0]["number"], Json("(11) 91234-5678"));
+        QCOMPARE(c["city"]["id"], Json(2));
+        QCOMPARE(c["state"]["full_name"], Json("São Paulo"));
+        QCOMPARE(c["channel"]["id"], Json(3));
+        QCOMPARE(c["address_number"], Json("12"));
+
+        const Json details = at(call("GET", QStringLiteral("/private/v1/contacts/%1").arg(c["id"].get<qint64>()), {}, token).body,
+                                "content");
+        QVERIFY(details["sales"].is_array());
+        QVERIFY(details["city"]["name"].is_string());
+
+        Json missingName = body;
+        missingName["short_name"] = "  ";
+        QCOMPARE(call("POST", "/private/v1/contacts", missingName, token).status, 422);
+        Json renamed = body;
+        renamed["short_name"] = "Paula N.";
+        QCOMPARE(call("PUT", QStringLiteral("/private/v1/contacts/%1").arg(c["id"].get<qint64>()), renamed, token).status, 200);
+        QCOMPARE(at(call("GET", "/private/v1/contacts/list?search=Paula%20N.", {}, token).body, "content.contacts").size(), size_t(1));
+    }
+
+    void stockAndMaterials()
+    {
+        const QString token = signIn();
+        QCOMPARE(call("POST", "/materials", {{"material", {{"name", "Algodão"}, {"initial_quantity", 10}, {"minimum_quantity", 2}}}},
+                      token).status, 200);
+        const Json materials = at(call("GET", "/materials", {}, token).body, "materials");
+        const Json added = materials.back();
+        QCOMPARE(added["name"], Json("Algodão"));
+        QCOMPARE(added["available"], Json(10));
+        const qint64 id = added["id"].get<qint64>();
+        const Json in = {{"id", id}, {"reason", "compra"}, {"operator", "true"}, {"quantity", 5}, {"status", "DONE"}};
+        QCOMPARE(call("POST", QStringLiteral("/private/v1/adjusts/%1").arg(id), in, token).status, 201);
+        Json out = in;
+        out["operator"] = "false";
+        out["quantity"] = 3;
+        QCOMPARE(call("POST", QStringLiteral("/private/v1/adjusts/%1").arg(id), out, token).status, 201);
+        QCOMPARE(at(call("GET", "/materials", {}, token).body, "materials").back()["available"], Json(12));
+
+        const Json product = {{"id", 101}, {"reason", "quebra"}, {"operator", "false"}, {"quantity", 1}, {"status", "DONE"}};
+        QCOMPARE(call("POST", "/private/v1/adjusts/101", product, token).status, 201);
+        const Json products = at(call("GET", "/private/v1/products/list", {}, token).body, "content");
+        QCOMPARE(products[0]["available"], Json("24.000"));
+    }
+
+    void appointments()
+    {
+        const QString token = signIn();
+        const Json appointments = at(call("GET", "/appointments", {}, token).body, "appointments");
+        QVERIFY(!appointments.empty());
+        for (const Json &a : appointments) {
+            QVERIFY(a["created_at"].is_string());
+            QVERIFY(a["started_at"].is_string());
+        }
+        const Json body = {{"appointment",
+                            {{"professional_id", nullptr}, {"note", "teste"}, {"customer_id", 1}, {"status", "SCHEDULED"},
+                             {"service_id", 201}, {"started_at", "2026-01-10T10:00:00.000"}, {"ended_at", "2026-01-10T10:45:00.000"}}}};
+        QCOMPARE(call("POST", "/appointments", body, token).status, 200);
+        const Json all = at(call("GET", "/appointments", {}, token).body, "appointments");
+        const qint64 id = all.back()["id"].get<qint64>();
+        Json confirmed = body;
+        confirmed["appointment"]["status"] = "CONFIRMED";
+        QCOMPARE(call("PUT", QStringLiteral("/appointments/%1").arg(id), confirmed, token).status, 200);
+        const Answer history = call("GET", QStringLiteral("/appointments/%1/history").arg(id), {}, token);
+        QCOMPARE(history.status, 200);
+        QCOMPARE(history.body.size(), size_t(2));
+        QVERIFY(history.body[1]["changes_to_text"].is_string());
+        QVERIFY(history.body[1]["user_name"].is_string());
+
+        Json backwards = body;
+        backwards["appointment"]["ended_at"] = "2026-01-10T09:00:00.000";
+        QCOMPARE(call("POST", "/appointments", backwards, token).status, 422);
+    }
+
+    void unknownPathsAndMethods()
+    {
+        const QString token = signIn();
+        QCOMPARE(call("GET", "/private/v1/nothing", {}, token).status, 404);
+        QCOMPARE(call("PUT", "/private/v1/products/list", {}, token).status, 405);
+        QCOMPARE(call("GET", "/private/v1/sales/999", {}, token).status, 404);
+    }
+
+private:
+    Answer call(const QString &method, const QString &path, const Json &body, const QString &token)
+    {
+        QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server->port()) + path));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        request.setRawHeader("X-Origin", "PDV_DESKTOP");
+        if (!token.isEmpty())
+            request.setRawHeader("Authorization", token.toUtf8());
+        const QByteArray data = (method == "GET" || method == "DELETE") ? QByteArray()
+                                                                          : QByteArray::fromStdString(body.dump());
+        QNetworkReply *reply = m_network.sendCustomRequest(request, method.toLatin1(), data);
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        if (!reply->isFinished())
+            finished.wait(5000);
+        Answer answer;
+        answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        answer.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+        answer.body = Json::parse(reply->readAll().toStdString(), nullptr, false);
+        reply->deleteLater();
+        return answer;
+    }
+
+    QString signIn(const QString &email = QStringLiteral("ana@example.com"))
+    {
+        const Answer a = call("POST", "/auth/v1/signin", {{"email", email.toStdString()}, {"password", "demo1234"}}, "null");
+        const Json token = at(a.body, "content.user.token");
+        return token.is_string() ? QString::fromStdString(token.get<std::string>()) : QString();
+    }
+
+    static Json sale(qint64 cashierId, double cash)
+    {
+        return {{"customer_id", nullptr},
+                {"total", 74.9},
+                {"payment_condition", 1},
+                {"subtotal", 74.9},
+                {"discount", 0.0},
+                {"cashier_id", cashierId},
+                {"salesman_id", 3},
+                {"sale_items",
+                 {{{"item_type", "Product"}, {"item_id", 101}, {"price", "29.90"}, {"qty", 1}, {"discount", 0}, {"subtotal", 29.9}},
+                  {{"item_type", "Service"}, {"item_id", 201}, {"price", "45.00"}, {"qty", 1}, {"discount", 0}, {"subtotal", 45.0}}}},
+                {"sale_payments", {{{"payment_method_id", 1}, {"amount", cash}, {"change", 0}, {"parcels", " "}}}}};
+    }
+
+    std::unique_ptr<BackOfficeServer> m_server;
+    QNetworkAccessManager m_network;
+};
+
+QTEST_GUILESS_MAIN(TestBackOffice)
+#include "tst_backoffice.moc"

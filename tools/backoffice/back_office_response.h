@@ -1,0 +1,29 @@
+#pragma once
+
+#include "back_office_request.h"
+
+// A status and a JSON body. The factories build the shapes the client reads:
+// data under "content", errors under "messages" (or "message"/"error").
+struct BackOfficeResponse
+{
+    int status = 200;
+    BackOfficeJson body = BackOfficeJson::object();
+
+    static BackOfficeResponse content(BackOfficeJson value, int status = 200)
+    {
+        return {status, BackOfficeJson{{"content", std::move(value)}}};
+    }
+    static BackOfficeResponse top(const char *key, BackOfficeJson value, int status = 200)
+    {
+        return {status, BackOfficeJson{{key, std::move(value)}}};
+    }
+    static BackOfficeResponse messages(int status, const QString &text)
+    {
+        return {status, BackOfficeJson{{"messages", BackOfficeJson::array({text.toStdString()})}}};
+    }
+    static BackOfficeResponse message(int status, const QString &text)
+    {
+        return {status, BackOfficeJson{{"message", text.toStdString()}}};
+    }
+    static BackOfficeResponse notFound() { return messages(404, QStringLiteral("Registro não encontrado")); }
+};
