@@ -4,6 +4,11 @@
 #include <QNetworkReply>
 #include <QTcpServer>
 
+#include "app/models/company.h"
+#include "app/models/itens.h"
+#include "app/models/product.h"
+#include "app/models/professional.h"
+#include "app/models/sale.h"
 #include "back_office_server.h"
 
 using Json = nlohmann::ordered_json;
@@ -413,6 +418,44 @@ private slots:
         Json backwards = body;
         backwards["appointment"]["ended_at"] = "2026-01-10T09:00:00.000";
         QCOMPARE(call("POST", "/appointments", backwards, token).status, 422);
+    }
+
+    // The application's own records read what the back office answers.
+    void answersReadAsRecords()
+    {
+        const Answer signin = call("POST", "/auth/v1/signin", {{"email", "ana@example.com"}, {"password", "demo1234"}}, "null");
+        const QString token = QString::fromStdString(at(signin.body, "content.user.token").get<std::string>());
+        try {
+            const Company company = Company::fromJson(at(signin.body, "content.user.default_company"));
+            QCOMPARE(company.state, std::optional<QString>("SP"));
+            QCOMPARE(companiesFromJsonArray(at(signin.body, "content.companies")).size(), 2);
+            const auto users = professionalsFromJsonArray(at(call("GET", "/private/v1/users/list", {}, token).body, "content"));
+            QVERIFY(std::any_of(users.begin(), users.end(),
+                                [](const Professional &p) { return p.profile == std::optional<QString>("PROFESSIONAL"); }));
+            const auto items = itensFromJsonArray(at(call("GET", "/private/v1/items/list?search=", {}, token).body, "content"));
+            QVERIFY(!items.isEmpty());
+            const auto products = productsFromJsonArray(at(call("GET", "/private/v1/products/list", {}, token).body, "content"));
+            QCOMPARE(products.first().available, std::optional<double>(25.0));
+
+            QCOMPARE(call("POST", "/private/v1/cashiers", {{"start_amount", 0.0}}, token).status, 201);
+            const qint64 cashierId = at(call("GET", "/private/v1/cashiers/check_cashier", {}, token).body, "content.id").get<qint64>();
+            const Answer recorded = call("POST", "/private/v1/pos", sale(cashierId, 80.0), token);
+            const qint64 saleId = at(recorded.body, "content.id").get<qint64>();
+            call("POST", "/private/v1/nfces", {{"sale_id", saleId}}, token);
+            const Sale shown = Sale::fromJson(at(call("GET", QStringLiteral("/private/v1/sales/%1").arg(saleId), {}, token).body, "content"));
+            QCOMPARE(shown.total, 74.9);
+            QCOMPARE(shown.cashierId, std::optional<qint64>(cashierId));
+            QVERIFY(shown.hasProducts());
+            QVERIFY(shown.emissionAt.has_value());
+            QCOMPARE(shown.saleItems.size(), 2);
+            QCOMPARE(shown.salePayments.first().amount(), 80.0);
+            const auto listed = salesFromJsonArray(at(call("GET", "/private/v1/sales/list?start_date=" + today() + "&end_date="
+                                                                      + today() + "&salesman_id=3", {}, token).body, "content.sales"));
+            QCOMPARE(listed.size(), 1);
+            QCOMPARE(listed.first().createdAt->date(), QDate::currentDate());
+        } catch (const std::exception &e) {
+            QFAIL(e.what());
+        }
     }
 
     void unknownPathsAndMethods()
