@@ -458,6 +458,34 @@ private slots:
         }
     }
 
+    void unusableBodies_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::newRow("open register, no body") << "POST" << "/private/v1/cashiers" << QByteArray() << 422;
+        QTest::newRow("open register, a list") << "POST" << "/private/v1/cashiers" << QByteArray("[1,2]") << 400;
+        QTest::newRow("sale, not JSON") << "POST" << "/private/v1/pos" << QByteArray("{total:") << 400;
+        QTest::newRow("sale, items of the wrong kind") << "POST" << "/private/v1/pos"
+                                                       << QByteArray("{\"cashier_id\": 1, \"sale_items\": [1], \"sale_payments\": [2], \"total\": 1}") << 422;
+        QTest::newRow("material, text instead of map") << "POST" << "/materials" << QByteArray("{\"material\": \"x\"}") << 422;
+        QTest::newRow("appointment, list inside") << "POST" << "/appointments" << QByteArray("{\"appointment\": []}") << 422;
+        QTest::newRow("entry, amount as map") << "POST" << "/private/v1/entries" << QByteArray("{\"amount\": {}}") << 422;
+    }
+    void unusableBodies()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        const QString token = signIn();
+        call("POST", "/private/v1/cashiers", {{"start_amount", 1.0}}, token);
+        QCOMPARE(rawCall(method, path, body, token).status, status);
+        // The server still answers afterwards.
+        QCOMPARE(call("GET", "/private/v1/products/list", {}, token).status, 200);
+    }
+
     void unknownPathsAndMethods()
     {
         const QString token = signIn();
@@ -469,13 +497,17 @@ private slots:
 private:
     Answer call(const QString &method, const QString &path, const Json &body, const QString &token)
     {
+        const bool hasBody = method != "GET" && method != "DELETE";
+        return rawCall(method, path, hasBody ? QByteArray::fromStdString(body.dump()) : QByteArray(), token);
+    }
+
+    Answer rawCall(const QString &method, const QString &path, const QByteArray &data, const QString &token)
+    {
         QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server->port()) + path));
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
         request.setRawHeader("X-Origin", "PDV_DESKTOP");
         if (!token.isEmpty())
             request.setRawHeader("Authorization", token.toUtf8());
-        const QByteArray data = (method == "GET" || method == "DELETE") ? QByteArray()
-                                                                          : QByteArray::fromStdString(body.dump());
         QNetworkReply *reply = m_network.sendCustomRequest(request, method.toLatin1(), data);
         QSignalSpy finished(reply, &QNetworkReply::finished);
         if (!reply->isFinished())

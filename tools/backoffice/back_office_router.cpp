@@ -47,9 +47,10 @@ BackOfficeResponse BackOfficeRouter::dispatch(const QString &method, const QUrl 
         request.query = QUrlQuery(url);
         for (int i = 1; i <= match.lastCapturedIndex(); ++i)
             request.ids.append(match.captured(i).toLongLong());
+        request.body = BackOfficeJson::object();
         if (!body.trimmed().isEmpty()) {
             request.body = BackOfficeJson::parse(body.toStdString(), nullptr, false);
-            if (request.body.is_discarded())
+            if (request.body.is_discarded() || !request.body.is_object())
                 return BackOfficeResponse::messages(400, QStringLiteral("Corpo da requisição inválido"));
         }
         if (route.access == Access::SignedIn) {
@@ -60,7 +61,12 @@ BackOfficeResponse BackOfficeRouter::dispatch(const QString &method, const QUrl 
             request.userId = session->userId;
             request.companyId = session->companyId;
         }
-        return route.handler(request);
+        try {
+            return route.handler(request);
+        } catch (const std::exception &) {
+            // A body of unexpected kinds deep inside; the server keeps running.
+            return BackOfficeResponse::messages(422, QStringLiteral("Requisição inválida"));
+        }
     }
     return pathKnown ? BackOfficeResponse::messages(405, QStringLiteral("Método não permitido"))
                      : BackOfficeResponse::notFound();
