@@ -1,0 +1,187 @@
+#include "services/cupom_service.h"
+
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "platform/local_store.h"
+#include "platform/settings.h"
+#include "services/xml_parser_service.h"
+
+namespace {
+
+std::string utf8(const QString &text)
+{
+    return text.toStdString();
+}
+
+std::string utf8(const std::optional<QString> &text)
+{
+    return text ? utf8(*text) : std::string();
+}
+
+Json leaf(const char *name, Json text)
+{
+    return Json { { "name", name }, { "text", std::move(text) } };
+}
+
+Json parent(const char *name, Json children)
+{
+    return Json { { "name", name }, { "children", std::move(children) } };
+}
+
+QString digitsOf(const QString &text)
+{
+    QString digits;
+    for (QChar c : text)
+        if (c >= u'0' && c <= u'9')
+            digits.append(c);
+    return digits;
+}
+
+// Fixed-point text with exactly `decimals` digits after the point, rounded on
+// the exact stored value, a tie going away from zero.
+std::string fixed(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return "0." + std::string(std::size_t(decimals), '0');
+    char buffer[400];
+    // With twenty more digits the digit after the last kept one decides.
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed,
+                                   decimals + 20).ptr;
+    std::string digits(buffer, end);
+    const std::size_t keep = digits.find('.') + std::size_t(decimals) + 1;
+    const bool up = digits[keep] >= '5';
+    digits.resize(keep);
+    if (up) {
+        int i = int(digits.size()) - 1;
+        for (; i >= 0; --i) {
+            char &d = digits[std::size_t(i)];
+            if (d == '.')
+                continue;
+            if (d == '9') {
+                d = '0';
+                continue;
+            }
+            ++d;
+            break;
+        }
+        if (i < 0)
+            digits.insert(digits.begin(), '1');
+    }
+    const bool zero = digits.find_first_not_of("0.") == std::string::npos;
+    return value < 0 && !zero ? "-" + digits : digits;
+}
+
+Json emitter(const Company &company)
+{
+    const Settings &settings = Settings::instance();
+    const bool production = company.envId == 1;
+    return parent("emit", Json::array({
+        leaf("CNPJ", production ? utf8(digitsOf(company.federalTaxId.value_or(QString())))
+                                : utf8(settings.satTestEmitterCnpj)),
+        leaf("IE", production ? utf8(digitsOf(company.stateTaxId.value_or(QString())))
+                              : utf8(settings.satTestEmitterIe)),
+        leaf("company", production ? utf8(company.name) : std::string("NOME DA SUA EMPRESA")),
+        leaf("cRegTribISSQN", "1"),
+        leaf("indRatISSQN", "N"),
+    }));
+}
+
+// The recipient by the number of digits of the tax id: 11 a CPF, 14 a CNPJ;
+// anything else is a sale without recipient.
+Json recipient(const Sale &sale)
+{
+    const QString digits = digitsOf(sale.customerTaxId.value_or(QString()));
+    if (digits.size() != 11 && digits.size() != 14)
+        return parent("dest", Json::array({ leaf("CPF", "") }));
+    return parent("dest", Json::array({
+        leaf(digits.size() == 11 ? "CPF" : "CNPJ", utf8(digits)),
+        leaf("xNome", utf8(sale.customerName.value_or(QString()).toUpper())),
+    }));
+}
+
+Json det(int number, const SaleItem &line)
+{
+    Json prod = parent("prod", Json::array({
+        leaf("cProd", line.itemId ? std::to_string(*line.itemId) : std::string()),
+        leaf("xProd", utf8(line.itemName)),
+        leaf("qCom", fixed(line.quantity, 4)),
+        leaf("vUnCom", fixed(line.price, 2)),
+        leaf("indRegra", "A"),
+        leaf("vDesc", fixed(line.discount, 2)),
+        leaf("vOutro", "0.00"),
+        leaf("vItem", fixed(line.subtotal - line.discount, 2)),
+    }));
+    return Json { { "name", "det" }, { "attrs", { { "nItem", number } } }, { "children", std::move(prod) } };
+}
+
+Json total(const Sale &sale)
+{
+    return parent("total", Json::array({
+        leaf("vProd", sale.subtotal),
+        leaf("vDesc", sale.discount),
+        leaf("vNF", sale.total),
+    }));
+}
+
+std::string methodName(const SalePayment &payment)
+{
+    const std::optional<QString> name = payment.paymentMethodName();
+    if (!name)
+        return {};
+    return name->size() < 2 ? std::string("Outros") : utf8(*name);
+}
+
+Company storedCompany()
+{
+    const Json stored = LocalStore::instance().read(QStringLiteral("company"));
+    if (!stored.is_object())
+        throw std::runtime_error("Nenhuma empresa armazenada para o cupom.");
+    return Company::fromJson(stored);
+}
+
+}
+
+QCoro::Task<QString> cupomService::saleXml(Sale sale)
+{
+    const Company company = storedCompany();
+    co_return buildSaleXml(sale, company);
+}
+
+QCoro::Task<Json> cupomService::items(Sale sale)
+{
+    co_return buildItems(sale);
+}
+
+Json cupomService::payments(const QList<SalePayment> &payments)
+{
+    Json mps = Json::array();
+    for (const SalePayment &payment : payments)
+        mps.push_back(parent("MP", Json::array({
+            leaf("cMP", methodName(payment)),
+            leaf("vMP", fixed(payment.amount(), 2)),
+        })));
+    return parent("pgto", std::move(mps));
+}
+
+Json cupomService::buildItems(const Sale &sale)
+{
+    Json dets = Json::array();
+    int number = 0;
+    for (const SaleItem &line : sale.saleItems)
+        dets.push_back(det(++number, line));
+    return dets;
+}
+
+QString cupomService::buildSaleXml(const Sale &sale, const Company &company)
+{
+    Json children = Json::array({ emitter(company), recipient(sale) });
+    for (Json &node : buildItems(sale))
+        children.push_back(std::move(node));
+    children.push_back(total(sale));
+    children.push_back(payments(sale.salePayments));
+    const Json infCFe { { "name", "infCFe" }, { "attrs", { { "versaoDadosEnt", "0.07" } } }, { "children", children } };
+    return XmlParserService::hashToXmlString(parent("Cupom", infCFe));
+}
