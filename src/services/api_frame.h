@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QCoroTask>
+#include <string>
+#include <vector>
+#include <optional>
+
+#include "platform/json.h"
+#include "services/api_error.h"
+
+class QNetworkAccessManager;
+
+// One answer of the back-office server.
+struct ApiAnswer {
+    QByteArray verb;
+    QString path;
+    int status = 0;
+    QByteArray contentType;
+    QByteArray body;
+};
+
+// What every back-office request shares: address, headers, body, sending,
+// and the readings of an answer.
+class ApiFrame
+{
+public:
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+    enum class Decoding { Utf8, Declared };
+
+    // The four headers, read from the local store now.
+    static Headers headers();
+
+    // Sends one request; a transport failure (or a base address that is
+    // neither https nor loopback http) raises ApiError::Kind::Transport.
+    static QCoro::Task<ApiAnswer> send(QByteArray verb, QString path, QString query = QString(),
+                                       std::optional<Json> body = std::nullopt);
+
+    // Raises the failure of kind when the answer's status is not expected.
+    static void expect(const ApiAnswer &answer, int expected, ApiError::Kind kind,
+                       const QString &fixedText = QString());
+    static ApiError failure(const ApiAnswer &answer, ApiError::Kind kind,
+                            const QString &fixedText = QString());
+
+    // The answer's body as JSON; raises Shape when it is not JSON.
+    static Json decode(const ApiAnswer &answer, Decoding decoding);
+    // The value at a key path of objects (null when the last key is absent);
+    // raises Shape when a step is not an object.
+    static Json at(const ApiAnswer &answer, const Json &document, const std::vector<std::string> &keys);
+    static Json objectAt(const ApiAnswer &answer, const Json &document, const std::vector<std::string> &keys);
+    static Json listAt(const ApiAnswer &answer, const Json &document, const std::vector<std::string> &keys);
+    static ApiError shape(const ApiAnswer &answer, const QString &what);
+
+    // Whether requests may go to this base address.
+    static bool allowedBase(const QString &base);
+
+private:
+    static QNetworkAccessManager *network();
+    static QString declaredText(const ApiAnswer &answer);
+};
