@@ -16,6 +16,12 @@ const QByteArray kPost = "POST";
 const QByteArray kPut = "PUT";
 const QByteArray kDelete = "DELETE";
 
+template<typename... Key>
+Keys keys(Key... key)
+{
+    return Keys{std::string(key)...};
+}
+
 // An answer of the expected status and the value read at its key path.
 struct Reading {
     ApiAnswer answer;
@@ -93,6 +99,14 @@ void requireKind(const ApiAnswer &answer, const Json &value, Json::value_t kind,
         throw ApiFrame::shape(answer, QStringLiteral("unexpected kind at %1").arg(QString::fromLatin1(what)));
 }
 
+// A store key of sign-in and where the answer holds its value.
+struct SignInField {
+    const char *storeKey;
+    const Json *from;
+    const char *key;
+    Json::value_t kind;
+};
+
 } // namespace
 
 ApiFrame::Headers ApiService::authHeader()
@@ -104,7 +118,7 @@ QCoro::Task<bool> ApiService::signin(QString email, QString password)
 {
     const Json body = {{"email", email.toStdString()}, {"password", password.toStdString()}};
     const Reading reading = co_await fetch(kPost, QStringLiteral("/auth/v1/signin"), QString(), body, 201,
-                                           Kind::Messages, Decoding::Utf8, {"content"});
+                                           Kind::Messages, Decoding::Utf8, keys("content"));
     const ApiAnswer &answer = reading.answer;
     const Json &content = reading.value;
     const Json user = ApiFrame::at(answer, content, {"user"});
@@ -128,12 +142,7 @@ QCoro::Task<bool> ApiService::signin(QString email, QString password)
     readRecords(answer, [&] { return companiesFromJsonArray(companies); });
     local.write(QStringLiteral("companies"), companies);
 
-    const struct {
-        const char *storeKey;
-        const Json *from;
-        const char *key;
-        Json::value_t kind;
-    } fields[] = {
+    const std::vector<SignInField> fields = {
         {"operatorId", &user, "id", Json::value_t::number_integer},
         {"operatorName", &user, "name", Json::value_t::string},
         {"operatorPhoto", &user, "avatar_url", Json::value_t::string},
@@ -173,7 +182,7 @@ QCoro::Task<bool> ApiService::postChangeCompany(qint64 companyId)
 {
     const Json body = {{"company_id", companyId}};
     const Reading reading = co_await fetch(kPost, QStringLiteral("/private/v1/users/change_company"), QString(), body,
-                                           201, Kind::Messages, Decoding::Declared, {"content"});
+                                           201, Kind::Messages, Decoding::Declared, keys("content"));
     if (!reading.value.is_string())
         throw ApiFrame::shape(reading.answer, QStringLiteral("no token text at content"));
     store().write(QStringLiteral("authToken"), reading.value);
@@ -182,7 +191,7 @@ QCoro::Task<bool> ApiService::postChangeCompany(qint64 companyId)
 
 QCoro::Task<QList<Professional>> ApiService::getProfessionals()
 {
-    co_return co_await getList(QStringLiteral("/private/v1/users/list"), QString(), Decoding::Declared, {"content"},
+    co_return co_await getList(QStringLiteral("/private/v1/users/list"), QString(), Decoding::Declared, keys("content"),
                                professionalsFromJsonArray);
 }
 
@@ -194,13 +203,13 @@ QCoro::Task<bool> ApiService::signout()
 QCoro::Task<QList<Item>> ApiService::getItens(std::optional<QString> search)
 {
     const QString query = RequestText::query({{QStringLiteral("search"), search.value_or(QString())}});
-    co_return co_await getList(QStringLiteral("/private/v1/items/list"), query, Decoding::Utf8, {"content"},
+    co_return co_await getList(QStringLiteral("/private/v1/items/list"), query, Decoding::Utf8, keys("content"),
                                itensFromJsonArray);
 }
 
 QCoro::Task<QList<Product>> ApiService::getProducts()
 {
-    co_return co_await getList(QStringLiteral("/private/v1/products/list"), QString(), Decoding::Utf8, {"content"},
+    co_return co_await getList(QStringLiteral("/private/v1/products/list"), QString(), Decoding::Utf8, keys("content"),
                                productsFromJsonArray);
 }
 
@@ -208,7 +217,7 @@ QCoro::Task<QList<Product>> ApiService::getProductBarCode(qint64 barcode)
 {
     const QString query = RequestText::query({{QStringLiteral("barcode"), QString::number(barcode)}});
     const Reading reading = co_await fetch(kGet, QStringLiteral("/private/v1/products/get_product_by_barcode"), query,
-                                           std::nullopt, 200, Kind::Messages, Decoding::Utf8, {"content"});
+                                           std::nullopt, 200, Kind::Messages, Decoding::Utf8, keys("content"));
     const Json product = ApiFrame::objectAt(reading.answer, reading.value, {});
     co_return readRecords(reading.answer, [&] { return productsFromJsonArray(Json::array({product})); });
 }
@@ -229,7 +238,7 @@ QCoro::Task<bool> ApiService::postSales(std::optional<qint64> customerId, double
         {"sale_payments", std::move(salePayments)},
     };
     const Reading reading = co_await fetch(kPost, QStringLiteral("/private/v1/pos"), QString(), body, 201,
-                                           Kind::Messages, Decoding::Declared, {"content", "id"});
+                                           Kind::Messages, Decoding::Declared, keys("content", "id"));
     if (!reading.value.is_number_integer())
         throw ApiFrame::shape(reading.answer, QStringLiteral("no integer at content.id"));
     store().write(QStringLiteral("idXML"), reading.value);
@@ -254,7 +263,7 @@ QCoro::Task<Json> ApiService::postIssueCfe(Sale sale)
         {"emission_at", sale.emissionAt ? Json(RequestText::queryDateTime(*sale.emissionAt).toStdString()) : Json()},
     };
     const Reading reading = co_await fetch(kPut, QStringLiteral("/private/v1/pos/cfe_issue"), QString(), body, 200,
-                                           Kind::Messages, Decoding::Declared, {"content"});
+                                           Kind::Messages, Decoding::Declared, keys("content"));
     co_return ApiFrame::objectAt(reading.answer, reading.value, {});
 }
 
@@ -263,7 +272,7 @@ namespace {
 QCoro::Task<Sale> fetchSale(qint64 saleId, Kind kind)
 {
     const Reading reading = co_await fetch(kGet, idPath("/private/v1/sales/", saleId), QString(), std::nullopt, 200,
-                                           kind, Decoding::Utf8, {"content"});
+                                           kind, Decoding::Utf8, keys("content"));
     const Json object = ApiFrame::objectAt(reading.answer, reading.value, {});
     co_return readRecords(reading.answer, [&] { return Sale::fromJson(object); });
 }
@@ -288,7 +297,7 @@ QCoro::Task<QList<Sale>> ApiService::getSales(QDateTime date, std::optional<qint
         {QStringLiteral("end_date"), day},
         {QStringLiteral("salesman_id"), salesmanId ? QString::number(*salesmanId) : QString()},
     });
-    co_return co_await getList(QStringLiteral("/private/v1/sales/list"), query, Decoding::Utf8, {"content", "sales"},
+    co_return co_await getList(QStringLiteral("/private/v1/sales/list"), query, Decoding::Utf8, keys("content", "sales"),
                                salesFromJsonArray);
 }
 
@@ -296,7 +305,7 @@ QCoro::Task<Json> ApiService::sendDanfe(qint64 saleId)
 {
     const Json body = {{"sale_id", saleId}};
     const Reading reading = co_await fetch(kPost, QStringLiteral("/private/v1/nfces"), QString(), body, 201,
-                                           Kind::Message, Decoding::Declared, {"content"});
+                                           Kind::Message, Decoding::Declared, keys("content"));
     co_return ApiFrame::objectAt(reading.answer, reading.value, {});
 }
 

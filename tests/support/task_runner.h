@@ -49,6 +49,7 @@ TaskOutcome<T> runTask(QCoro::Task<T> task, int timeoutMs = 15000)
 {
     auto outcome = std::make_shared<TaskOutcome<T>>();
     auto driver = detail::driveTask<T>(std::move(task), outcome);
-    QTest::qWaitFor([&] { return outcome->finished; }, timeoutMs);
+    if (!QTest::qWaitFor([&] { return outcome->finished; }, timeoutMs))
+        qWarning("runTask: the coroutine did not finish in time");
     return *outcome;
 }
