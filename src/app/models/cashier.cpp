@@ -1,0 +1,23 @@
+#include "app/models/cashier.h"
+
+#include "app/models/json_reader.h"
+
+Cashier Cashier::fromJson(const Json &map)
+{
+    JsonReader::requireMap(map, "Cashier");
+    Cashier record;
+    record.id = JsonReader::integer(map, "id");
+    record.createdAt = JsonReader::requiredPatternDateTime(map, "created_at");
+    record.updatedAt = JsonReader::requiredPatternDateTime(map, "updated_at");
+    record.startAmount = JsonReader::text(map, "start_amount");
+    record.totalAmount = JsonReader::text(map, "total_amount");
+    record.endAmount = JsonReader::text(map, "end_amount");
+    record.openedBy = JsonReader::text(map, "opened_by_name");
+    record.closedBy = JsonReader::text(map, "closed_by_name");
+    return record;
+}
+
+QList<Cashier> cashiersFromJsonArray(const Json &list)
+{
+    return JsonReader::listOf<Cashier>(list);
+}

@@ -1,0 +1,13 @@
+#include "app/models/check_cashier.h"
+
+#include "app/models/json_reader.h"
+
+CheckCashier CheckCashier::fromJson(const Json &map)
+{
+    JsonReader::requireMap(map, "CheckCashier");
+    CheckCashier record;
+    record.id = JsonReader::integer(map, "id");
+    record.createdAt = JsonReader::patternDateTime(map, "created_at");
+    record.startAmount = JsonReader::text(map, "start_amount");
+    return record;
+}

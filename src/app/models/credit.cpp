@@ -1,0 +1,18 @@
+#include "app/models/credit.h"
+
+#include "app/models/json_reader.h"
+
+Credit Credit::fromJson(const Json &map)
+{
+    JsonReader::requireMap(map, "Credit");
+    Credit record;
+    record.id = JsonReader::integer(map, "id");
+    record.name = JsonReader::text(map, "name");
+    record.imageUrl = JsonReader::text(map, "image_url");
+    return record;
+}
+
+QCoro::Task<QList<Credit>> creditFromJsonArray(Json list)
+{
+    co_return JsonReader::listOf<Credit>(list);
+}

@@ -1,0 +1,17 @@
+#include "app/models/payments_methods.h"
+
+#include "app/models/json_reader.h"
+
+Payment Payment::fromJson(const Json &map)
+{
+    JsonReader::requireMap(map, "Payment");
+    Payment record;
+    record.id = JsonReader::integer(map, "id");
+    record.name = JsonReader::text(map, "name");
+    return record;
+}
+
+QCoro::Task<QList<Payment>> paymentFromJsonArray(Json list)
+{
+    co_return JsonReader::listOf<Payment>(list);
+}

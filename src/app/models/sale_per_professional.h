@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+#include "platform/json.h"
+
+// One professional's row of the sales-per-professional report.
+struct SalePerProfessional
+{
+    std::optional<QString> professionalName;
+    std::optional<qint64> salesCount;
+    std::optional<double> servicesTotal;
+    std::optional<double> productsTotal;
+    std::optional<double> productsServicesTotal;
+    Json payments = Json::array(); // amounts per payment method, paired with the methods by position
+
+    static SalePerProfessional fromJson(const Json &map);
+
+    bool operator==(const SalePerProfessional &) const = default;
+};
+
+QList<SalePerProfessional> salesProfissionalFromJsonArray(const Json &list);
