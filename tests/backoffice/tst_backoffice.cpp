@@ -221,12 +221,20 @@ private slots:
         QCOMPARE(position["payments"][0]["total"], Json("74.90"));
         QVERIFY(position["opened_by"]["name"].is_string());
 
+        // Without a salesman the operator is the seller, so every listed sale names one.
+        Json unattended = sale(cashierId, 74.9);
+        unattended["salesman_id"] = nullptr;
+        const Answer second = call("POST", "/private/v1/pos", unattended, token);
+        QCOMPARE(second.status, 201);
+        QCOMPARE(at(second.body, "content.salesman.name"), Json("Ana Souza"));
+        call("DELETE", QStringLiteral("/private/v1/pos/%1?reason_for_cancel=teste").arg(at(second.body, "content.id").get<qint64>()), {}, token);
+
         const Json listed = at(call("GET", "/private/v1/sales/list?start_date=" + today() + "&end_date=" + today()
                                                + "&salesman_id=",
                                     {}, token)
                                    .body,
                                "content.sales");
-        QCOMPARE(listed.size(), size_t(1));
+        QCOMPARE(listed.size(), size_t(2));
         const Json yesterday = at(call("GET", "/private/v1/sales/list?start_date=" + today(-1) + "&end_date="
                                                   + today(-1) + "&salesman_id=",
                                        {}, token)

@@ -157,8 +157,11 @@ BackOfficeResponse recordSale(BackOfficeState &state, const BackOfficeRequest &r
     if (paid + 0.005 < *total)
         return BackOfficeResponse::messages(422, QStringLiteral("Os pagamentos não cobrem o total"));
 
+    // Without a known salesman the operator who records the sale is its seller.
     const auto salesmanId = F::integer(body, "salesman_id");
     const BackOfficeJson *salesman = salesmanId ? state.user(*salesmanId) : nullptr;
+    if (!salesman)
+        salesman = state.user(request.userId);
     const qint64 id = state.nextId("sales");
     BackOfficeJson sale = {
         {"id", id},
@@ -173,7 +176,7 @@ BackOfficeResponse recordSale(BackOfficeState &state, const BackOfficeRequest &r
         {"change", F::decimal(std::max(0.0, paid - *total))},
         {"customer", customerSummary(state, body.value("customer_id", BackOfficeJson()))},
         {"cashier", {{"id", *cashierId}}},
-        {"salesman", salesman ? BackOfficeJson{{"id", *salesmanId}, {"name", salesman->value("name", "")}}
+        {"salesman", salesman ? BackOfficeJson{{"id", (*salesman)["id"]}, {"name", salesman->value("name", "")}}
                               : BackOfficeJson()},
         {"canceled_by", nullptr},
         {"canceled_at", nullptr},
