@@ -1,10 +1,42 @@
 #include <QApplication>
-#include <QLabel>
+
+#include <exception>
+
+#include "app/views/morvil_pdv.h"
+#include "platform/log.h"
+#include "platform/settings.h"
+#include "platform/updater.h"
+
+namespace {
+
+// The updater only ever helps: whatever goes wrong with it is logged and the
+// application starts all the same.
+void configureUpdater(Updater &updater)
+{
+    try {
+        updater.setFeedURL(Settings::instance().updateFeedUrl);
+        updater.checkForUpdates(true);
+        updater.setScheduledCheckInterval(3600);
+    } catch (const std::exception &error) {
+        Log::error(QStringLiteral("Atualizador indisponível: %1").arg(QString::fromUtf8(error.what())));
+    } catch (...) {
+        Log::error(QStringLiteral("Atualizador indisponível"));
+    }
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QLabel placeholder(QStringLiteral("Morvil"));
-    placeholder.show();
+    QCoreApplication::setApplicationName(QStringLiteral("Morvil"));
+    QCoreApplication::setApplicationVersion(Settings::instance().version);
+    MorvilPDV::configure(app);
+
+    Updater updater;
+    configureUpdater(updater);
+
+    MorvilPDV window;
+    window.show();
     return app.exec();
 }

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+
+#include <memory>
+
+#include "app/controllers/controller.h"
+
+// Changes the signed-in operator's password and shows the outcome.
+class ChangePasswordController : public Controller, public std::enable_shared_from_this<ChangePasswordController>
+{
+    Q_OBJECT
+public:
+    QCoro::Task<> submit(QString currentPassword, QString newPassword);
+};

@@ -1,0 +1,98 @@
+#include "app/views/company_selection_dialog.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/controllers/application_controller.h"
+#include "app/routes/navigator.h"
+#include "app/views/home_page.h"
+#include "app/widgets/app_theme.h"
+#include "app/widgets/flow_layout.h"
+#include "app/widgets/result_dialog.h"
+
+namespace {
+
+// Runs on after the dialog has closed; the controller is kept alive here.
+QCoro::Task<> followCompanyChange(std::shared_ptr<ApplicationController> application, qint64 id)
+{
+    bool changed = false;
+    try {
+        changed = co_await application->changeCompany(id);
+    } catch (const std::exception &) {
+        changed = false;
+    }
+    Navigator *navigator = Navigator::instance();
+    if (!navigator)
+        co_return;
+    if (changed)
+        navigator->replaceAll(new HomePage(0));
+    else
+        ResultDialog::showError(QStringLiteral("Não foi selecionar a unidade! Tente novamente!"));
+}
+
+} // namespace
+
+CompanySelectionDialog::CompanySelectionDialog(QList<Company> companies, QWidget *parent)
+    : QWidget(parent)
+    , m_companies(std::move(companies))
+    , m_application(std::make_shared<ApplicationController>())
+{
+    setObjectName(QStringLiteral("companySelectionDialog"));
+    setMinimumWidth(360);
+    setMaximumWidth(720);
+    if (Navigator *navigator = Navigator::instance())
+        navigator->controllers().put(m_application, this);
+
+    auto *title = new QLabel(QStringLiteral("SELECIONE A EMPRESA"), this);
+    title->setObjectName(QStringLiteral("companySelectionTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 500;"));
+
+    auto *list = new QWidget(this);
+    auto *flow = new FlowLayout(list, 8);
+    for (int i = 0; i < m_companies.size(); ++i) {
+        auto *button = new QPushButton(m_companies.at(i).name.value_or(QStringLiteral("null")), list);
+        button->setObjectName(QStringLiteral("companyButton%1").arg(i));
+        button->setCheckable(true);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setMinimumHeight(40);
+        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+                                             " border-radius: 4px; padding: 0 16px; font-size: 14px; }"
+                                             "QPushButton:checked { background: %2; }")
+                                  .arg(AppTheme::primary().name(), AppTheme::primary().darker(140).name()));
+        connect(button, &QPushButton::clicked, this, [this, i] { select(i); });
+        flow->addWidget(button);
+        m_buttons.append(button);
+    }
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(20);
+    layout->addWidget(title);
+    layout->addWidget(list);
+}
+
+CompanySelectionDialog::~CompanySelectionDialog() = default;
+
+void CompanySelectionDialog::select(int index)
+{
+    m_selected = m_companies.at(index);
+    for (int i = 0; i < m_buttons.size(); ++i)
+        m_buttons.at(i)->setChecked(i == index);
+    confirmSelection();
+}
+
+void CompanySelectionDialog::confirmSelection()
+{
+    if (!m_selected)
+        return;
+    // A company without an id cannot be chosen: no request could name it.
+    if (!m_selected->id)
+        return;
+    const qint64 id = *m_selected->id;
+    ApplicationController().setCompanyId(id);
+    followCompanyChange(m_application, id);
+    if (Navigator *navigator = Navigator::instance())
+        navigator->close(this);
+}

@@ -1,0 +1,94 @@
+#include "app/views/forget_password_page.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/controllers/forget_password_controller.h"
+#include "app/routes/navigator.h"
+#include "app/widgets/app_theme.h"
+#include "app/widgets/fandrico_submit_button.h"
+#include "app/widgets/fandrico_text_form_field.h"
+#include "app/widgets/icons.h"
+
+namespace {
+
+const QColor kSendFill = QColor::fromRgba(0xff435f7a);
+
+} // namespace
+
+ForgetPasswordPage::ForgetPasswordPage(QWidget *parent)
+    : QWidget(parent)
+    , m_controller(std::make_shared<ForgetPasswordController>())
+{
+    setObjectName(QStringLiteral("forgetPasswordPage"));
+    if (Navigator *navigator = Navigator::instance())
+        navigator->controllers().put(m_controller, this);
+
+    m_arrow = new QToolButton(this);
+    m_arrow->setObjectName(QStringLiteral("forgetPasswordBackArrow"));
+    m_arrow->setIcon(Icons::icon(Icons::Glyph::ArrowBack, Qt::black));
+    m_arrow->setIconSize(QSize(24, 24));
+    m_arrow->setAutoRaise(true);
+    m_arrow->setCursor(Qt::PointingHandCursor);
+    connect(m_arrow, &QToolButton::clicked, this, [controller = m_controller] { controller->goToLogin(); });
+
+    auto *logo = new QLabel(this);
+    logo->setObjectName(QStringLiteral("forgetPasswordLogo"));
+    logo->setPixmap(QPixmap(QStringLiteral(":/assets/images/logo_blue.png")));
+    logo->setAlignment(Qt::AlignCenter);
+
+    auto *card = new QFrame(this);
+    card->setObjectName(QStringLiteral("forgetPasswordCard"));
+    card->setStyleSheet(QStringLiteral("QFrame#forgetPasswordCard { background: white; border-radius: 6px; }"));
+    auto *title = new QLabel(QStringLiteral("Esqueceu a senha?"), card);
+    title->setObjectName(QStringLiteral("forgetPasswordTitle"));
+    title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 500;"));
+    m_email = new FandricoTextFormField(QStringLiteral("E-MAIL"), Qt::white, AppTheme::secondary(), Qt::transparent,
+                                        false, [this](const QString &) { submit(); }, card);
+    m_email->setObjectName(QStringLiteral("forgetPasswordEmailField"));
+    m_send = new FandricoSubmitButton(kSendFill, AppTheme::disabled(), card);
+    m_send->setObjectName(QStringLiteral("forgetPasswordSendButton"));
+    m_send->showText(QStringLiteral("Enviar"));
+    m_back = new FandricoSubmitButton(Qt::white, AppTheme::disabled(), card);
+    m_back->setObjectName(QStringLiteral("forgetPasswordBackButton"));
+    m_back->showText(QStringLiteral("Voltar"));
+    m_back->setAction([controller = m_controller] { controller->goToLogin(); });
+
+    auto *cardLayout = new QVBoxLayout(card);
+    cardLayout->setContentsMargins(24, 24, 24, 24);
+    cardLayout->setSpacing(16);
+    cardLayout->addWidget(title, 0, Qt::AlignHCenter);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_email, m_send, m_back})
+        cardLayout->addWidget(w);
+
+    auto *top = new QHBoxLayout;
+    top->addStretch();
+    top->addWidget(m_arrow);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addStretch();
+    layout->addWidget(logo, 0, Qt::AlignHCenter);
+    layout->addSpacing(16);
+    layout->addWidget(card, 0, Qt::AlignHCenter);
+    layout->addStretch();
+
+    connect(m_controller.get(), &Controller::updated, this, &ForgetPasswordPage::refresh);
+    refresh();
+}
+
+ForgetPasswordPage::~ForgetPasswordPage() = default;
+
+void ForgetPasswordPage::refresh()
+{
+    if (m_controller->isLoading())
+        m_send->setAction({});
+    else
+        m_send->setAction([this] { submit(); });
+}
+
+void ForgetPasswordPage::submit()
+{
+    m_controller->submit(m_email->text());
+}

@@ -1,0 +1,90 @@
+#include "app/views/users/change_password.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/controllers/change_password_controller.h"
+#include "app/routes/navigator.h"
+#include "app/widgets/app_theme.h"
+
+ChangePasswordModal::ChangePasswordModal(QWidget *parent)
+    : QWidget(parent)
+    , m_controller(std::make_shared<ChangePasswordController>())
+{
+    setObjectName(QStringLiteral("changePasswordModal"));
+    setMinimumWidth(420);
+    if (Navigator *navigator = Navigator::instance())
+        navigator->controllers().put(m_controller, this);
+
+    auto *title = new QLabel(QStringLiteral("ALTERAR SENHA"), this);
+    title->setObjectName(QStringLiteral("changePasswordTitle"));
+    title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 500;"));
+
+    m_current = passwordField(QStringLiteral("currentPasswordField"), QStringLiteral("Informe a senha atual"));
+    m_new = passwordField(QStringLiteral("newPasswordField"), QStringLiteral("Informe a nova senha"));
+    m_confirmation = passwordField(QStringLiteral("confirmPasswordField"), QStringLiteral("Confirme a nova senha"));
+
+    auto *cancel = new QPushButton(QStringLiteral("Cancelar"), this);
+    cancel->setObjectName(QStringLiteral("changePasswordCancelButton"));
+    auto *confirmButton = new QPushButton(QStringLiteral("Confirmar"), this);
+    confirmButton->setObjectName(QStringLiteral("changePasswordConfirmButton"));
+    for (QPushButton *button : {cancel, confirmButton}) {
+        button->setFlat(true);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 14px; font-weight: 500;"
+                                             " border: none; padding: 8px 12px; }")
+                                  .arg(AppTheme::primary().name()));
+    }
+    connect(cancel, &QPushButton::clicked, this, &ChangePasswordModal::closeDialog);
+    connect(confirmButton, &QPushButton::clicked, this, &ChangePasswordModal::confirm);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cancel);
+    buttons->addWidget(confirmButton);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 16, 12);
+    layout->setSpacing(12);
+    layout->addWidget(title);
+    layout->addWidget(m_current);
+    layout->addWidget(m_new);
+    layout->addWidget(m_confirmation);
+    layout->addLayout(buttons);
+    setFocusProxy(m_current);
+    m_current->setFocus();
+}
+
+ChangePasswordModal::~ChangePasswordModal() = default;
+
+QLineEdit *ChangePasswordModal::passwordField(const QString &name, const QString &label)
+{
+    auto *field = new QLineEdit(this);
+    field->setObjectName(name);
+    field->setPlaceholderText(label);
+    field->setAccessibleName(label);
+    field->setEchoMode(QLineEdit::Password);
+    field->setMinimumHeight(40);
+    field->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 8226; font-size: 15px;"
+                                        " border: none; border-bottom: 1px solid #9e9e9e; }"
+                                        "QLineEdit:focus { border-bottom: 2px solid %1; }")
+                             .arg(AppTheme::primary().name()));
+    return field;
+}
+
+void ChangePasswordModal::confirm()
+{
+    if (m_new->text() == m_confirmation->text())
+        m_controller->submit(m_current->text(), m_new->text());
+    closeDialog();
+}
+
+void ChangePasswordModal::closeDialog()
+{
+    if (Navigator *navigator = Navigator::instance())
+        navigator->close(this);
+}

@@ -1,0 +1,65 @@
+#include "app/widgets/fandrico_text_form_field.h"
+
+#include <QPainter>
+
+namespace {
+
+QString cssColor(const QColor &color)
+{
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alpha());
+}
+
+} // namespace
+
+FandricoTextFormField::FandricoTextFormField(const QString &label, const QColor &enabledBorder,
+                                             const QColor &focusedBorder, const QColor &fill, bool obscured,
+                                             EnterAction onEnter, QWidget *parent)
+    : QLineEdit(parent)
+    , m_label(label)
+    , m_enabledBorder(enabledBorder)
+    , m_focusedBorder(focusedBorder)
+    , m_fill(fill)
+    , m_onEnter(std::move(onEnter))
+{
+    setFixedSize(600, 45);
+    setPlaceholderText(label);
+    setAccessibleName(label);
+    setEchoMode(obscured ? QLineEdit::Password : QLineEdit::Normal);
+    setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: 2px solid %2; border-radius: 4px;"
+                                 " padding: 8px 10px 0 10px; font-size: 15px; }"
+                                 "QLineEdit:focus { border-color: %3; }")
+                      .arg(cssColor(fill), cssColor(enabledBorder), cssColor(focusedBorder)));
+    connect(this, &QLineEdit::returnPressed, this, [this] {
+        if (m_onEnter)
+            m_onEnter(text());
+    });
+}
+
+void FandricoTextFormField::paintEvent(QPaintEvent *event)
+{
+    QLineEdit::paintEvent(event);
+    if (!hasFocus() && text().isEmpty())
+        return; // the placeholder shows the label
+    QPainter painter(this);
+    QFont font = painter.font();
+    font.setPixelSize(11);
+    painter.setFont(font);
+    painter.setPen(hasFocus() ? m_focusedBorder : palette().color(QPalette::PlaceholderText));
+    painter.drawText(QRect(12, 3, width() - 24, 14), Qt::AlignLeft | Qt::AlignVCenter, m_label);
+}
+
+void FandricoTextFormField::showEvent(QShowEvent *event)
+{
+    QLineEdit::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    // Another field that is already on screen keeps the focus it took.
+    auto *holder = qobject_cast<FandricoTextFormField *>(window()->focusWidget());
+    if (!holder || holder == this || !holder->isVisible())
+        setFocus(Qt::OtherFocusReason);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QObject>
+
+#include "services/connectivity_source.h"
+
+// One listener on the connectivity notification: each report becomes an
+// online flag, true for Wi-Fi or Ethernet and false for every other kind.
+// Nothing is reported before the platform's first report.
+class ConnectivityStream : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ConnectivityStream(QObject *parent = nullptr);
+
+    static bool isOnline(ConnectivitySource::Kind kind);
+
+signals:
+    void reported(bool online);
+};

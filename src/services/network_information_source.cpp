@@ -1,0 +1,57 @@
+#include "services/network_information_source.h"
+
+#include <QNetworkInformation>
+
+#include "platform/log.h"
+
+NetworkInformationSource::NetworkInformationSource(QObject *parent)
+    : ConnectivitySource(parent)
+{
+    using Feature = QNetworkInformation::Feature;
+    m_loaded = QNetworkInformation::load(Feature::Reachability | Feature::TransportMedium)
+               || QNetworkInformation::load(Feature::Reachability);
+    QNetworkInformation *info = QNetworkInformation::instance();
+    if (!m_loaded || !info) {
+        Log::warning(QStringLiteral("Sem notificação de conectividade da plataforma"));
+        return;
+    }
+    m_knowsMedium = info->supports(Feature::TransportMedium);
+    m_last = current();
+    connect(info, &QNetworkInformation::reachabilityChanged, this, &NetworkInformationSource::check);
+    connect(info, &QNetworkInformation::transportMediumChanged, this, &NetworkInformationSource::check);
+}
+
+ConnectivitySource::Kind NetworkInformationSource::current() const
+{
+    QNetworkInformation *info = QNetworkInformation::instance();
+    if (!info)
+        return Kind::None;
+    const auto reachability = info->reachability();
+    if (reachability == QNetworkInformation::Reachability::Disconnected)
+        return Kind::None;
+    if (!m_knowsMedium)
+        return reachability == QNetworkInformation::Reachability::Unknown ? Kind::Other : Kind::Ethernet;
+    switch (info->transportMedium()) {
+    case QNetworkInformation::TransportMedium::Ethernet:
+        return Kind::Ethernet;
+    case QNetworkInformation::TransportMedium::WiFi:
+        return Kind::WiFi;
+    case QNetworkInformation::TransportMedium::Cellular:
+        return Kind::Mobile;
+    case QNetworkInformation::TransportMedium::Bluetooth:
+        return Kind::Bluetooth;
+    case QNetworkInformation::TransportMedium::Unknown:
+        break;
+    }
+    return Kind::Other;
+}
+
+void NetworkInformationSource::check()
+{
+    const Kind kind = current();
+    if (m_reportedOnce && kind == m_last)
+        return;
+    m_reportedOnce = true;
+    m_last = kind;
+    emit reported(kind);
+}
