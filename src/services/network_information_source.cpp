@@ -8,8 +8,8 @@ NetworkInformationSource::NetworkInformationSource(QObject *parent)
     : ConnectivitySource(parent)
 {
     using Feature = QNetworkInformation::Feature;
-    m_loaded = QNetworkInformation::load(Feature::Reachability | Feature::TransportMedium)
-               || QNetworkInformation::load(Feature::Reachability);
+    m_loaded = QNetworkInformation::loadBackendByFeatures(Feature::Reachability | Feature::TransportMedium)
+               || QNetworkInformation::loadBackendByFeatures(Feature::Reachability);
     QNetworkInformation *info = QNetworkInformation::instance();
     if (!m_loaded || !info) {
         Log::warning(QStringLiteral("Sem notificação de conectividade da plataforma"));

@@ -86,6 +86,7 @@ void HomeDrawer::rebuild(bool online, int selectedIndex)
 
     layout->addStretch();
     m_layout->addWidget(m_content);
+    m_content->show();
 }
 
 QPushButton *HomeDrawer::entry(const QString &objectName) const
