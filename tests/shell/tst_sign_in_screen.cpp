@@ -13,7 +13,7 @@
 #include "shell_fixture.h"
 #include "sign_in_script.h"
 
-class TestSignIn : public QObject
+class TestSignInScreen : public QObject
 {
     Q_OBJECT
 
@@ -46,25 +46,25 @@ private:
     std::unique_ptr<ShellFixture> m_fixture;
 };
 
-void TestSignIn::init()
+void TestSignInScreen::init()
 {
     m_fixture = std::make_unique<ShellFixture>();
     m_fixture->open();
 }
 
-void TestSignIn::cleanup()
+void TestSignInScreen::cleanup()
 {
     m_fixture.reset();
 }
 
-void TestSignIn::typeAndSubmit(const QString &user, const QString &password)
+void TestSignInScreen::typeAndSubmit(const QString &user, const QString &password)
 {
     QTest::keyClicks(field("loginUserField"), user);
     QTest::keyClicks(field("loginPasswordField"), password);
     QTest::mouseClick(submitButton(), Qt::LeftButton);
 }
 
-void TestSignIn::signInOpensWhatTheAnswerCallsFor_data()
+void TestSignInScreen::signInOpensWhatTheAnswerCallsFor_data()
 {
     QTest::addColumn<int>("companies");
     QTest::addColumn<bool>("expectDialog");
@@ -74,7 +74,7 @@ void TestSignIn::signInOpensWhatTheAnswerCallsFor_data()
     QTest::newRow("two companies") << 2 << true;
 }
 
-void TestSignIn::signInOpensWhatTheAnswerCallsFor()
+void TestSignInScreen::signInOpensWhatTheAnswerCallsFor()
 {
     QFETCH(int, companies);
     QFETCH(bool, expectDialog);
@@ -136,7 +136,7 @@ void TestSignIn::signInOpensWhatTheAnswerCallsFor()
     QCOMPARE(ShellFixture::read("companies").size(), std::size_t(companies));
 }
 
-void TestSignIn::secondSignInWhileOneIsUnderWayIsNotSent()
+void TestSignInScreen::secondSignInWhileOneIsUnderWayIsNotSent()
 {
     SignInScript::script(m_fixture->server, Json::array(), 400);
     typeAndSubmit(QStringLiteral("ana@loja.com"), QStringLiteral("senha"));
@@ -150,7 +150,7 @@ void TestSignIn::secondSignInWhileOneIsUnderWayIsNotSent()
     QCOMPARE(m_fixture->navigator().count(), 1);
 }
 
-void TestSignIn::enterInTheUserFieldDoesNothing()
+void TestSignInScreen::enterInTheUserFieldDoesNothing()
 {
     SignInScript::script(m_fixture->server, Json::array());
     QTest::keyClicks(field("loginUserField"), QStringLiteral("ana@loja.com"));
@@ -164,7 +164,7 @@ void TestSignIn::enterInTheUserFieldDoesNothing()
              QStringLiteral("{\"email\":\"ana@loja.com\",\"password\":\"\"}"));
 }
 
-void TestSignIn::refusedSignIn_data()
+void TestSignInScreen::refusedSignIn_data()
 {
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
@@ -181,7 +181,7 @@ void TestSignIn::refusedSignIn_data()
                                       << true << "\"token-signin\"";
 }
 
-void TestSignIn::refusedSignIn()
+void TestSignInScreen::refusedSignIn()
 {
     QFETCH(int, status);
     QFETCH(QByteArray, body);
@@ -220,7 +220,7 @@ void TestSignIn::refusedSignIn()
     QVERIFY(login());
 }
 
-void TestSignIn::choosingACompanySwitchesToIt()
+void TestSignInScreen::choosingACompanySwitchesToIt()
 {
     SignInScript::script(m_fixture->server, SignInScript::twoCompanies());
     FakeBackOffice::Reply change;
@@ -258,7 +258,7 @@ void TestSignIn::choosingACompanySwitchesToIt()
     QCOMPARE(home->findChild<QLabel *>(QStringLiteral("footerUnit"))->text(), QStringLiteral("Unidade: Filial"));
 }
 
-void TestSignIn::failedCompanyChangeKeepsTheSignInScreen()
+void TestSignInScreen::failedCompanyChangeKeepsTheSignInScreen()
 {
     SignInScript::script(m_fixture->server, SignInScript::twoCompanies());
     m_fixture->server.onJson(QStringLiteral("POST"), QStringLiteral("/private/v1/users/change_company"), 500,
@@ -289,7 +289,7 @@ void TestSignIn::failedCompanyChangeKeepsTheSignInScreen()
     QTRY_VERIFY(m_fixture->top<CompanySelectionDialog>());
 }
 
-void TestSignIn::tapOutsideTheCompanyDialogKeepsTheSignIn()
+void TestSignInScreen::tapOutsideTheCompanyDialogKeepsTheSignIn()
 {
     SignInScript::script(m_fixture->server, SignInScript::twoCompanies());
     typeAndSubmit(QStringLiteral("ana@loja.com"), QStringLiteral("senha"));
@@ -306,5 +306,5 @@ void TestSignIn::tapOutsideTheCompanyDialogKeepsTheSignIn()
     QCOMPARE(ShellFixture::text("authToken"), QStringLiteral("\"token-signin\""));
 }
 
-QTEST_MAIN(TestSignIn)
-#include "tst_sign_in.moc"
+QTEST_MAIN(TestSignInScreen)
+#include "tst_sign_in_screen.moc"
