@@ -23,7 +23,7 @@ QString placed(const QString &text, int width, EscPosAlign align)
     case EscPosAlign::Right:
         return QString(pad, QLatin1Char(' ')) + text;
     case EscPosAlign::Center:
-        return QString(pad / 2, QLatin1Char(' ')) + text + QString(pad - pad / 2, QLatin1Char(' '));
+        return QString(pad - pad / 2, QLatin1Char(' ')) + text + QString(pad / 2, QLatin1Char(' '));
     case EscPosAlign::Left:
         break;
     }

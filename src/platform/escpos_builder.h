@@ -21,7 +21,8 @@ enum class EscPosQrLevel { L = 48, M = 49, Q = 50, H = 51 };
 // Wrapping: a text longer than its room (the line for text(), the column for row())
 // breaks at blanks onto further lines; a word longer than the room is cut. A row
 // whose cells wrap prints as several lines, the other cells blank on the extra lines.
-// Rows are padded with blanks to their columns; trailing blanks are not sent.
+// Rows are padded with blanks to their columns (a centred text with an odd margin
+// leans right, away from a right-aligned neighbour); trailing blanks are not sent.
 class EscPosBuilder
 {
 public:

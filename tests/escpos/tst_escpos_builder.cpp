@@ -190,16 +190,16 @@ private slots:
         QTest::newRow("blank cells at the end are not sent")
             << std::vector<EscPosColumn>{{"A", 6, left}, {"", 6, right}}
             << QStringList{"[ESC a 0]A"};
-        QTest::newRow("centred cell, odd padding goes right")
+        QTest::newRow("centred cell, odd margin goes left")
             << std::vector<EscPosColumn>{{"QTD", 2, centre}, {"X", 10, right}}
-            << QStringList{"[ESC a 0]  QTD" + QString(3 + 39, ' ') + "X"};
+            << QStringList{"[ESC a 0]   QTD" + QString(2 + 39, ' ') + "X"};
         QTest::newRow("wrapping cell adds lines")
             << std::vector<EscPosColumn>{{"CORTE DE CABELO", 3, left}, {"1", 1, centre}, {"R$ 5,00", 8, right}}
-            << QStringList{"[ESC a 0]CORTE DE     1                           R$ 5,00",
+            << QStringList{"[ESC a 0]CORTE DE      1                          R$ 5,00",
                            "CABELO"};
         QTest::newRow("double width column")
             << std::vector<EscPosColumn>{{"SEM VALOR", 12, style(true, EscPosAlign::Center, 2, 1)}}
-            << QStringList{"[ESC a 0][ESC E 1][GS ! 16]       SEM VALOR[GS ! 0][ESC E 0]"};
+            << QStringList{"[ESC a 0][ESC E 1][GS ! 16]        SEM VALOR[GS ! 0][ESC E 0]"};
     }
 
     void rows()
