@@ -112,7 +112,8 @@ void TestNavigator::operations_data()
     QTest::newRow("close an unknown widget changes nothing")
         << QStringList{"push B", "close Z"} << "A B" << "B";
     QTest::newRow("dialog over dialog") << QStringList{"dialog D", "dialog E"} << "A [D] [E]" << "A";
-    QTest::newRow("push over a dialog") << QStringList{"dialog D", "push B", "back"} << "A [D]" << "A";
+    QTest::newRow("push over a dialog hides it") << QStringList{"dialog D", "push B"} << "A [D] B" << "B";
+    QTest::newRow("back to a dialog under a page") << QStringList{"dialog D", "push B", "back"} << "A [D]" << "A";
 }
 
 void TestNavigator::operations()
@@ -144,11 +145,12 @@ void TestNavigator::operations()
     QCOMPARE(describe(*m_navigator), expected);
     QCOMPARE(m_navigator->currentPage()->objectName(), onScreen);
     QVERIFY(m_navigator->currentPage()->isVisible());
-    // Only dialogs still routed are on screen.
+    // On screen: the dialogs routed above the top page, none other.
     int visibleOverlays = 0;
     for (auto *overlay : m_host->findChildren<DialogOverlay *>())
         visibleOverlays += overlay->isVisible() ? 1 : 0;
-    QCOMPARE(visibleOverlays, int(expected.count(QLatin1Char('['))));
+    const QString abovePage = expected.section(QLatin1Char(' '), int(expected.split(QLatin1Char(' ')).lastIndexOf(onScreen)));
+    QCOMPARE(visibleOverlays, int(abovePage.count(QLatin1Char('['))));
 }
 
 void TestNavigator::removedRoutesAreHiddenAtOnceAndDeleted()

@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -134,6 +135,17 @@ void TestSignInScreen::signInOpensWhatTheAnswerCallsFor()
     QCOMPARE(ShellFixture::text("defaultAccountId"), QStringLiteral("7"));
     QCOMPARE(ShellFixture::read("professionals").size(), std::size_t(1));
     QCOMPARE(ShellFixture::read("companies").size(), std::size_t(companies));
+
+    // A fresh store keeps its keys in the order of their first writes; the
+    // token stays in memory.
+    QFile file(StorePolicy::store().filePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const Json saved = Json::parse(file.readAll().toStdString());
+    QStringList keys;
+    for (auto it = saved.begin(); it != saved.end(); ++it)
+        keys << QString::fromStdString(it.key());
+    QCOMPARE(keys, QStringList({"company", "companyId", "companies", "operatorId", "operatorName", "operatorPhoto",
+                                "pickupID", "complementID", "defaultAccountId", "professionals"}));
 }
 
 void TestSignInScreen::secondSignInWhileOneIsUnderWayIsNotSent()

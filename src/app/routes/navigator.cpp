@@ -199,6 +199,14 @@ void Navigator::afterChange(QWidget *previousFocus)
         m_pages->setCurrentWidget(page);
         page->show();
     }
+    // A dialog shows only while no page was pushed over it.
+    bool pageAbove = false;
+    for (auto it = m_routes.crbegin(); it != m_routes.crend(); ++it) {
+        if (it->kind == Kind::Page)
+            pageAbove = true;
+        else if (it->overlay)
+            it->overlay->setVisible(!pageAbove);
+    }
     if (!m_routes.isEmpty() && m_routes.last().kind == Kind::Dialog) {
         if (m_routes.last().overlay)
             m_routes.last().overlay->focusContent();
