@@ -4,7 +4,23 @@
 #include <QNetworkReply>
 #include <QTcpServer>
 
+#include "app/models/appointments.h"
+#include "app/models/cashier.h"
+#include "app/models/categories.h"
+#include "app/models/channels.h"
+#include "app/models/check_cashier.h"
+#include "app/models/cities.h"
 #include "app/models/company.h"
+#include "app/models/credit.h"
+#include "app/models/customers.h"
+#include "app/models/entries.h"
+#include "app/models/entries_cashier.h"
+#include "app/models/mymaterial.h"
+#include "app/models/payments_methods.h"
+#include "app/models/position_cashier.h"
+#include "app/models/sale_per_professional.h"
+#include "app/models/services.h"
+#include "app/models/state.h"
 #include "app/models/itens.h"
 #include "app/models/product.h"
 #include "app/models/professional.h"
@@ -461,6 +477,53 @@ private slots:
                                                                       + today() + "&salesman_id=3", {}, token).body, "content.sales"));
             QCOMPARE(listed.size(), 1);
             QCOMPARE(listed.first().createdAt->date(), QDate::currentDate());
+        } catch (const std::exception &e) {
+            QFAIL(e.what());
+        }
+    }
+
+    // After a day's activity, every list the back office serves reads as the
+    // application's records.
+    void everyListReadsAsRecords()
+    {
+        const QString token = signIn();
+        const auto get = [&](const QString &path) { return call("GET", path, {}, token).body; };
+        QCOMPARE(call("POST", "/private/v1/cashiers", {{"start_amount", 50.0}}, token).status, 201);
+        const qint64 cashierId = at(get("/private/v1/cashiers/check_cashier"), "content.id").get<qint64>();
+        QCOMPARE(call("POST", "/private/v1/pos", sale(cashierId, 80.0), token).status, 201);
+        const Json entry = {{"category_id", 1}, {"description", ""}, {"amount", 10.0}, {"operation", "D"},
+                            {"account_id", 1}, {"competence_date", "2026-01-01T10:00:00.000"},
+                            {"due_date", "2026-01-01T10:00:00.000"}, {"payed", "TRUE"}};
+        QCOMPARE(call("POST", "/private/v1/entries", entry, token).status, 201);
+        const QString day = "start_date=" + today() + "&end_date=" + today();
+        try {
+            QCOMPARE(CheckCashier::fromJson(at(get("/private/v1/cashiers/check_cashier"), "content")).id,
+                     std::optional<qint64>(cashierId));
+            const auto position = positionFromJsonArray(
+                Json::array({at(get(QStringLiteral("/private/v1/cashiers/%1").arg(cashierId)), "content")}));
+            QCOMPARE(position.size(), 1);
+            QCOMPARE(position.first().pickup, QStringLiteral("10.00"));
+            QCOMPARE(cashiersFromJsonArray(at(get("/private/v1/cashiers/list"), "content.cashier")).size(), 1);
+            QCOMPARE(salesFromJsonArray(at(get(QStringLiteral("/private/v1/cashiers/%1/sales").arg(cashierId)), "content")).size(), 1);
+            QCOMPARE(entriesCashierFromJsonArray(
+                         at(get(QStringLiteral("/private/v1/cashiers/%1/entries").arg(cashierId)), "content")).size(), 2);
+            QCOMPARE(entriesFromJsonArray(at(get("/private/v1/entries/list?" + day), "content.entries")).size(), 2);
+            QVERIFY(!categoriesFromJsonArray(at(get("/private/v1/categories/list"), "content.categories")).isEmpty());
+            QCOMPARE(custumersFromJsonArray(at(get("/private/v1/contacts/list?search="), "content.contacts")).size(), 3);
+            QCOMPARE(statesFromJsonArray(at(get("/private/v1/states/list?country_id=1"), "content")).size(), 3);
+            QCOMPARE(citiesFromJsonArray(at(get("/private/v1/cities/list?state_id=2"), "content")).size(), 2);
+            QVERIFY(!channelsFromJsonArray(at(get("/private/v1/channels/list"), "content")).isEmpty());
+            QVERIFY(!servicesFromJsonArray(at(get("/private/v1/services/list"), "content")).isEmpty());
+            QVERIFY(!mymaterialsFromJsonArray(at(get("/materials"), "materials")).isEmpty());
+            const auto report = salesProfissionalFromJsonArray(at(get("/reports/sales_per_professional?" + day), "professionals"));
+            QCOMPARE(report.size(), 1);
+            QCOMPARE(report.first().productsServicesTotal, std::optional<double>(74.9));
+            QVERIFY(!appointementsFromJsonArray(at(get("/appointments"), "appointments")).isEmpty());
+            QVERIFY(!appointementsFromJsonArray(get("/appointments/1/history")).isEmpty());
+            for (const Json &method : at(get("/private/v1/payment_methods/list"), "content"))
+                QVERIFY(Payment::fromJson(method).name.has_value());
+            for (const Json &brand : at(get("/private/v1/payment_method_flags/list"), "content"))
+                QVERIFY(Credit::fromJson(brand).name.has_value());
         } catch (const std::exception &e) {
             QFAIL(e.what());
         }
