@@ -18,9 +18,9 @@ void configureUpdater(Updater &updater)
         updater.checkForUpdates(true);
         updater.setScheduledCheckInterval(3600);
     } catch (const std::exception &error) {
-        Log::error(QStringLiteral("Atualizador indisponível: %1").arg(QString::fromUtf8(error.what())));
+        Log::error(QStringLiteral("Updater unavailable: %1").arg(QString::fromUtf8(error.what())));
     } catch (...) {
-        Log::error(QStringLiteral("Atualizador indisponível"));
+        Log::error(QStringLiteral("Updater unavailable"));
     }
 }
 

@@ -12,7 +12,7 @@ NetworkInformationSource::NetworkInformationSource(QObject *parent)
                || QNetworkInformation::loadBackendByFeatures(Feature::Reachability);
     QNetworkInformation *info = QNetworkInformation::instance();
     if (!m_loaded || !info) {
-        Log::warning(QStringLiteral("Sem notificação de conectividade da plataforma"));
+        Log::warning(QStringLiteral("No connectivity notification from the platform"));
         return;
     }
     m_knowsMedium = info->supports(Feature::TransportMedium);

@@ -156,7 +156,7 @@ std::optional<Company> HomePage::storedCompany()
     try {
         return Company::fromJson(value);
     } catch (const std::exception &error) {
-        Log::warning(QStringLiteral("Empresa guardada ilegível: %1").arg(QString::fromUtf8(error.what())));
+        Log::warning(QStringLiteral("The stored company cannot be read: %1").arg(QString::fromUtf8(error.what())));
         return std::nullopt;
     }
 }

@@ -48,6 +48,6 @@ bool MorvilPDV::configure(QApplication &app)
         }
     }
     delete translator;
-    Log::warning(QStringLiteral("Tradução pt_BR do Qt não encontrada"));
+    Log::warning(QStringLiteral("The toolkit's pt_BR translation was not found"));
     return false;
 }

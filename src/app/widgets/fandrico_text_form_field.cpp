@@ -63,3 +63,16 @@ void FandricoTextFormField::showEvent(QShowEvent *event)
     if (!holder || holder == this || !holder->isVisible())
         setFocus(Qt::OtherFocusReason);
 }
+
+void FandricoTextFormField::focusInEvent(QFocusEvent *event)
+{
+    // The label floats to the top edge; the placeholder would repeat it.
+    setPlaceholderText(QString());
+    QLineEdit::focusInEvent(event);
+}
+
+void FandricoTextFormField::focusOutEvent(QFocusEvent *event)
+{
+    setPlaceholderText(m_label);
+    QLineEdit::focusOutEvent(event);
+}

@@ -18,7 +18,7 @@ NetworkImage::NetworkImage(const QUrl &url, int height, QWidget *parent)
         reply->deleteLater();
         QPixmap pixmap;
         if (reply->error() != QNetworkReply::NoError || !pixmap.loadFromData(reply->readAll())) {
-            Log::warning(QStringLiteral("Imagem não carregada: %1").arg(m_url.toString(QUrl::RemoveQuery)));
+            Log::warning(QStringLiteral("Image not loaded: %1").arg(m_url.toString(QUrl::RemoveQuery)));
             emit failed();
             return;
         }
