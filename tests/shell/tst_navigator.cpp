@@ -109,6 +109,8 @@ void TestNavigator::operations_data()
         << QStringList{"dialog D", "dialog E", "close D"} << "A [E]" << "A";
     QTest::newRow("close a page under a dialog")
         << QStringList{"push B", "dialog D", "close B"} << "A [D]" << "A";
+    QTest::newRow("close keeps the last page under a dialog")
+        << QStringList{"dialog D", "close A"} << "A [D]" << "A";
     QTest::newRow("close an unknown widget changes nothing")
         << QStringList{"push B", "close Z"} << "A B" << "B";
     QTest::newRow("dialog over dialog") << QStringList{"dialog D", "dialog E"} << "A [D] [E]" << "A";

@@ -4,6 +4,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/routes/dialog_overlay.h"
 #include "app/routes/snack_bar_host.h"
 
@@ -98,9 +100,13 @@ bool Navigator::close(QWidget *widget)
     const int index = indexOf(widget);
     if (index < 0)
         return false;
-    // The first page stays: there must always be a screen.
-    if (index == 0 && m_routes.size() == 1)
-        return false;
+    // The last page stays: there must always be a screen under the dialogs.
+    if (m_routes.at(index).kind == Kind::Page) {
+        const auto pages = std::count_if(m_routes.cbegin(), m_routes.cend(),
+                                         [](const Route &route) { return route.kind == Kind::Page; });
+        if (pages == 1)
+            return false;
+    }
     const bool wasTop = index == m_routes.size() - 1;
     QWidget *restore = wasTop ? m_routes.at(index).focusBefore.data() : nullptr;
     removeAt(index);

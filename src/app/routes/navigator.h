@@ -39,7 +39,8 @@ public:
     void popUntilFirst();
     void showDialog(QWidget *dialog, bool dismissOnTapOutside = true);
     // Closes the route of widget (the route's own widget or one inside it),
-    // wherever it is in the stack. Returns whether a route was closed.
+    // wherever it is in the stack; the last page is never closed. Returns
+    // whether a route was closed.
     bool close(QWidget *widget);
     void showSnackBar(const QString &text, int durationMs = 4000);
 
