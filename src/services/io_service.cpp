@@ -23,9 +23,10 @@ void IoService::setFolder(const QString &dir)
 
 QCoro::Task<QString> IoService::localPath()
 {
-    if (!folderOverride().isEmpty())
-        co_return folderOverride();
-    co_return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QString path = folderOverride();
+    if (path.isEmpty())
+        path = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    co_return path;
 }
 
 QCoro::Task<std::unique_ptr<QFile>> IoService::localFile(QString name)
