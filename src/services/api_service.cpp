@@ -318,3 +318,326 @@ QCoro::Task<bool> ApiService::sendEmailNFE(qint64 saleId, QString email)
     co_return co_await confirm(kGet, QStringLiteral("/private/v1/nfces/print"), query, std::nullopt, 200,
                                Kind::Message);
 }
+
+QCoro::Task<QList<Payment>> ApiService::getPayment()
+{
+    const Reading reading = co_await fetch(kGet, QStringLiteral("/private/v1/payment_methods/list"), QString(),
+                                           std::nullopt, 200, Kind::Messages, Decoding::Utf8, keys("content"));
+    Json list = ApiFrame::listAt(reading.answer, reading.value, {});
+    try {
+        co_return co_await paymentFromJsonArray(std::move(list));
+    } catch (const ModelError &error) {
+        throw ApiFrame::shape(reading.answer, QStringLiteral("record: %1").arg(QString::fromStdString(error.what())));
+    }
+}
+
+QCoro::Task<QList<Credit>> ApiService::getCredit()
+{
+    const Reading reading = co_await fetch(kGet, QStringLiteral("/private/v1/payment_method_flags/list"), QString(),
+                                           std::nullopt, 200, Kind::Messages, Decoding::Utf8, keys("content"));
+    Json list = ApiFrame::listAt(reading.answer, reading.value, {});
+    try {
+        co_return co_await creditFromJsonArray(std::move(list));
+    } catch (const ModelError &error) {
+        throw ApiFrame::shape(reading.answer, QStringLiteral("record: %1").arg(QString::fromStdString(error.what())));
+    }
+}
+
+// Registers and finance.
+
+QCoro::Task<QList<CheckCashier>> ApiService::checkCashier()
+{
+    const QString fixedText = QStringLiteral("Failed to load check cashiers");
+    const ApiAnswer answer = co_await ApiFrame::send(kGet, QStringLiteral("/private/v1/cashiers/check_cashier"));
+    Json object = {{"id", -1}};
+    if (answer.status == 200) {
+        const Json content = ApiFrame::at(answer, ApiFrame::decode(answer, Decoding::Declared), keys("content"));
+        if (!content.is_null())
+            object = content;
+        if (!object.is_object())
+            throw ApiFrame::shape(answer, QStringLiteral("no object where an object is read"));
+    } else if (answer.status != 404) {
+        throw ApiFrame::failure(answer, Kind::FixedText, fixedText);
+    }
+    co_return readRecords(answer, [&] { return QList<CheckCashier>{CheckCashier::fromJson(object)}; });
+}
+
+QCoro::Task<bool> ApiService::postNewCashier(double startAmount)
+{
+    const Json body = {{"start_amount", startAmount}};
+    co_return co_await confirm(kPost, QStringLiteral("/private/v1/cashiers"), QString(), body, 201, Kind::Messages);
+}
+
+QCoro::Task<bool> ApiService::postNewStartAmount(qint64 cashierId, double startAmount)
+{
+    const Json body = {{"start_amount", startAmount}};
+    co_return co_await confirm(kPut, idPath("/private/v1/cashiers/", cashierId), QString(), body, 200,
+                               Kind::Messages);
+}
+
+QCoro::Task<QList<PositionCashier>> ApiService::getCashierPosition(qint64 cashierId)
+{
+    const Reading reading = co_await fetch(kGet, idPath("/private/v1/cashiers/", cashierId), QString(), std::nullopt,
+                                           200, Kind::Messages, Decoding::Utf8, keys("content"));
+    const Json position = ApiFrame::objectAt(reading.answer, reading.value, {});
+    co_return readRecords(reading.answer, [&] { return positionFromJsonArray(Json::array({position})); });
+}
+
+QCoro::Task<bool> ApiService::postCloseCashier(double deposit, double endAmount)
+{
+    const QString query = RequestText::query({
+        {QStringLiteral("end_amount"), RequestText::real(endAmount)},
+        {QStringLiteral("deposit"), RequestText::real(deposit)},
+    });
+    co_return co_await confirm(kDelete, QStringLiteral("/private/v1/cashiers"), query, std::nullopt, 200,
+                               Kind::Messages);
+}
+
+QCoro::Task<bool> ApiService::postReopenCashier()
+{
+    co_return co_await confirm(kGet, QStringLiteral("/private/v1/cashiers/reopen"), QString(), std::nullopt, 200,
+                               Kind::Messages);
+}
+
+QCoro::Task<QList<Cashier>> ApiService::getCashiers()
+{
+    co_return co_await getList(QStringLiteral("/private/v1/cashiers/list"), QString(), Decoding::Declared,
+                               keys("content", "cashier"), cashiersFromJsonArray);
+}
+
+QCoro::Task<QList<Sale>> ApiService::getSaleByCashier(qint64 cashierId)
+{
+    co_return co_await getList(idPath("/private/v1/cashiers/", cashierId, "/sales"), QString(), Decoding::Utf8,
+                               keys("content"), salesFromJsonArray);
+}
+
+QCoro::Task<QList<EntriesCashier>> ApiService::getEntries(qint64 cashierId)
+{
+    co_return co_await getList(idPath("/private/v1/cashiers/", cashierId, "/entries"), QString(), Decoding::Utf8,
+                               keys("content"), entriesCashierFromJsonArray);
+}
+
+QCoro::Task<QList<Categorie>> ApiService::getCategories()
+{
+    co_return co_await getList(QStringLiteral("/private/v1/categories/list"), QString(), Decoding::Utf8,
+                               keys("content", "categories"), categoriesFromJsonArray);
+}
+
+QCoro::Task<bool> ApiService::postEntries(qint64 categoryId, QString description, double amount, QString operation)
+{
+    const std::string now = RequestText::isoDateTime(QDateTime::currentDateTime()).toStdString();
+    const Json body = {
+        {"category_id", categoryId},
+        {"description", description.toStdString()},
+        {"amount", amount},
+        {"operation", operation.toStdString()},
+        {"account_id", store().read(QStringLiteral("defaultAccountId"))},
+        {"competence_date", now},
+        {"due_date", now},
+        {"payed", "TRUE"},
+    };
+    co_return co_await confirm(kPost, QStringLiteral("/private/v1/entries"), QString(), body, 201, Kind::Messages);
+}
+
+QCoro::Task<QList<Entries>> ApiService::getEntriesIndex(QDateTime date)
+{
+    const QString day = RequestText::queryDateTime(date);
+    const QString query = RequestText::query({{QStringLiteral("start_date"), day}, {QStringLiteral("end_date"), day}});
+    co_return co_await getList(QStringLiteral("/private/v1/entries/list"), query, Decoding::Utf8,
+                               keys("content", "entries"), entriesFromJsonArray);
+}
+
+QCoro::Task<bool> ApiService::cancelEntry(qint64 entryId)
+{
+    co_return co_await confirm(kDelete, idPath("/entries/", entryId), QString(), std::nullopt, 200, Kind::False);
+}
+
+// Customers, stock, reports and appointments.
+
+namespace {
+
+Json phones(const QString &number)
+{
+    return Json::array({{{"number", number.toStdString()}}});
+}
+
+Json emails(const QString &address)
+{
+    return Json::array({{{"address", address.toStdString()}}});
+}
+
+} // namespace
+
+QCoro::Task<QList<Customer>> ApiService::getCustomers(QString search)
+{
+    const QString query = RequestText::query({{QStringLiteral("search"), search}});
+    co_return co_await getList(QStringLiteral("/private/v1/contacts/list"), query, Decoding::Utf8,
+                               keys("content", "contacts"), custumersFromJsonArray);
+}
+
+QCoro::Task<Json> ApiService::getCustomerById(qint64 customerId)
+{
+    const Reading reading = co_await fetch(kGet, idPath("/private/v1/contacts/", customerId), QString(), std::nullopt,
+                                           200, Kind::Messages, Decoding::Utf8, keys("content"));
+    co_return ApiFrame::objectAt(reading.answer, reading.value, {});
+}
+
+QCoro::Task<bool> ApiService::postCustumers(CustomerValues v)
+{
+    const Json body = {
+        {"contributor_type", v.contributorType.toStdString()},
+        {"short_name", v.name.toStdString()},
+        {"full_name", v.name.toStdString()},
+        {"federal_tax_id", v.federalTaxId.toStdString()},
+        {"phones", phones(v.phone)},
+        {"emails", emails(v.email)},
+        {"city_id", v.cityId},
+        {"state_id", v.stateId},
+        {"country_id", 1},
+        {"address", v.address.toStdString()},
+        {"zip", v.zip.toStdString()},
+        {"neighborhood", v.neighborhood.toStdString()},
+        {"address_number", v.addressNumber},
+        {"complement", v.complement.toStdString()},
+        {"channel_id", v.channelId},
+        {"birthdate", v.birthdate.toStdString()},
+    };
+    co_return co_await confirm(kPost, QStringLiteral("/private/v1/contacts"), QString(), body, 201, Kind::Messages);
+}
+
+QCoro::Task<bool> ApiService::updateCustomers(qint64 customerId, CustomerValues v)
+{
+    const Json body = {
+        {"id", customerId},
+        {"short_name", v.name.toStdString()},
+        {"contributor_type", v.contributorType.toStdString()},
+        {"full_name", v.name.toStdString()},
+        {"federal_tax_id", v.federalTaxId.toStdString()},
+        {"phones", phones(v.phone)},
+        {"emails", emails(v.email)},
+        {"city_id", v.cityId},
+        {"state_id", v.stateId},
+        {"country_id", 1},
+        {"address", v.address.toStdString()},
+        {"zip", v.zip.toStdString()},
+        {"neighborhood", v.neighborhood.toStdString()},
+        {"address_number", v.addressNumber},
+        {"complement", v.complement.toStdString()},
+        {"channel_id", v.channelId},
+        {"birthdate", v.birthdate.toStdString()},
+    };
+    co_return co_await confirm(kPut, idPath("/private/v1/contacts/", customerId), QString(), body, 200,
+                               Kind::Messages);
+}
+
+QCoro::Task<QList<Statie>> ApiService::getState()
+{
+    const QString query = RequestText::query({{QStringLiteral("country_id"), QStringLiteral("1")}});
+    co_return co_await getList(QStringLiteral("/private/v1/states/list"), query, Decoding::Utf8, keys("content"),
+                               statesFromJsonArray);
+}
+
+QCoro::Task<QList<City>> ApiService::getCity(qint64 stateId)
+{
+    const QString query = RequestText::query({{QStringLiteral("state_id"), QString::number(stateId)}});
+    co_return co_await getList(QStringLiteral("/private/v1/cities/list"), query, Decoding::Utf8, keys("content"),
+                               citiesFromJsonArray);
+}
+
+QCoro::Task<QList<Channel>> ApiService::getChannels()
+{
+    co_return co_await getList(QStringLiteral("/private/v1/channels/list"), QString(), Decoding::Utf8,
+                               keys("content"), channelsFromJsonArray);
+}
+
+QCoro::Task<QList<Mymaterial>> ApiService::getMymaterials()
+{
+    co_return co_await getList(QStringLiteral("/materials"), QString(), Decoding::Declared, keys("materials"),
+                               mymaterialsFromJsonArray);
+}
+
+QCoro::Task<bool> ApiService::postMaterials(QString name, qint64 initialQuantity, qint64 minimumQuantity)
+{
+    const Json body = {{"material",
+                        {{"name", name.toStdString()},
+                         {"initial_quantity", initialQuantity},
+                         {"minimum_quantity", minimumQuantity}}}};
+    co_return co_await confirm(kPost, QStringLiteral("/materials"), QString(), body, 200, Kind::Messages);
+}
+
+QCoro::Task<bool> ApiService::postAdjusts(qint64 itemId, QString reason, QString operation, qint64 quantity)
+{
+    const Json body = {
+        {"id", itemId},
+        {"reason", reason.toStdString()},
+        {"operator", operation.toStdString()},
+        {"quantity", quantity},
+        {"status", "DONE"},
+    };
+    co_return co_await confirm(kPost, idPath("/private/v1/adjusts/", itemId), QString(), body, 201, Kind::Messages);
+}
+
+QCoro::Task<QList<SalePerProfessional>> ApiService::getSalesPerProfessional(QDateTime endDate, QDateTime startDate)
+{
+    const QString query = RequestText::query({
+        {QStringLiteral("start_date"), RequestText::queryDateTime(startDate)},
+        {QStringLiteral("end_date"), RequestText::queryDateTime(endDate)},
+    });
+    co_return co_await getList(QStringLiteral("/reports/sales_per_professional"), query, Decoding::Declared,
+                               keys("professionals"), salesProfissionalFromJsonArray);
+}
+
+QCoro::Task<QList<AppoitmentModel>> ApiService::getAppointments()
+{
+    co_return co_await getList(QStringLiteral("/appointments"), QString(), Decoding::Declared, keys("appointments"),
+                               appointementsFromJsonArray);
+}
+
+namespace {
+
+Json appointmentBody(const std::optional<qint64> &professionalId, const Json &note,
+                     const std::optional<qint64> &customerId, const QString &status,
+                     const std::optional<qint64> &serviceId, const QDateTime &startedAt, const QDateTime &endedAt)
+{
+    return {{"appointment",
+             {{"professional_id", optionalId(professionalId)},
+              {"note", note},
+              {"customer_id", optionalId(customerId)},
+              {"status", status.toStdString()},
+              {"service_id", optionalId(serviceId)},
+              {"started_at", RequestText::isoDateTime(startedAt).toStdString()},
+              {"ended_at", RequestText::isoDateTime(endedAt).toStdString()}}}};
+}
+
+} // namespace
+
+QCoro::Task<bool> ApiService::postAppointment(std::optional<qint64> professionalId, QString note,
+                                              std::optional<qint64> customerId, std::optional<qint64> serviceId,
+                                              QDateTime startedAt, QDateTime endedAt)
+{
+    const Json body = appointmentBody(professionalId, note.toStdString(), customerId, QStringLiteral("SCHEDULED"),
+                                      serviceId, startedAt, endedAt);
+    co_return co_await confirm(kPost, QStringLiteral("/appointments"), QString(), body, 200, Kind::Messages);
+}
+
+QCoro::Task<bool> ApiService::updateAppointment(qint64 appointmentId, std::optional<qint64> professionalId,
+                                                std::optional<QString> note, std::optional<qint64> customerId,
+                                                QString status, std::optional<qint64> serviceId,
+                                                QDateTime startedAt, QDateTime endedAt)
+{
+    const Json body = appointmentBody(professionalId, optionalText(note), customerId, status, serviceId, startedAt,
+                                      endedAt);
+    co_return co_await confirm(kPut, idPath("/appointments/", appointmentId), QString(), body, 200, Kind::Messages);
+}
+
+QCoro::Task<QList<AppoitmentModel>> ApiService::getHistoryAppointment(qint64 appointmentId)
+{
+    co_return co_await getList(idPath("/appointments/", appointmentId, "/history"), QString(), Decoding::Declared,
+                               Keys(), appointementsFromJsonArray);
+}
+
+QCoro::Task<QList<Service>> ApiService::getServices()
+{
+    co_return co_await getList(QStringLiteral("/private/v1/services/list"), QString(), Decoding::Utf8,
+                               keys("content"), servicesFromJsonArray);
+}

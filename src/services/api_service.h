@@ -6,11 +6,27 @@
 #include <QCoroTask>
 #include <optional>
 
+#include "app/models/appointments.h"
+#include "app/models/cashier.h"
+#include "app/models/categories.h"
+#include "app/models/channels.h"
+#include "app/models/check_cashier.h"
+#include "app/models/cities.h"
 #include "app/models/company.h"
+#include "app/models/credit.h"
+#include "app/models/customers.h"
+#include "app/models/entries.h"
+#include "app/models/entries_cashier.h"
 #include "app/models/itens.h"
+#include "app/models/mymaterial.h"
+#include "app/models/payments_methods.h"
+#include "app/models/position_cashier.h"
 #include "app/models/product.h"
 #include "app/models/professional.h"
 #include "app/models/sale.h"
+#include "app/models/sale_per_professional.h"
+#include "app/models/services.h"
+#include "app/models/state.h"
 #include "platform/json.h"
 #include "services/api_error.h"
 #include "services/api_frame.h"
@@ -37,6 +53,8 @@ public:
     static QCoro::Task<QList<Item>> getItens(std::optional<QString> search = std::nullopt);
     static QCoro::Task<QList<Product>> getProducts();
     static QCoro::Task<QList<Product>> getProductBarCode(qint64 barcode);
+    static QCoro::Task<QList<Payment>> getPayment();
+    static QCoro::Task<QList<Credit>> getCredit();
     static QCoro::Task<bool> postSales(std::optional<qint64> customerId, double total, double subtotal,
                                        double discount, qint64 cashierId, qint64 salesmanId,
                                        Json saleItems, Json salePayments);
@@ -47,4 +65,58 @@ public:
     static QCoro::Task<QList<Sale>> getSales(QDateTime date, std::optional<qint64> salesmanId = std::nullopt);
     static QCoro::Task<Json> sendDanfe(qint64 saleId);
     static QCoro::Task<bool> sendEmailNFE(qint64 saleId, QString email);
+
+    // Registers and finance.
+    static QCoro::Task<QList<CheckCashier>> checkCashier();
+    static QCoro::Task<bool> postNewCashier(double startAmount);
+    static QCoro::Task<bool> postNewStartAmount(qint64 cashierId, double startAmount);
+    static QCoro::Task<QList<PositionCashier>> getCashierPosition(qint64 cashierId);
+    static QCoro::Task<bool> postCloseCashier(double deposit, double endAmount);
+    static QCoro::Task<bool> postReopenCashier();
+    static QCoro::Task<QList<Cashier>> getCashiers();
+    static QCoro::Task<QList<Sale>> getSaleByCashier(qint64 cashierId);
+    static QCoro::Task<QList<EntriesCashier>> getEntries(qint64 cashierId);
+    static QCoro::Task<QList<Categorie>> getCategories();
+    static QCoro::Task<bool> postEntries(qint64 categoryId, QString description, double amount, QString operation);
+    static QCoro::Task<QList<Entries>> getEntriesIndex(QDateTime date);
+    static QCoro::Task<bool> cancelEntry(qint64 entryId);
+
+    // Customers, stock, reports and appointments.
+    struct CustomerValues {
+        QString name;
+        QString federalTaxId;
+        QString phone;
+        QString email;
+        qint64 cityId = 0;
+        qint64 stateId = 0;
+        QString address;
+        QString zip;
+        QString neighborhood;
+        qint64 addressNumber = 0;
+        QString complement;
+        qint64 channelId = 0;
+        QString birthdate;
+        QString contributorType;
+    };
+    static QCoro::Task<QList<Customer>> getCustomers(QString search);
+    static QCoro::Task<Json> getCustomerById(qint64 customerId);
+    static QCoro::Task<bool> postCustumers(CustomerValues values);
+    static QCoro::Task<bool> updateCustomers(qint64 customerId, CustomerValues values);
+    static QCoro::Task<QList<Statie>> getState();
+    static QCoro::Task<QList<City>> getCity(qint64 stateId);
+    static QCoro::Task<QList<Channel>> getChannels();
+    static QCoro::Task<QList<Mymaterial>> getMymaterials();
+    static QCoro::Task<bool> postMaterials(QString name, qint64 initialQuantity, qint64 minimumQuantity);
+    static QCoro::Task<bool> postAdjusts(qint64 itemId, QString reason, QString operation, qint64 quantity);
+    static QCoro::Task<QList<SalePerProfessional>> getSalesPerProfessional(QDateTime endDate, QDateTime startDate);
+    static QCoro::Task<QList<AppoitmentModel>> getAppointments();
+    static QCoro::Task<bool> postAppointment(std::optional<qint64> professionalId, QString note,
+                                             std::optional<qint64> customerId, std::optional<qint64> serviceId,
+                                             QDateTime startedAt, QDateTime endedAt);
+    static QCoro::Task<bool> updateAppointment(qint64 appointmentId, std::optional<qint64> professionalId,
+                                               std::optional<QString> note, std::optional<qint64> customerId,
+                                               QString status, std::optional<qint64> serviceId,
+                                               QDateTime startedAt, QDateTime endedAt);
+    static QCoro::Task<QList<AppoitmentModel>> getHistoryAppointment(qint64 appointmentId);
+    static QCoro::Task<QList<Service>> getServices();
 };
