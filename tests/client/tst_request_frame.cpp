@@ -122,7 +122,8 @@ private slots:
     void cookiesAreNeitherKeptNorSent()
     {
         BackOfficeFixture fixture;
-        FakeBackOffice::Reply first = reply(201, "{}", "application/json\r\nSet-Cookie: session=abc; Path=/");
+        FakeBackOffice::Reply first = reply(201, "{}");
+        first.headers = {{"Set-Cookie", "session=abc; Path=/"}};
         fixture.server().on("POST", "/auth/v1/authentications/forgot_password", first);
         QVERIFY(runTask(ApiService::forgetPassword(QStringLiteral("a@b.c"))).succeeded());
         QVERIFY(runTask(ApiService::forgetPassword(QStringLiteral("a@b.c"))).succeeded());
@@ -410,6 +411,29 @@ private slots:
         QFETCH(QString, base);
         QFETCH(bool, allowed);
         QCOMPARE(ApiFrame::allowedBase(base), allowed);
+    }
+
+    void redirectsStayOnTheSameOrigin()
+    {
+        BackOfficeFixture fixture;
+        FakeBackOffice elsewhere;
+        elsewhere.onJson("GET", "/private/v1/items/list", 200, {{"content", Json::array()}});
+        FakeBackOffice::Reply away = reply(302, "");
+        away.headers = {{"Location", elsewhere.baseUrl().toUtf8() + "/private/v1/items/list?search="}};
+        fixture.server().on("GET", "/private/v1/items/list", away);
+        const auto refused = runTask(ApiService::getItens());
+        QVERIFY(refused.error.has_value());
+        QVERIFY(refused.error->kind() != ApiError::Kind::Shape);
+        QVERIFY(elsewhere.requests().isEmpty());
+
+        fixture.server().clearScript();
+        FakeBackOffice::Reply moved = reply(302, "");
+        moved.headers = {{"Location", "/private/v1/products/list"}};
+        fixture.server().on("GET", "/private/v1/items/list", moved);
+        fixture.server().onJson("GET", "/private/v1/products/list", 200, {{"content", Json::array({{{"id", 3}}})}});
+        const auto followed = runTask(ApiService::getItens());
+        QVERIFY(followed.succeeded());
+        QCOMPARE(followed.value->size(), 1);
     }
 
     void slowAnswerStillArrives()

@@ -24,6 +24,7 @@ public:
         QByteArray body;
         int delayMs = 0;
         bool closeWithoutAnswer = false;
+        QList<QPair<QByteArray, QByteArray>> headers; // sent after Content-Type
     };
 
     struct Request {
