@@ -47,6 +47,15 @@ bool isAscii(const QString &text)
     return true;
 }
 
+bool hasCombiningMark(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.isMark())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QByteArray EscPosEncoder::encode(const QString &text)
@@ -59,7 +68,7 @@ QByteArray EscPosEncoder::encode(const QString &text)
         return out;
     }
     // Composed form first, so a letter typed with a combining accent prints as one character.
-    const QString composed = text.normalized(QString::NormalizationForm_C);
+    const QString composed = hasCombiningMark(text) ? text.normalized(QString::NormalizationForm_C) : text;
     for (const char32_t c : composed.toUcs4())
         out.append(toByte(c));
     return out;

@@ -1,0 +1,89 @@
+// Time to turn an authorised document of a 500-line sale into receipt bytes
+// (reading the XML and laying the receipt out). Usage: bench_receipt [lines] [runs]
+#include "app/widgets/custom_printer.h"
+#include "platform/fiscal_document_reader.h"
+#include "platform/xml_to_json.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+QString saleXml(int lines)
+{
+    QString det;
+    for (int i = 1; i <= lines; ++i) {
+        det += QStringLiteral("<det nItem=\"%1\"><prod><cProd>%1</cProd><cEAN>SEM GTIN</cEAN>"
+                              "<xProd>Produto de Beleza Número %1 Edição Especial</xProd><NCM>33059000</NCM>"
+                              "<CFOP>5102</CFOP><uCom>UN</uCom><qCom>1.5000</qCom><vUnCom>12.3400000000</vUnCom>"
+                              "<vProd>18.51</vProd><vDesc>0.51</vDesc><indTot>1</indTot></prod>"
+                              "<imposto><ICMS><ICMSSN102><orig>0</orig><CSOSN>102</CSOSN></ICMSSN102></ICMS></imposto></det>")
+                   .arg(i);
+    }
+    const QString key = QStringLiteral("31261222333444000190650010000045211192837467");
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                          "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe>"
+                          "<infNFe Id=\"NFe%1\" versao=\"4.00\"><ide><mod>65</mod><serie>1</serie><nNF>4521</nNF>"
+                          "<dhEmi>2026-12-14T15:30:45-03:00</dhEmi><tpAmb>2</tpAmb></ide>"
+                          "<emit><CNPJ>22333444000190</CNPJ><xNome>Estética Bem Estar Ltda</xNome>"
+                          "<enderEmit><xLgr>Av. Afonso Pena</xLgr><nro>1500</nro><UF>MG</UF></enderEmit></emit>"
+                          "<dest><CPF>12345678909</CPF><xNome>MARIA</xNome></dest>%2"
+                          "<total><ICMSTot><vProd>%3</vProd><vDesc>%4</vDesc><vOutro>0.00</vOutro><vNF>%5</vNF></ICMSTot></total>"
+                          "<pag><detPag><tPag>01</tPag><vPag>10000.00</vPag></detPag><detPag><tPag>17</tPag>"
+                          "<vPag>%5</vPag></detPag><vTroco>10000.00</vTroco></pag></infNFe>"
+                          "<infNFeSupl><qrCode>https://nfce.fazenda.mg.gov.br/portalnfce/sistema/qrcode.xhtml?p=%1|2|2|1|3F2A9C</qrCode>"
+                          "</infNFeSupl></NFe><protNFe><infProt><nProt>131260000123456</nProt><cStat>100</cStat>"
+                          "</infProt></protNFe></nfeProc>")
+        .arg(key, det)
+        .arg(18.51 * lines, 0, 'f', 2)
+        .arg(0.51 * lines, 0, 'f', 2)
+        .arg(18.0 * lines, 0, 'f', 2);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int lines = args.size() > 1 ? args[1].toInt() : 500;
+    const int runs = args.size() > 2 ? args[2].toInt() : 200;
+    const QString xml = saleXml(lines);
+    const QDateTime printedAt = QDateTime::currentDateTime();
+    const CustomPrinter printer;
+
+    std::vector<double> convertMs, readMs, layoutMs, totalMs;
+    qsizetype size = 0;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const Json converted = XmlToJson::convert(xml, true);
+        const qint64 convert = timer.nsecsElapsed();
+        const FiscalDocument doc = FiscalDocumentReader::fromJson(converted);
+        const qint64 read = timer.nsecsElapsed();
+        const QByteArray bytes = printer.receiptBytes(doc, printedAt);
+        const qint64 total = timer.nsecsElapsed();
+        size = bytes.size();
+        convertMs.push_back(convert / 1e6);
+        readMs.push_back((read - convert) / 1e6);
+        layoutMs.push_back((total - read) / 1e6);
+        totalMs.push_back(total / 1e6);
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    QTextStream(stdout) << QStringLiteral("receipt of %1 lines (%2 XML chars, %3 bytes), %4 runs: median %5 ms "
+                                          "(XML conversion %6 ms, document model %7 ms, layout %8 ms), worst %9 ms\n")
+                               .arg(lines).arg(xml.size()).arg(size).arg(runs)
+                               .arg(median(totalMs), 0, 'f', 3)
+                               .arg(median(convertMs), 0, 'f', 3)
+                               .arg(median(readMs), 0, 'f', 3)
+                               .arg(median(layoutMs), 0, 'f', 3)
+                               .arg(*std::max_element(totalMs.begin(), totalMs.end()), 0, 'f', 3);
+    return 0;
+}
