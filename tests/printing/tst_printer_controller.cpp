@@ -1,23 +1,85 @@
 #include <QtTest>
 
+#include <QCoroTask>
+#include <QWidget>
+
 #include "app/controllers/printer_controller.h"
+#include "app/routes/navigator.h"
+#include "app/routes/snack_bar_host.h"
+#include "platform/fiscal_document_error.h"
 #include "platform/settings.h"
 #include "services/print_error.h"
 #include "support/capturing_spooler.h"
+#include "support/escpos_decoder.h"
 
 using Call = CapturingSpooler::Call;
 Q_DECLARE_METATYPE(Call)
+
+namespace {
+
+// Runs a print step to its end; the text of its failure, "" when it succeeded.
+QString outcome(QCoro::Task<> task)
+{
+    QString failure;
+    auto run = [](QCoro::Task<> step, QString *failure) -> QCoro::Task<> {
+        try {
+            co_await std::move(step);
+        } catch (const PrintError &e) {
+            *failure = e.message();
+        } catch (const FiscalDocumentError &e) {
+            *failure = QStringLiteral("build: ") + QString::fromUtf8(e.what());
+        }
+    };
+    QCoro::waitFor(run(std::move(task), &failure));
+    return failure;
+}
+
+const Json kCupom = Json::parse(R"({"Cupom": {"infCFe": {
+    "emit": {"CNPJ": "12345678000190", "company": "Loja Centro"},
+    "dest": {"CPF": null},
+    "det": {"prod": {"xProd": "Corte", "qCom": "1.0000", "vUnCom": "30.00", "vDesc": "0.00", "vItem": "30.00"}},
+    "total": {"vProd": "30.0", "vDesc": "0.0", "vNF": "30.0"},
+    "pgto": {"MP": {"cMP": "PIX", "vMP": "30.00"}}}}})");
+
+}
 
 class TestPrinterController : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void cleanup() { Settings::instance().reset(); }
+    void init();
+    void cleanup();
     void sendsTheReceiptToTheConfiguredQueue();
     void jobFailures_data();
     void jobFailures();
+    void printsTheReceiptWithoutFiscalValue();
+    void failedReceiptJobShowsNoSnackBar();
+    void receiptThatCannotBeBuiltOpensNothing();
+
+private:
+    QString snackBar() const { return m_navigator->snackBars()->currentText(); }
+
+    QWidget *m_host = nullptr;
+    Navigator *m_navigator = nullptr;
 };
+
+void TestPrinterController::init()
+{
+    m_host = new QWidget;
+    m_host->resize(800, 600);
+    m_navigator = new Navigator(m_host);
+    m_navigator->push(new QWidget);
+    m_host->show();
+}
+
+void TestPrinterController::cleanup()
+{
+    delete m_host;
+    m_host = nullptr;
+    m_navigator = nullptr;
+    Settings::instance().reset();
+}
 
 void TestPrinterController::sendsTheReceiptToTheConfiguredQueue()
 {
@@ -25,11 +87,12 @@ void TestPrinterController::sendsTheReceiptToTheConfiguredQueue()
     CapturingSpooler spooler;
     const QByteArray receipt("\x1b@\x1bt\x10linha\n", 10);
 
-    PrinterController().sendJob(receipt);
+    PrinterController::sendJob(receipt);
 
     QCOMPARE(spooler.records().first().printerName, QStringLiteral("BALCAO_2"));
     QCOMPARE(spooler.calls().count(Call::WritePrinter), 1);
     QCOMPARE(spooler.writtenBytes(), receipt);
+    QCOMPARE(snackBar(), QStringLiteral("Cupom impresso com sucesso."));
 }
 
 void TestPrinterController::jobFailures_data()
@@ -50,13 +113,48 @@ void TestPrinterController::jobFailures()
     spooler.failAt(call, 1801);
 
     try {
-        PrinterController().sendJob(QByteArray("x"));
+        PrinterController::sendJob(QByteArray("x"));
         QFAIL("the job did not fail");
     } catch (const PrintError &e) {
         QCOMPARE(e.message(), message);
     }
     QCOMPARE(spooler.openHandles(), 0);
+    QCOMPARE(snackBar(), QString());
 }
 
-QTEST_GUILESS_MAIN(TestPrinterController)
+void TestPrinterController::printsTheReceiptWithoutFiscalValue()
+{
+    CapturingSpooler spooler;
+
+    QCOMPARE(outcome(PrinterController().printCustomLayout(kCupom)), QString());
+
+    QCOMPARE(spooler.calls().count(Call::WritePrinter), 1);
+    const QByteArray job = spooler.writtenBytes();
+    QVERIFY(job.startsWith(QByteArray("\x1b@\x1bt\x10", 5)));
+    QVERIFY(job.endsWith(QByteArray("\x1dV\x00\x1b@", 5)));
+    const QStringList lines = EscPosDecoder::decode(job).lines;
+    QVERIFY(lines.contains(QStringLiteral("RECIBO SEM VALOR FISCAL")));
+    QVERIFY(lines.contains(QStringLiteral("Nenhum CPF/CNPJ informado.")));
+    QCOMPARE(snackBar(), QStringLiteral("Cupom impresso com sucesso."));
+}
+
+void TestPrinterController::failedReceiptJobShowsNoSnackBar()
+{
+    CapturingSpooler spooler;
+    spooler.failAt(Call::StartPagePrinter, 5);
+    QCOMPARE(outcome(PrinterController().printCustomLayout(kCupom)), QStringLiteral("Erro na impresão, tente novamente"));
+    QCOMPARE(spooler.openHandles(), 0);
+    QCOMPARE(snackBar(), QString());
+}
+
+void TestPrinterController::receiptThatCannotBeBuiltOpensNothing()
+{
+    CapturingSpooler spooler;
+    Json map = kCupom;
+    map["Cupom"]["infCFe"]["total"]["vNF"] = "trinta";
+    QVERIFY(outcome(PrinterController().printCustomLayout(map)).startsWith(QLatin1String("build: ")));
+    QVERIFY(spooler.records().isEmpty());
+}
+
+QTEST_MAIN(TestPrinterController)
 #include "tst_printer_controller.moc"

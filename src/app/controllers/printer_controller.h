@@ -2,13 +2,23 @@
 
 #include <QByteArray>
 
+#include <QCoro/QCoroTask>
+
+#include "platform/json.h"
+
 // Front of receipt printing: has the receipt bytes built and sends them to
-// the receipt printer's queue as one raw job. Made at each use; holds nothing.
+// the receipt printer's queue as one raw job. Made at each use; holds nothing,
+// so a print goes on safely after the object that started it is gone.
 class PrinterController
 {
 public:
-    // One job of one page with the whole receipt. Throws PrintError with the
-    // spooler's text, or "Erro na impresão, tente novamente" when the page
-    // could not be started or written.
-    void sendJob(const QByteArray &receipt);
+    // Builds the receipt without fiscal value from the converted "Cupom" XML
+    // and prints it; fails like sendJob, or with the build's error.
+    QCoro::Task<> printCustomLayout(Json map);
+
+    // One job of one page with the whole receipt, then the snack bar
+    // "Cupom impresso com sucesso.". Throws PrintError with the spooler's
+    // text, or "Erro na impresão, tente novamente" when the page could not be
+    // started or written.
+    static void sendJob(const QByteArray &receipt);
 };
