@@ -3,6 +3,7 @@
 #include <cups/cups.h>
 
 #include "app/controllers/printer_controller.h"
+#include "app/widgets/custom_printer.h"
 #include "platform/escpos_builder.h"
 #include "platform/settings.h"
 #include "platform/spooler.h"
@@ -17,11 +18,13 @@ class TestCupsPrint : public QObject
 private slots:
     void initTestCase();
     void cleanup() { Settings::instance().reset(); }
+    void fiscalReceiptReachesTheQueueUnchanged();
     void printsTheBuiltBytesUnchanged();
     void missingQueueIsAnOpenError();
 
 private:
     QStringList capturedJobs() const;
+    QByteArray printAndCapture(const QByteArray &bytes);
 
     QString m_queue;
     QString m_captureDir;
@@ -52,6 +55,38 @@ QStringList TestCupsPrint::capturedJobs() const
     return QDir(m_captureDir).entryList({ QStringLiteral("job-*.prn") }, QDir::Files);
 }
 
+// Sends one job and gives back what the queue's device received.
+QByteArray TestCupsPrint::printAndCapture(const QByteArray &bytes)
+{
+    Settings::instance().printerQueue = m_queue;
+    const QStringList before = capturedJobs();
+
+    PrinterController::sendJob(bytes);
+
+    QStringList added;
+    if (!QTest::qWaitFor([&] { return (added = capturedJobs()).size() > before.size(); }, 30000))
+        return QByteArray("(no job captured)");
+    for (const QString &old : before)
+        added.removeAll(old);
+    QFile job(QDir(m_captureDir).filePath(added.value(0)));
+    if (added.size() != 1 || !job.open(QIODevice::ReadOnly))
+        return QByteArray("(not one readable job)");
+    return job.readAll();
+}
+
+void TestCupsPrint::fiscalReceiptReachesTheQueueUnchanged()
+{
+    QFile file(qEnvironmentVariable("PDV_SOURCE_DIR") + QStringLiteral("/tests/fixtures/receipts/cfe_sale.xml"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const std::optional<FiscalDocument> document = PrinterController().parseXml(QString::fromUtf8(file.readAll()));
+    QVERIFY(document);
+    const QByteArray receipt =
+        CustomPrinter().receiptBytes(*document, QDateTime(QDate(2026, 12, 14), QTime(15, 31, 2)));
+    QVERIFY(receipt.size() > 500);
+
+    QCOMPARE(printAndCapture(receipt).toHex(' '), receipt.toHex(' '));
+}
+
 void TestCupsPrint::printsTheBuiltBytesUnchanged()
 {
     EscPosBuilder builder;
@@ -65,19 +100,7 @@ void TestCupsPrint::printsTheBuiltBytesUnchanged()
         .reset();
     QByteArray bytes = builder.bytes();
     bytes += QByteArray("\x00\xff\x0d\x1b", 4); // bytes no text filter would keep
-    Settings::instance().printerQueue = m_queue;
-    const QStringList before = capturedJobs();
-
-    PrinterController().sendJob(bytes);
-
-    QStringList added;
-    QTRY_VERIFY_WITH_TIMEOUT((added = capturedJobs(), added.size() > before.size()), 30000);
-    for (const QString &old : before)
-        added.removeAll(old);
-    QCOMPARE(added.size(), 1);
-    QFile job(QDir(m_captureDir).filePath(added.first()));
-    QVERIFY(job.open(QIODevice::ReadOnly));
-    QCOMPARE(job.readAll().toHex(' '), bytes.toHex(' '));
+    QCOMPARE(printAndCapture(bytes).toHex(' '), bytes.toHex(' '));
 }
 
 void TestCupsPrint::missingQueueIsAnOpenError()

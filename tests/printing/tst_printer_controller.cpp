@@ -6,6 +6,7 @@
 #include "app/controllers/printer_controller.h"
 #include "app/routes/navigator.h"
 #include "app/routes/snack_bar_host.h"
+#include "app/widgets/custom_printer.h"
 #include "platform/fiscal_document_error.h"
 #include "platform/settings.h"
 #include "services/print_error.h"
@@ -34,6 +35,24 @@ QString outcome(QCoro::Task<> task)
     return failure;
 }
 
+QString fixture(const char *name)
+{
+    QFile file(qEnvironmentVariable("PDV_SOURCE_DIR") + QStringLiteral("/tests/fixtures/receipts/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", name);
+    return QString::fromUtf8(file.readAll());
+}
+
+// The receipt's lines with the printing time left out.
+QStringList undated(const QByteArray &receipt)
+{
+    QStringList lines = EscPosDecoder::decode(receipt).lines;
+    for (QString &line : lines)
+        if (line.startsWith(QLatin1String("Data: ")))
+            line = QStringLiteral("Data: -");
+    return lines;
+}
+
 const Json kCupom = Json::parse(R"({"Cupom": {"infCFe": {
     "emit": {"CNPJ": "12345678000190", "company": "Loja Centro"},
     "dest": {"CPF": null},
@@ -53,6 +72,9 @@ private slots:
     void sendsTheReceiptToTheConfiguredQueue();
     void jobFailures_data();
     void jobFailures();
+    void parseXml_data();
+    void parseXml();
+    void printsTheFiscalReceipt();
     void printsTheReceiptWithoutFiscalValue();
     void failedReceiptJobShowsNoSnackBar();
     void receiptThatCannotBeBuiltOpensNothing();
@@ -120,6 +142,41 @@ void TestPrinterController::jobFailures()
     }
     QCOMPARE(spooler.openHandles(), 0);
     QCOMPARE(snackBar(), QString());
+}
+
+void TestPrinterController::parseXml_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("CF-e SAT") << fixture("cfe_sale.xml") << true;
+    QTest::newRow("NFC-e authorisation") << fixture("nfce_proc.xml") << true;
+    QTest::newRow("receipt without fiscal value")
+        << QStringLiteral("<Cupom><infCFe versaoDadosEnt=\"0.07\"><emit><CNPJ>1</CNPJ></emit></infCFe></Cupom>") << false;
+    QTest::newRow("other root") << QStringLiteral("<nota><x>1</x></nota>") << false;
+    QTest::newRow("malformed") << QStringLiteral("<CFe><infCFe>") << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void TestPrinterController::parseXml()
+{
+    QFETCH(QString, xml);
+    QFETCH(bool, read);
+    QCOMPARE(PrinterController().parseXml(xml).has_value(), read);
+}
+
+void TestPrinterController::printsTheFiscalReceipt()
+{
+    CapturingSpooler spooler;
+    const std::optional<FiscalDocument> document = PrinterController().parseXml(fixture("cfe_sale.xml"));
+    QVERIFY(document);
+
+    QCOMPARE(outcome(PrinterController().printNFE(*document)), QString());
+
+    QCOMPARE(spooler.calls().count(Call::WritePrinter), 1);
+    const QByteArray job = spooler.writtenBytes();
+    QVERIFY(job.startsWith(QByteArray("\x1b@\x1bt\x10", 5)));
+    QCOMPARE(undated(job), undated(CustomPrinter().receiptBytes(*document, QDateTime::currentDateTime())));
+    QCOMPARE(snackBar(), QStringLiteral("Cupom impresso com sucesso."));
 }
 
 void TestPrinterController::printsTheReceiptWithoutFiscalValue()

@@ -2,10 +2,29 @@
 
 #include "app/routes/navigator.h"
 #include "app/widgets/cupom_printer.h"
+#include "app/widgets/custom_printer.h"
+#include "platform/fiscal_document_reader.h"
+#include "platform/log.h"
 #include "platform/native_arena.h"
 #include "platform/settings.h"
 #include "services/print_error.h"
 #include "services/raw_printer.h"
+
+std::optional<FiscalDocument> PrinterController::parseXml(const QString &xml)
+{
+    try {
+        return FiscalDocumentReader::read(xml);
+    } catch (const std::exception &e) {
+        Log::warning(QStringLiteral("Documento fiscal ilegível: ") + QString::fromUtf8(e.what()));
+        return std::nullopt;
+    }
+}
+
+QCoro::Task<> PrinterController::printNFE(FiscalDocument document)
+{
+    const QByteArray receipt = co_await CustomPrinter().buildReceipt(std::move(document));
+    sendJob(receipt);
+}
 
 QCoro::Task<> PrinterController::printCustomLayout(Json map)
 {

@@ -4,6 +4,9 @@
 
 #include <QCoro/QCoroTask>
 
+#include <optional>
+
+#include "platform/fiscal_document.h"
 #include "platform/json.h"
 
 // Front of receipt printing: has the receipt bytes built and sends them to
@@ -12,6 +15,14 @@
 class PrinterController
 {
 public:
+    // The authorised fiscal XML (root CFe, nfeProc or NFe) as a document;
+    // no value for any other root or anything that cannot be read.
+    std::optional<FiscalDocument> parseXml(const QString &xml);
+
+    // Builds the fiscal receipt for 80 mm paper and prints it; fails like
+    // sendJob, or with the build's error.
+    QCoro::Task<> printNFE(FiscalDocument document);
+
     // Builds the receipt without fiscal value from the converted "Cupom" XML
     // and prints it; fails like sendJob, or with the build's error.
     QCoro::Task<> printCustomLayout(Json map);
