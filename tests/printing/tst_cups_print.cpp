@@ -21,6 +21,8 @@ private slots:
     void fiscalReceiptReachesTheQueueUnchanged();
     void printsTheBuiltBytesUnchanged();
     void missingQueueIsAnOpenError();
+    void documentsThatAreNotRawAreRefused_data();
+    void documentsThatAreNotRawAreRefused();
 
 private:
     QStringList capturedJobs() const;
@@ -112,6 +114,38 @@ void TestCupsPrint::missingQueueIsAnOpenError()
     } catch (const PrintError &e) {
         QCOMPARE(e.message(), QStringLiteral("OpenPrint error, status: 0, error: 1801"));
     }
+}
+
+void TestCupsPrint::documentsThatAreNotRawAreRefused_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("dataType");
+    QTest::addColumn<uint>("error");
+    QTest::newRow("level 2") << 2 << "RAW" << uint(SpoolerError::InvalidLevel);
+    QTest::newRow("text data") << 1 << "TEXT" << uint(SpoolerError::InvalidDataType);
+    QTest::newRow("no data type") << 1 << QString() << uint(SpoolerError::InvalidDataType);
+}
+
+void TestCupsPrint::documentsThatAreNotRawAreRefused()
+{
+    QFETCH(int, level);
+    QFETCH(QString, dataType);
+    QFETCH(uint, error);
+    Spooler &spooler = Spooler::system();
+    std::u16string queue = m_queue.toStdU16String();
+    std::u16string name = u"teste";
+    std::u16string type = dataType.toStdU16String();
+    SpoolerHandle handle = nullptr;
+    QVERIFY(spooler.openPrinter(queue.c_str(), &handle, nullptr));
+    SpoolerDocInfo info;
+    info.docName = name.data();
+    info.dataType = dataType.isNull() ? nullptr : type.data();
+    const QStringList before = capturedJobs();
+
+    QCOMPARE(spooler.startDocPrinter(handle, std::uint32_t(level), &info), 0u);
+    QCOMPARE(uint(spooler.lastError()), error);
+    QVERIFY(spooler.closePrinter(handle));
+    QCOMPARE(capturedJobs(), before);
 }
 
 QTEST_GUILESS_MAIN(TestCupsPrint)
