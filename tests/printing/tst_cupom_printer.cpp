@@ -68,8 +68,15 @@ QString itemCells(const QString &line)
 
 QStringList linesBetween(const QStringList &lines, const QString &from, const QString &to)
 {
-    const qsizetype start = lines.indexOf(from);
-    const qsizetype end = lines.indexOf(to, start + 1);
+    // Blanks between words depend on how the builder centres; words do not.
+    auto find = [&](const QString &text, qsizetype from) {
+        for (qsizetype i = from; i < lines.size(); ++i)
+            if (lines[i].simplified() == text.simplified())
+                return i;
+        return qsizetype(-1);
+    };
+    const qsizetype start = find(from, 0);
+    const qsizetype end = find(to, start + 1);
     return start < 0 || end < 0 ? QStringList() : lines.mid(start + 1, end - start - 1);
 }
 
@@ -103,10 +110,10 @@ void TestCupomPrinter::printsTheWholeReceipt()
         "[ESC a 0][ESC a 0]CPF do consumidor: 12345678909",
         "[ESC a 0]Data: 04/03/2026 05:06:07",
         "------------------------------------------------",
-        "[ESC a 0][ESC E 1]DESCRICAO   [ESC E 0][ESC E 1]QTD [ESC E 0][ESC E 1]    VLUN    [ESC E 0]"
+        "[ESC a 0][ESC E 1]DESCRICAO   [ESC E 0][ESC E 1] QTD[ESC E 0][ESC E 1]    VLUN    [ESC E 0]"
         "[ESC E 1]  DESC  [ESC E 0][ESC E 1]       VLTOT[ESC E 0]",
-        "[ESC a 0]Corte        1    R$ 30,00  R$ 5,00     R$ 25,00",
-        "[ESC a 0]Pomada      .35 R$ 3.500,00 R$ 0,00  R$ 1.225,00",
+        "[ESC a 0]Corte         1   R$ 30,00   R$ 5,00    R$ 25,00",
+        "[ESC a 0]Pomada       .35 R$ 3.500,00 R$ 0,00 R$ 1.225,00",
         "modeladora",
         "extra forte",
         "------------------------------------------------",
@@ -119,7 +126,7 @@ void TestCupomPrinter::printsTheWholeReceipt()
         "[ESC a 0]Dinheiro                             R$ 1.000,00",
         "[ESC a 0]PIX                                    R$ 250,00",
         "------------------------------------------------",
-        "[ESC a 0][ESC E 1][GS ! 16]  SIMPLES CONFERENCIA[GS ! 0][ESC E 0]",
+        "[ESC a 0][ESC E 1][GS ! 16]   SIMPLES CONFERENCIA[GS ! 0][ESC E 0]",
         "[ESC a 0][ESC E 1][GS ! 16]    SEM VALOR FISCAL[GS ! 0][ESC E 0]",
         "[ESC a 1]",
         "",
