@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -54,8 +55,13 @@ const Json &JsonReader::value(const Json &map, const char *key)
 {
     if (!map.is_object())
         return nullJson();
-    const auto found = map.find(key);
-    return found == map.end() ? nullJson() : *found;
+    // A plain scan of the ordered entries: no key text is built for the lookup.
+    const std::string_view wanted(key);
+    for (const auto &entry : map.get_ref<const Json::object_t &>()) {
+        if (entry.first == wanted)
+            return entry.second;
+    }
+    return nullJson();
 }
 
 std::string JsonReader::kindName(const Json &value)

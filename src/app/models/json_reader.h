@@ -84,11 +84,13 @@ public:
     template <typename T>
     static QList<T> recordList(const Json &map, const char *key)
     {
-        const std::optional<Json> elements = list(map, key);
-        if (!elements)
+        const Json &elements = value(map, key);
+        if (elements.is_null())
             return {};
+        if (!elements.is_array())
+            typeFailure(key, "a list", elements);
         try {
-            return listOf<T>(*elements);
+            return listOf<T>(elements);
         } catch (const ModelError &error) {
             throw ModelError(error.kind(), std::string("\"") + key + "\" " + error.what());
         }
