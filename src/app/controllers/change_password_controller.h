@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "app/controllers/controller.h"
+#include "app/controllers/application_controller.h"
 
 // Changes the signed-in operator's password and shows the outcome.
-class ChangePasswordController : public Controller, public std::enable_shared_from_this<ChangePasswordController>
+class ChangePasswordController : public ApplicationController, public std::enable_shared_from_this<ChangePasswordController>
 {
     Q_OBJECT
 public:

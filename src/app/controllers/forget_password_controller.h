@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "app/controllers/controller.h"
+#include "app/controllers/application_controller.h"
 
 // Asks the back office to e-mail the operator how to set a new password.
-class ForgetPasswordController : public Controller, public std::enable_shared_from_this<ForgetPasswordController>
+class ForgetPasswordController : public ApplicationController, public std::enable_shared_from_this<ForgetPasswordController>
 {
     Q_OBJECT
 public:
