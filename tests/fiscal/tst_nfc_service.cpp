@@ -1,0 +1,484 @@
+#include <QtTest>
+
+#include <stdexcept>
+
+#include "app/models/company.h"
+#include "app/models/product.h"
+#include "app/models/sale.h"
+#include "platform/local_store.h"
+#include "platform/settings.h"
+#include "platform/xml_to_json.h"
+#include "services/nfc_service.h"
+#include "services/xml_parser_service.h"
+#include "temp_store.h"
+
+Q_DECLARE_METATYPE(Json)
+
+namespace {
+
+const char *const kProducts = R"([
+    {"id": 10, "name": "Shampoo", "amount": "10.00", "origin_id": 0, "ncm_id": "33051000", "cfop": "5102",
+     "unit_id": "UN", "csosn_id": "102", "pis_id": "07", "cofins_id": "07"},
+    {"id": 11, "name": "Pomada", "amount": "25.90", "origin_id": 2, "ncm_id": "33059000", "cfop": "5405",
+     "unit_id": "KG", "csosn_id": "500", "pis_id": "04", "cofins_id": "06"},
+    {"id": 10, "name": "Shampoo (duplicado)", "origin_id": 1, "ncm_id": "99999999", "cfop": "9999",
+     "unit_id": "XX", "csosn_id": "999", "pis_id": "99", "cofins_id": "99"}
+])";
+
+Json line(qint64 itemId, const char *type, const char *name, const char *qty, const char *price,
+          const char *discount = "0")
+{
+    return Json{{"id", itemId * 100}, {"item_id", itemId}, {"item_type", type}, {"item_name", name},
+                {"qty", qty}, {"price", price}, {"discount", discount}, {"subtotal", price}};
+}
+
+Json payment(const Json &sefaz, const char *amount)
+{
+    Json map{{"id", 1}, {"amount", amount}, {"payment_method_id", 3}, {"payment_method_name", "Dinheiro"}};
+    if (!sefaz.is_null())
+        map["payment_method_sefaz_id"] = sefaz;
+    return map;
+}
+
+Sale saleOf(Json items, Json payments, Json customer = Json())
+{
+    Json map{{"id", 77}, {"cashier", {{"id", 5}}}, {"total", "35.90"}, {"sale_items", std::move(items)},
+             {"sale_payments", std::move(payments)}};
+    if (!customer.is_null())
+        map["customer"] = std::move(customer);
+    return Sale::fromJson(map);
+}
+
+Sale simpleSale()
+{
+    return saleOf(Json::array({line(10, "Product", "Shampoo", "1", "10.00")}),
+                  Json::array({payment("1", "10.00")}));
+}
+
+QList<Product> products()
+{
+    return productsFromJsonArray(Json::parse(kProducts));
+}
+
+Company testCompany()
+{
+    return Company::fromJson(Json{{"id", 1}, {"env_id", 2}, {"sat_sign_ac", "ASSINATURA-PRODUCAO"},
+                                  {"federal_tax_id", "12.345.678/0001-95"}, {"state_tax_id", "123.456.789.110"}});
+}
+
+Company productionCompany()
+{
+    Company company = testCompany();
+    company.envId = 1;
+    return company;
+}
+
+QString build(Sale sale, const Company &company = testCompany())
+{
+    return NfcService::buildSaleXml(sale, products(), company);
+}
+
+// Empty text when the document satisfies the sale-input layout; xmllint's
+// complaint otherwise.
+QString schemaErrors(const QString &xml)
+{
+    const QString schema = qEnvironmentVariable("PDV_SHARED_DIR") + "/fixtures/cfe/CfeDadosVendaAPL_0007.xsd";
+    QProcess lint;
+    lint.start("xmllint", {"--noout", "--schema", schema, "-"});
+    if (!lint.waitForStarted())
+        return "xmllint did not start";
+    lint.write(xml.toUtf8());
+    lint.closeWriteChannel();
+    lint.waitForFinished();
+    return lint.exitCode() == 0 ? QString() : QString::fromUtf8(lint.readAllStandardError());
+}
+
+const Json &at(const Json &json, std::initializer_list<const char *> path)
+{
+    const Json *node = &json;
+    for (const char *key : path)
+        node = &node->at(key);
+    return *node;
+}
+
+QString text(const Json &json, std::initializer_list<const char *> path)
+{
+    const Json &node = at(json, path);
+    return node.is_null() ? QString() : QString::fromStdString(node.get<std::string>());
+}
+
+QString fragment(const QString &xml, const QString &element)
+{
+    const qsizetype start = xml.indexOf("<" + element + ">");
+    const QString end = "</" + element + ">";
+    const qsizetype stop = xml.indexOf(end, start);
+    return start < 0 || stop < 0 ? QString() : xml.mid(start, stop - start + end.size());
+}
+
+} // namespace
+
+class TestNfcService : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void writesTheWholeSaleDocument();
+    void documentsSatisfyTheLayout_data();
+    void documentsSatisfyTheLayout();
+    void numbersAreFixedWithTiesAwayFromZero_data();
+    void numbersAreFixedWithTiesAwayFromZero();
+    void onlyProductLinesAreNumbered();
+    void taxCodesComeFromTheFirstProductWithTheId();
+    void productsWithoutCodesGiveEmptyElements();
+    void lineWithoutProductFails();
+    void recipientByDigitCount_data();
+    void recipientByDigitCount();
+    void identityByEnvironment_data();
+    void identityByEnvironment();
+    void paymentCodes_data();
+    void paymentCodes();
+    void saleWithoutProductLines();
+    void controlCharactersOfNamesAreDropped();
+    void cancellationDocument_data();
+    void cancellationDocument();
+    void decodesTheDeviceCfe();
+    void decodingFailures_data();
+    void decodingFailures();
+
+private:
+    std::unique_ptr<TempStore> m_store;
+};
+
+void TestNfcService::init()
+{
+    m_store = std::make_unique<TempStore>();
+    Settings::instance().reset();
+    Settings::instance().satSoftwareHouseCnpj = "11222333000181";
+}
+
+void TestNfcService::cleanup()
+{
+    m_store.reset();
+    Settings::instance().reset();
+}
+
+void TestNfcService::writesTheWholeSaleDocument()
+{
+    const QString expected = QString::fromUtf8(
+        "<CFe><infCFe versaoDadosEnt=\"0.07\">"
+        "<ide><CNPJ>16716114000172</CNPJ><signAC>SGR-SAT SISTEMA DE GESTAO E RETAGUARDA DO SAT</signAC>"
+        "<numeroCaixa>001</numeroCaixa></ide>"
+        "<emit><CNPJ>14200166000166</CNPJ><IE>111111111111</IE><cRegTribISSQN>1</cRegTribISSQN>"
+        "<indRatISSQN>N</indRatISSQN></emit>"
+        "<dest><CPF>12345678909</CPF><xNome>JOÃO DA SILVA</xNome></dest>"
+        "<det nItem=\"1\"><prod><cProd>10</cProd><xProd>Shampoo &amp; Condicionador</xProd><NCM>33051000</NCM>"
+        "<CFOP>5102</CFOP><uCom>UN</uCom><qCom>2.0000</qCom><vUnCom>10.00</vUnCom><indRegra>A</indRegra>"
+        "<vDesc>1.50</vDesc><vOutro>0.00</vOutro></prod>"
+        "<imposto><vItem12741>0.00</vItem12741><ICMS><ICMSSN102><Orig>0</Orig><CSOSN>102</CSOSN></ICMSSN102></ICMS>"
+        "<PIS><PISNT><CST>07</CST></PISNT></PIS><COFINS><COFINSNT><CST>07</CST></COFINSNT></COFINS></imposto></det>"
+        "<det nItem=\"2\"><prod><cProd>11</cProd><xProd>Pomada</xProd><NCM>33059000</NCM>"
+        "<CFOP>5405</CFOP><uCom>KG</uCom><qCom>0.3500</qCom><vUnCom>25.90</vUnCom><indRegra>A</indRegra>"
+        "<vDesc>0.00</vDesc><vOutro>0.00</vOutro></prod>"
+        "<imposto><vItem12741>0.00</vItem12741><ICMS><ICMSSN102><Orig>2</Orig><CSOSN>500</CSOSN></ICMSSN102></ICMS>"
+        "<PIS><PISNT><CST>04</CST></PISNT></PIS><COFINS><COFINSNT><CST>06</CST></COFINSNT></COFINS></imposto></det>"
+        "<total><vCFeLei12741>0.00</vCFeLei12741></total>"
+        "<pgto><MP><cMP>01</cMP><vMP>20.00</vMP></MP><MP><cMP>03</cMP><vMP>7.57</vMP></MP></pgto>"
+        "</infCFe></CFe>");
+    Sale sale = saleOf(Json::array({line(10, "Product", "Shampoo & Condicionador", "2", "10.00", "1.50"),
+                                    line(11, "Product", "Pomada", "0.350", "25.90")}),
+                       Json::array({payment("1", "20.00"), payment("03", "7.57")}),
+                       Json{{"id", 9}, {"federal_tax_id", "123.456.789-09"}, {"short_name", "João da Silva"}});
+    const QString xml = NfcService::buildSaleXml(sale, products(), testCompany());
+    QCOMPARE(xml, expected);
+    QCOMPARE(schemaErrors(xml), QString());
+    // The lines carry the products they were written with.
+    QCOMPARE(sale.saleItems.at(0).product->cfop, std::optional<QString>("5102"));
+    QCOMPARE(sale.saleItems.at(1).product->cfop, std::optional<QString>("5405"));
+}
+
+void TestNfcService::documentsSatisfyTheLayout_data()
+{
+    QTest::addColumn<bool>("production");
+    QTest::addColumn<QString>("taxId");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("test, no customer") << false << QString() << QString();
+    QTest::newRow("test, CPF") << false << "123.456.789-09" << "Maria";
+    QTest::newRow("test, CNPJ") << false << "12.345.678/0001-95" << "Loja Azul";
+    QTest::newRow("test, CPF without name") << false << "12345678909" << QString();
+    QTest::newRow("production, CNPJ") << true << "12345678000195" << "Empresa";
+}
+
+void TestNfcService::documentsSatisfyTheLayout()
+{
+    QFETCH(bool, production);
+    QFETCH(QString, taxId);
+    QFETCH(QString, name);
+    Json customer;
+    if (!taxId.isNull())
+        customer = Json{{"id", 3}, {"federal_tax_id", taxId.toStdString()},
+                        {"short_name", name.isNull() ? Json() : Json(name.toStdString())}};
+    const Sale sale = saleOf(Json::array({line(10, "Product", "Shampoo", "1.5", "10"),
+                                          line(7, "Service", "Corte", "1", "40.00"),
+                                          line(11, "Product", "Pomada", "3", "25.90", "2.00")}),
+                             Json::array({payment("1", "50.00"), payment("4", "38.70")}), customer);
+    const QString xml = build(sale, production ? productionCompany() : testCompany());
+    QCOMPARE(schemaErrors(xml), QString());
+}
+
+void TestNfcService::numbersAreFixedWithTiesAwayFromZero_data()
+{
+    QTest::addColumn<QString>("qty");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("discount");
+    QTest::addColumn<QString>("qCom");
+    QTest::addColumn<QString>("vUnCom");
+    QTest::addColumn<QString>("vDesc");
+
+    QTest::newRow("plain") << "1.5" << "10" << "0" << "1.5000" << "10.00" << "0.00";
+    QTest::newRow("exact ties go up") << "1.03125" << "0.125" << "0.375" << "1.0313" << "0.13" << "0.38";
+    QTest::newRow("tiny") << "0.00005" << "0.004" << "0.005" << "0.0001" << "0.00" << "0.01";
+    QTest::newRow("stored below the tie") << "1" << "2.675" << "1.005" << "1.0000" << "2.67" << "1.00";
+    QTest::newRow("stored above the tie") << "1.00015" << "0.615" << "8.345" << "1.0002" << "0.61" << "8.35";
+    QTest::newRow("carry") << "9.99996" << "99.995" << "0.999" << "10.0000" << "100.00" << "1.00";
+    QTest::newRow("large") << "12345.6789" << "1234567.891" << "0.004" << "12345.6789" << "1234567.89" << "0.00";
+}
+
+void TestNfcService::numbersAreFixedWithTiesAwayFromZero()
+{
+    QFETCH(QString, qty);
+    QFETCH(QString, price);
+    QFETCH(QString, discount);
+    const Sale sale = saleOf(Json::array({line(10, "Product", "Shampoo", qty.toLatin1().constData(),
+                                               price.toLatin1().constData(), discount.toLatin1().constData())}),
+                             Json::array({payment("1", "1")}));
+    const Json det = XmlToJson::convert(build(sale))["CFe"]["infCFe"]["det"];
+    QTEST(text(det, {"prod", "qCom"}), "qCom");
+    QTEST(text(det, {"prod", "vUnCom"}), "vUnCom");
+    QTEST(text(det, {"prod", "vDesc"}), "vDesc");
+}
+
+void TestNfcService::onlyProductLinesAreNumbered()
+{
+    const Sale sale = saleOf(Json::array({line(7, "Service", "Corte", "1", "40.00"),
+                                          line(10, "Product", "Shampoo", "1", "10.00"),
+                                          line(8, "Combo", "Dia da noiva", "1", "200.00"),
+                                          line(9, "product", "Minúsculo", "1", "1.00"),
+                                          line(11, "Product", "Pomada", "1", "25.90")}),
+                             Json::array({payment("1", "35.90")}));
+    const QString xml = build(sale);
+    QCOMPARE(xml.count("<det "), 2);
+    QVERIFY(xml.contains("<det nItem=\"1\"><prod><cProd>10</cProd>"));
+    QVERIFY(xml.contains("<det nItem=\"2\"><prod><cProd>11</cProd>"));
+}
+
+void TestNfcService::taxCodesComeFromTheFirstProductWithTheId()
+{
+    const Json det = XmlToJson::convert(build(simpleSale()))["CFe"]["infCFe"]["det"];
+    QCOMPARE(text(det, {"prod", "NCM"}), QString("33051000"));
+    QCOMPARE(text(det, {"imposto", "ICMS", "ICMSSN102", "Orig"}), QString("0"));
+}
+
+void TestNfcService::productsWithoutCodesGiveEmptyElements()
+{
+    Sale sale = simpleSale();
+    const QList<Product> bare = productsFromJsonArray(Json::parse(R"([{"id": 10}])"));
+    const QString xml = NfcService::buildSaleXml(sale, bare, testCompany());
+    QVERIFY2(xml.contains("<NCM></NCM><CFOP></CFOP><uCom></uCom>"), qPrintable(xml));
+    QVERIFY(xml.contains("<Orig></Orig><CSOSN></CSOSN>"));
+    QVERIFY(xml.contains("<PISNT><CST></CST></PISNT>"));
+    QVERIFY(xml.contains("<COFINSNT><CST></CST></COFINSNT>"));
+}
+
+void TestNfcService::lineWithoutProductFails()
+{
+    Sale sale = saleOf(Json::array({line(10, "Product", "Shampoo", "1", "10.00"),
+                                    line(404, "Product", "Produto removido", "1", "5.00")}),
+                       Json::array({payment("1", "15.00")}));
+    try {
+        NfcService::buildSaleXml(sale, products(), testCompany());
+        QFAIL("no error");
+    } catch (const std::runtime_error &error) {
+        const QString message = QString::fromUtf8(error.what());
+        QVERIFY2(message.contains("404") && message.contains("Produto removido"), qPrintable(message));
+    }
+}
+
+void TestNfcService::recipientByDigitCount_data()
+{
+    QTest::addColumn<Json>("customer");
+    QTest::addColumn<QString>("dest");
+
+    QTest::newRow("no customer") << Json() << "<dest><CPF></CPF></dest>";
+    QTest::newRow("customer without tax id") << Json{{"id", 1}, {"short_name", "Ana"}} << "<dest><CPF></CPF></dest>";
+    QTest::newRow("punctuated CPF")
+        << Json{{"id", 1}, {"federal_tax_id", "123.456.789-09"}, {"short_name", "Ana Lúcia"}}
+        << QString::fromUtf8("<dest><CPF>12345678909</CPF><xNome>ANA LÚCIA</xNome></dest>");
+    QTest::newRow("bare CPF")
+        << Json{{"id", 1}, {"federal_tax_id", "12345678909"}, {"short_name", "ana"}}
+        << "<dest><CPF>12345678909</CPF><xNome>ANA</xNome></dest>";
+    QTest::newRow("punctuated CNPJ")
+        << Json{{"id", 1}, {"federal_tax_id", "12.345.678/0001-95"}, {"short_name", "Loja"}}
+        << "<dest><CNPJ>12345678000195</CNPJ><xNome>LOJA</xNome></dest>";
+    QTest::newRow("bare CNPJ is a CNPJ")
+        << Json{{"id", 1}, {"federal_tax_id", "12345678000195"}, {"short_name", "Loja"}}
+        << "<dest><CNPJ>12345678000195</CNPJ><xNome>LOJA</xNome></dest>";
+    QTest::newRow("ten digits")
+        << Json{{"id", 1}, {"federal_tax_id", "1234567890"}, {"short_name", "Ana"}} << "<dest><CPF></CPF></dest>";
+    QTest::newRow("twelve digits with punctuation")
+        << Json{{"id", 1}, {"federal_tax_id", "123.456.789-012"}, {"short_name", "Ana"}}
+        << "<dest><CPF></CPF></dest>";
+    QTest::newRow("CPF without name")
+        << Json{{"id", 1}, {"federal_tax_id", "123.456.789-09"}} << "<dest><CPF>12345678909</CPF></dest>";
+    QTest::newRow("customer as text")
+        << Json("12345678909") << "<dest><CPF>12345678909</CPF><xNome>12345678909</xNome></dest>";
+}
+
+void TestNfcService::recipientByDigitCount()
+{
+    QFETCH(Json, customer);
+    QFETCH(QString, dest);
+    const Sale sale = saleOf(Json::array({line(10, "Product", "Shampoo", "1", "10.00")}),
+                             Json::array({payment("1", "10.00")}), customer);
+    QCOMPARE(fragment(build(sale), "dest"), dest);
+}
+
+void TestNfcService::identityByEnvironment_data()
+{
+    QTest::addColumn<Json>("envId");
+    QTest::addColumn<QString>("ide");
+    QTest::addColumn<QString>("emitter");
+
+    const QString testIde = "<ide><CNPJ>16716114000172</CNPJ><signAC>SGR-SAT SISTEMA DE GESTAO E RETAGUARDA DO "
+                            "SAT</signAC><numeroCaixa>001</numeroCaixa></ide>";
+    const QString testEmit = "<emit><CNPJ>14200166000166</CNPJ><IE>111111111111</IE><cRegTribISSQN>1</cRegTribISSQN>"
+                             "<indRatISSQN>N</indRatISSQN></emit>";
+    QTest::newRow("env 2") << Json(2) << testIde << testEmit;
+    QTest::newRow("no env") << Json() << testIde << testEmit;
+    QTest::newRow("env 0") << Json(0) << testIde << testEmit;
+    QTest::newRow("env 1")
+        << Json(1)
+        << "<ide><CNPJ>11222333000181</CNPJ><signAC>ASSINATURA-PRODUCAO</signAC><numeroCaixa>001</numeroCaixa></ide>"
+        << "<emit><CNPJ>12345678000195</CNPJ><IE>123456789110</IE><cRegTribISSQN>1</cRegTribISSQN>"
+           "<indRatISSQN>N</indRatISSQN></emit>";
+}
+
+// Both documents read the company from the store when they are written.
+void TestNfcService::identityByEnvironment()
+{
+    QFETCH(Json, envId);
+    QFETCH(QString, ide);
+    QFETCH(QString, emitter);
+    Json company = testCompany().toJson();
+    company["env_id"] = envId;
+    LocalStore::instance().write("company", company);
+    const QString xml = build(simpleSale(), NfcService::storedCompany());
+    QCOMPARE(fragment(xml, "ide"), ide);
+    QCOMPARE(fragment(xml, "emit"), emitter);
+    QCOMPARE(fragment(NfcService::cancelXml(QString(44, '1')), "ide"), ide);
+}
+
+void TestNfcService::paymentCodes_data()
+{
+    QTest::addColumn<Json>("code");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("mp");
+
+    QTest::newRow("one digit") << Json("1") << "10" << "<MP><cMP>01</cMP><vMP>10.00</vMP></MP>";
+    QTest::newRow("two digits") << Json("03") << "10.5" << "<MP><cMP>03</cMP><vMP>10.50</vMP></MP>";
+    QTest::newRow("ten") << Json("10") << "0.005" << "<MP><cMP>10</cMP><vMP>0.01</vMP></MP>";
+    QTest::newRow("no code") << Json() << "7" << "<MP><cMP></cMP><vMP>7.00</vMP></MP>";
+}
+
+void TestNfcService::paymentCodes()
+{
+    QFETCH(Json, code);
+    QFETCH(QString, amount);
+    const QList<SalePayment> payments = salePaymentsFromJsonArray(Json::array({payment(code, amount.toLatin1().constData())}));
+    QTEST(fragment(XmlParserService::hashToXmlString(NfcService::payments(payments)), "MP"), "mp");
+}
+
+void TestNfcService::saleWithoutProductLines()
+{
+    const Sale sale = saleOf(Json::array({line(7, "Service", "Corte", "1", "40.00")}),
+                             Json::array({payment("1", "40.00")}));
+    const Json infCFe = XmlToJson::convert(build(sale))["CFe"]["infCFe"];
+    QStringList keys;
+    for (const auto &item : infCFe.items())
+        keys << QString::fromStdString(item.key());
+    QCOMPARE(keys, QStringList({"ide", "emit", "dest", "total", "pgto"}));
+}
+
+void TestNfcService::controlCharactersOfNamesAreDropped()
+{
+    const Sale sale = saleOf(Json::array({line(10, "Product", "Sham\x01poo\x1f", "1", "10.00")}),
+                             Json::array({payment("1", "10.00")}));
+    const QString xml = build(sale);
+    QVERIFY(xml.contains("<xProd>Shampoo</xProd>"));
+    QCOMPARE(schemaErrors(xml), QString());
+}
+
+void TestNfcService::cancellationDocument_data()
+{
+    QTest::addColumn<Json>("envId");
+    QTest::addColumn<QString>("xml");
+
+    const QString key = "35240114200166000166599000004019000001123456";
+    QTest::newRow("test environment")
+        << Json(2)
+        << "<CFeCanc><infCFe chCanc=\"CFe" + key + "\"><ide><CNPJ>16716114000172</CNPJ><signAC>SGR-SAT SISTEMA DE "
+           "GESTAO E RETAGUARDA DO SAT</signAC><numeroCaixa>001</numeroCaixa></ide><emit></emit><dest></dest>"
+           "<total></total></infCFe></CFeCanc>";
+    QTest::newRow("production")
+        << Json(1)
+        << "<CFeCanc><infCFe chCanc=\"CFe" + key + "\"><ide><CNPJ>11222333000181</CNPJ><signAC>ASSINATURA-PRODUCAO"
+           "</signAC><numeroCaixa>001</numeroCaixa></ide><emit></emit><dest></dest><total></total></infCFe></CFeCanc>";
+}
+
+void TestNfcService::cancellationDocument()
+{
+    QFETCH(Json, envId);
+    Json company = testCompany().toJson();
+    company["env_id"] = envId;
+    LocalStore::instance().write("company", company);
+    QTEST(NfcService::cancelXml("35240114200166000166599000004019000001123456"), "xml");
+}
+
+void TestNfcService::decodesTheDeviceCfe()
+{
+    const QString xml = QString::fromUtf8(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CFe><infCFe Id=\"CFe1\"><ide><nCFe>000042</nCFe>"
+        "<numeroCaixa>001</numeroCaixa></ide><emit><xNome>Padaria São João</xNome></emit></infCFe></CFe>");
+    const QDateTime before = QDateTime::currentDateTime().addMSecs(-1);
+    const Json info = NfcService::getInfo(QString::fromLatin1(xml.toUtf8().toBase64()));
+    QCOMPARE(QString::fromStdString(info["xml"].get<std::string>()), xml);
+    QCOMPARE(text(info, {"invoiceNumber"}), QString("000042"));
+    QCOMPARE(text(info, {"invoiceSerie"}), QString("001"));
+    const QDateTime emission = QDateTime::fromString(text(info, {"emissionAt"}), Qt::ISODateWithMs);
+    QVERIFY(emission.isValid());
+    QVERIFY(emission >= before && emission <= QDateTime::currentDateTime());
+    QCOMPARE(info.size(), std::size_t(4));
+}
+
+void TestNfcService::decodingFailures_data()
+{
+    QTest::addColumn<QString>("base64");
+
+    QTest::newRow("empty") << "";
+    QTest::newRow("not base64") << "isto não é base64!";
+    QTest::newRow("not XML") << QString::fromLatin1(QByteArray("apenas texto").toBase64());
+    QTest::newRow("not a CF-e") << QString::fromLatin1(QByteArray("<CFeCanc><infCFe/></CFeCanc>").toBase64());
+    QTest::newRow("no ide") << QString::fromLatin1(QByteArray("<CFe><infCFe><emit/></infCFe></CFe>").toBase64());
+}
+
+void TestNfcService::decodingFailures()
+{
+    QFETCH(QString, base64);
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, NfcService::getInfo(base64));
+}
+
+QTEST_GUILESS_MAIN(TestNfcService)
+#include "tst_nfc_service.moc"
