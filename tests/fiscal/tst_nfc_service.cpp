@@ -10,20 +10,20 @@
 #include "platform/xml_to_json.h"
 #include "services/nfc_service.h"
 #include "services/xml_parser_service.h"
-#include "temp_store.h"
+#include "support/temp_store.h"
 
 Q_DECLARE_METATYPE(Json)
 
 namespace {
 
-const char *const kProducts = R"([
+const char *const kProducts = R"json([
     {"id": 10, "name": "Shampoo", "amount": "10.00", "origin_id": 0, "ncm_id": "33051000", "cfop": "5102",
      "unit_id": "UN", "csosn_id": "102", "pis_id": "07", "cofins_id": "07"},
     {"id": 11, "name": "Pomada", "amount": "25.90", "origin_id": 2, "ncm_id": "33059000", "cfop": "5405",
      "unit_id": "KG", "csosn_id": "500", "pis_id": "04", "cofins_id": "06"},
     {"id": 10, "name": "Shampoo (duplicado)", "origin_id": 1, "ncm_id": "99999999", "cfop": "9999",
      "unit_id": "XX", "csosn_id": "999", "pis_id": "99", "cofins_id": "99"}
-])";
+])json";
 
 Json line(qint64 itemId, const char *type, const char *name, const char *qty, const char *price,
           const char *discount = "0")

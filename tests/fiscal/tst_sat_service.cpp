@@ -1,0 +1,478 @@
+#include <QtTest>
+
+#include <QRegularExpression>
+
+#include <stdexcept>
+
+#include "app/models/company.h"
+#include "app/models/sale.h"
+#include "platform/local_store.h"
+#include "platform/native_library.h"
+#include "platform/settings.h"
+#include "platform/xml_to_json.h"
+#include "services/io_service.h"
+#include "services/nfc_service.h"
+#include "services/sat_service.h"
+#include "support/temp_store.h"
+
+namespace {
+
+const QString kModel = QStringLiteral("EMULADOR");
+const QString kActivationCode = QStringLiteral("codigo-secreto-123");
+const QString kKey = QStringLiteral("35240114200166000166599000004019000001123456");
+
+QStringList messages;
+
+void captureMessages(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    messages << message;
+}
+
+void storeCompany(const Json &envId, const QString &model = kModel)
+{
+    Json company{{"id", 1}, {"env_id", envId}, {"state", "SP"}, {"sat_activation_code", kActivationCode.toStdString()},
+                 {"sat_model", model.toStdString()}};
+    LocalStore::instance().write("company", company);
+}
+
+Sale saleWithKey(const Json &key)
+{
+    Json map{{"id", 77},
+             {"cashier", {{"id", 5}}},
+             {"total", "10.00"},
+             {"emission_at", "2024-01-05T10:00:00.000Z"},
+             {"sale_items", Json::array({{{"item_id", 10}, {"item_type", "Product"}, {"item_name", "Shampoo"},
+                                          {"qty", "2"}, {"price", "12.50"}, {"discount", "1.25"}}})},
+             {"sale_payments", Json::array({{{"amount", "30.00"}, {"payment_method_sefaz_id", "1"}}})}};
+    if (!key.is_null())
+        map["access_key"] = key;
+    return Sale::fromJson(map);
+}
+
+QString saleDocument()
+{
+    Sale sale = saleWithKey(Json());
+    const QList<Product> products = productsFromJsonArray(Json::parse(
+        R"([{"id": 10, "origin_id": 0, "ncm_id": "33051000", "cfop": "5102", "unit_id": "UN", "csosn_id": "102",
+             "pis_id": "07", "cofins_id": "07"}])"));
+    return NfcService::buildSaleXml(sale, products, NfcService::storedCompany());
+}
+
+int checkDigit(const QString &digits)
+{
+    int sum = 0;
+    int weight = 2;
+    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
+        sum += digits.at(i).digitValue() * weight;
+        weight = weight == 9 ? 2 : weight + 1;
+    }
+    const int digit = 11 - sum % 11;
+    return digit >= 10 ? 0 : digit;
+}
+
+QString field(const Json &reply, const char *key)
+{
+    return QString::fromStdString(reply.at(key).get<std::string>());
+}
+
+QStringList keysOf(const Json &map)
+{
+    QStringList keys;
+    for (const auto &item : map.items())
+        keys << QString::fromStdString(item.key());
+    return keys;
+}
+
+const QStringList kAllFields = {"numeroSessao", "EEEEE",         "CCCC",           "mensagem",
+                                "cod",          "mensagemSEFAZ", "arquivoCFeBase64", "timeStamp",
+                                "chaveConsulta", "valorTotalCFe", "CPFCNPJValue",   "assinaturaQRCODE"};
+
+} // namespace
+
+// Runs in a working directory holding the production and test folders with
+// copies of the test device library.
+class TestSatService : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void loadsTheModelLibraryOfTheEnvironmentFolder_data();
+    void loadsTheModelLibraryOfTheEnvironmentFolder();
+    void refusesModelsThatAreNotPlainNames_data();
+    void refusesModelsThatAreNotPlainNames();
+    void missingFunctionFails();
+    void emitsAnAuthorisedCfe();
+    void everyEmissionDrawsASessionNumber();
+    void scriptedReplies_data();
+    void scriptedReplies();
+    void nullReplyFails();
+    void namesReplyFieldsByPosition_data();
+    void namesReplyFieldsByPosition();
+    void cancelsTheLastSale();
+    void cancellationNeedsAnAccessKey_data();
+    void cancellationNeedsAnAccessKey();
+
+    void saleCancelKeepsTheCancellationCfe();
+    void saleCancelFailures_data();
+    void saleCancelFailures();
+    void saleCancelReadsTheCompanyEachTime();
+    void activationCodeNeverReachesTheConsole();
+
+private:
+    QString deviceCall(const char *what) const;
+
+    QTemporaryDir m_work;
+    QTemporaryDir m_files;
+    QString m_previousDir;
+    std::unique_ptr<TempStore> m_store;
+};
+
+void TestSatService::initTestCase()
+{
+    const QString built = QStringLiteral(PDV_SAT_WORKDIR);
+    const Settings &settings = Settings::instance();
+    const QStringList files = {settings.satLibDirProduction + "/SAT_" + kModel + ".so",
+                               settings.satLibDirTest + "/SAT_" + kModel + ".so",
+                               settings.satLibDirTest + "/SAT_VAZIO.so"};
+    for (const QString &file : files) {
+        QVERIFY(QDir(m_work.path()).mkpath(QFileInfo(file).path()));
+        QVERIFY(QFile::copy(built + "/" + file, m_work.path() + "/" + file));
+    }
+    // A folder that a model with a path in it would walk out of.
+    QVERIFY(QDir(m_work.path()).mkpath(settings.satLibDirTest + "/SAT_x"));
+    m_previousDir = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_work.path()));
+    IoService::setFolder(m_files.path());
+}
+
+void TestSatService::init()
+{
+    m_store = std::make_unique<TempStore>();
+    Settings::instance().reset();
+    qunsetenv("PDV_SAT_TEST_SCRIPT");
+    storeCompany(2);
+}
+
+void TestSatService::cleanup()
+{
+    qunsetenv("PDV_SAT_TEST_SCRIPT");
+    m_store.reset();
+}
+
+void TestSatService::cleanupTestCase()
+{
+    QDir::setCurrent(m_previousDir);
+    IoService::setFolder(QString());
+}
+
+QString TestSatService::deviceCall(const char *what) const
+{
+    const std::string path = (m_work.path() + "/" + Settings::instance().satLibDirTest + "/SAT_" + kModel + ".so")
+                                 .toStdString();
+    const auto library = NativeLibrary::open(path);
+    if (!library)
+        return QStringLiteral("<no library>");
+    using LastCall = const char *(*)(const char *);
+    const auto lastCall = reinterpret_cast<LastCall>(library->symbol("SatTestLastCall"));
+    return QString::fromUtf8(lastCall(what));
+}
+
+void TestSatService::loadsTheModelLibraryOfTheEnvironmentFolder_data()
+{
+    QTest::addColumn<Json>("envId");
+    QTest::addColumn<QString>("folder");
+
+    QTest::newRow("production") << Json(1) << Settings::instance().satLibDirProduction;
+    QTest::newRow("test environment") << Json(2) << Settings::instance().satLibDirTest;
+    QTest::newRow("no environment") << Json() << Settings::instance().satLibDirTest;
+}
+
+void TestSatService::loadsTheModelLibraryOfTheEnvironmentFolder()
+{
+    QFETCH(Json, envId);
+    QFETCH(QString, folder);
+    storeCompany(envId);
+    SatService sat(kModel);
+    QCOMPARE(sat.libraryPath(), QDir::toNativeSeparators(m_work.path() + "/" + folder + "/SAT_EMULADOR.so"));
+
+    const auto library = NativeLibrary::open(sat.libraryPath().toStdString());
+    QVERIFY(library);
+    using LastCall = const char *(*)(const char *);
+    QCOMPARE(QString::fromUtf8(reinterpret_cast<LastCall>(library->symbol("SatTestLastCall"))("folder")), folder);
+}
+
+void TestSatService::refusesModelsThatAreNotPlainNames_data()
+{
+    QTest::addColumn<QString>("model");
+
+    QTest::newRow("missing file") << "INEXISTENTE";
+    QTest::newRow("empty") << "";
+    QTest::newRow("walks out of the folder") << "x/../../SAT/SAT_EMULADOR";
+    QTest::newRow("absolute") << QStringLiteral(PDV_SAT_WORKDIR) + "/SAT_TESTE/SAT_EMULADOR";
+    QTest::newRow("dot") << "EMULADOR.so";
+    QTest::newRow("blank") << "EMU LADOR";
+    QTest::newRow("backslash") << "x\\..\\EMULADOR";
+    QTest::newRow("too long") << QString(33, 'A');
+    QTest::newRow("non-ASCII letter") << QString::fromUtf8("EMULADÔR");
+}
+
+void TestSatService::refusesModelsThatAreNotPlainNames()
+{
+    QFETCH(QString, model);
+    const QString path = QDir::toNativeSeparators(m_work.path() + "/SAT_TESTE/SAT_" + model + ".so");
+    try {
+        SatService sat(model);
+        QFAIL("the library was opened");
+    } catch (const std::runtime_error &error) {
+        QCOMPARE(QString::fromUtf8(error.what()), "O arquivo " + path + " não foi encontrado");
+    }
+}
+
+void TestSatService::missingFunctionFails()
+{
+    SatService sat(QStringLiteral("VAZIO"));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, sat.enviarDados(kActivationCode, saleDocument()));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, sat.CancelarUltimaVenda(saleWithKey(kKey.toStdString())));
+}
+
+void TestSatService::emitsAnAuthorisedCfe()
+{
+    SatService sat(kModel);
+    const QString document = saleDocument();
+    const Json reply = sat.enviarDados(kActivationCode, document);
+
+    QCOMPARE(keysOf(reply), kAllFields);
+    QCOMPARE(field(reply, "numeroSessao"), QString::number(sat.sessionNumber()));
+    QCOMPARE(field(reply, "EEEEE"), QString("06000"));
+    QCOMPARE(deviceCall("data"), document);
+    QCOMPARE(deviceCall("code"), kActivationCode);
+    QCOMPARE(deviceCall("session"), QString::number(sat.sessionNumber()));
+
+    const QString key = field(reply, "chaveConsulta");
+    QVERIFY2(QRegularExpression("^CFe\\d{44}$").match(key).hasMatch(), qPrintable(key));
+    QCOMPARE(key.right(1).toInt(), checkDigit(key.mid(3, 43)));
+    QCOMPARE(field(reply, "assinaturaQRCODE").size(), 344);
+
+    // 2 x 12.50 - 1.25
+    QCOMPARE(field(reply, "valorTotalCFe"), QString("23.75"));
+    const Json info = NfcService::getInfo(field(reply, "arquivoCFeBase64"));
+    const Json cfe = XmlToJson::convert(QString::fromStdString(info["xml"].get<std::string>()), true);
+    QCOMPARE(cfe["CFe"]["infCFe"]["_Id"].get<std::string>(), key.toStdString());
+    QCOMPARE(cfe["CFe"]["infCFe"]["total"]["vCFe"].get<std::string>(), std::string("23.75"));
+    QCOMPARE(cfe["CFe"]["infCFe"]["pgto"]["vTroco"].get<std::string>(), std::string("6.25"));
+    QCOMPARE(cfe["CFe"]["infCFe"]["det"]["prod"]["vProd"].get<std::string>(), std::string("25.00"));
+    QCOMPARE(info["invoiceSerie"].get<std::string>(), std::string("001"));
+}
+
+void TestSatService::everyEmissionDrawsASessionNumber()
+{
+    SatService sat(kModel);
+    const QString document = saleDocument();
+    QSet<int> drawn;
+    for (int i = 0; i < 20; ++i) {
+        const int before = sat.sessionNumber();
+        const Json reply = sat.enviarDados(kActivationCode, document);
+        QCOMPARE(field(reply, "numeroSessao").toInt(), sat.sessionNumber());
+        QVERIFY(sat.sessionNumber() >= 10000 && sat.sessionNumber() <= 99999);
+        drawn << before << sat.sessionNumber();
+    }
+    QVERIFY(drawn.size() > 10);
+}
+
+void TestSatService::scriptedReplies_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("cccc");
+
+    QTest::newRow("rejected") << "reject" << kAllFields.mid(0, 7) << "1999";
+    QTest::newRow("disconnected") << "disconnected" << kAllFields.mid(0, 6) << "SAT Desconectado";
+    QTest::newRow("six fields") << "six" << kAllFields.mid(0, 6) << "1234";
+}
+
+void TestSatService::scriptedReplies()
+{
+    QFETCH(QString, script);
+    QFETCH(QStringList, keys);
+    qputenv("PDV_SAT_TEST_SCRIPT", script.toUtf8());
+    SatService sat(kModel);
+    const Json reply = sat.enviarDados(kActivationCode, saleDocument());
+    QCOMPARE(keysOf(reply), keys);
+    QTEST(field(reply, "CCCC"), "cccc");
+}
+
+void TestSatService::nullReplyFails()
+{
+    qputenv("PDV_SAT_TEST_SCRIPT", "null");
+    SatService sat(kModel);
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, sat.enviarDados(kActivationCode, saleDocument()));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, sat.CancelarUltimaVenda(saleWithKey(kKey.toStdString())));
+}
+
+void TestSatService::namesReplyFieldsByPosition_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QStringList>("values");
+
+    QTest::newRow("empty") << "" << kAllFields.mid(0, 1) << QStringList({""});
+    QTest::newRow("empty fields") << "1||3|" << kAllFields.mid(0, 4) << QStringList({"1", "", "3", ""});
+    QStringList fourteen;
+    for (int i = 1; i <= 14; ++i)
+        fourteen << QString::number(i);
+    QTest::newRow("extra fields have no name") << fourteen.join('|') << kAllFields << fourteen.mid(0, 12);
+}
+
+void TestSatService::namesReplyFieldsByPosition()
+{
+    QFETCH(QString, reply);
+    QFETCH(QStringList, keys);
+    QFETCH(QStringList, values);
+    const Json map = SatService::parseReply(reply);
+    QCOMPARE(keysOf(map), keys);
+    QStringList got;
+    for (const auto &item : map.items())
+        got << QString::fromStdString(item.value().get<std::string>());
+    QCOMPARE(got, values);
+}
+
+void TestSatService::cancelsTheLastSale()
+{
+    SatService sat(kModel);
+    const Json reply = sat.CancelarUltimaVenda(saleWithKey(kKey.toStdString()));
+    QCOMPARE(field(reply, "EEEEE"), QString("07000"));
+    QCOMPARE(deviceCall("function"), QString("CancelarUltimaVenda"));
+    QCOMPARE(deviceCall("chave"), "CFe" + kKey);
+    QCOMPARE(deviceCall("code"), kActivationCode);
+    QCOMPARE(deviceCall("data"), NfcService::cancelXml(kKey));
+    const int session = deviceCall("session").toInt();
+    QVERIFY(session >= 10000 && session <= 99999);
+    const Json cancellation = XmlToJson::convert(field(reply, "xml"), true);
+    QCOMPARE(cancellation["CFeCanc"]["infCFe"]["_chCanc"].get<std::string>(), ("CFe" + kKey).toStdString());
+
+    qputenv("PDV_SAT_TEST_SCRIPT", "reject");
+    const Json rejected = sat.CancelarUltimaVenda(saleWithKey(kKey.toStdString()));
+    QCOMPARE(field(rejected, "arquivoCFeBase64"), QString());
+    QVERIFY(!rejected.contains("xml"));
+}
+
+void TestSatService::cancellationNeedsAnAccessKey_data()
+{
+    QTest::addColumn<Json>("key");
+
+    QTest::newRow("none") << Json();
+    QTest::newRow("empty") << Json("");
+    QTest::newRow("43 digits") << Json(kKey.left(43).toStdString());
+    QTest::newRow("45 digits") << Json((kKey + "1").toStdString());
+    QTest::newRow("with prefix") << Json(("CFe" + kKey).toStdString());
+    QTest::newRow("letters") << Json(QString(44, 'a').toStdString());
+}
+
+void TestSatService::cancellationNeedsAnAccessKey()
+{
+    QFETCH(Json, key);
+    SatService sat(kModel);
+    sat.enviarDados(kActivationCode, saleDocument());
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, sat.CancelarUltimaVenda(saleWithKey(key)));
+    QCOMPARE(deviceCall("function"), QString("EnviarDadosVenda"));
+}
+
+void TestSatService::saleCancelKeepsTheCancellationCfe()
+{
+    Sale sale = saleWithKey(kKey.toStdString());
+    const QDateTime before = QDateTime::currentDateTime().addMSecs(-1);
+    sale.cancel("Cliente desistiu");
+
+    QCOMPARE(sale.reasonForCancel, std::optional<QString>("Cliente desistiu"));
+    QVERIFY(sale.canceledAt && *sale.canceledAt >= before && *sale.canceledAt <= QDateTime::currentDateTime());
+    QVERIFY(sale.cancelXml && sale.cancelXml->startsWith("<CFeCanc>"));
+    QCOMPARE(deviceCall("code"), kActivationCode);
+
+    QFile file(m_files.path() + "/cancel_sale_77_cfe.xml");
+    QTRY_VERIFY(file.exists());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()), *sale.cancelXml);
+    file.remove();
+}
+
+void TestSatService::saleCancelFailures_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<Json>("key");
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("cause");
+
+    QTest::newRow("rejected") << "reject" << Json(kKey.toStdString()) << kModel << "Rejeitado";
+    QTest::newRow("null reply") << "null" << Json(kKey.toStdString()) << kModel << "não devolveu resposta";
+    QTest::newRow("no access key") << "" << Json() << kModel << "chave de acesso";
+    QTest::newRow("no library") << "" << Json(kKey.toStdString()) << "OUTRO" << "SAT_OUTRO.so não foi encontrado";
+}
+
+void TestSatService::saleCancelFailures()
+{
+    QFETCH(QString, script);
+    QFETCH(Json, key);
+    QFETCH(QString, model);
+    QFETCH(QString, cause);
+    qputenv("PDV_SAT_TEST_SCRIPT", script.toUtf8());
+    storeCompany(2, model);
+    Sale sale = saleWithKey(key);
+    try {
+        sale.cancel("Erro de digitação");
+        QFAIL("no error");
+    } catch (const std::runtime_error &error) {
+        const QString message = QString::fromUtf8(error.what());
+        QVERIFY2(message.startsWith("Erro no cancelamento da ultima venda\n"), qPrintable(message));
+        QVERIFY2(message.contains(cause), qPrintable(message));
+        QVERIFY(message.endsWith("\n"));
+    }
+    QCOMPARE(sale.reasonForCancel, std::optional<QString>("Erro de digitação"));
+    QVERIFY(sale.canceledAt);
+    QVERIFY(!sale.cancelXml || sale.cancelXml->isEmpty());
+    QCoreApplication::processEvents();
+    QVERIFY(!QFile::exists(m_files.path() + "/cancel_sale_77_cfe.xml"));
+}
+
+void TestSatService::saleCancelReadsTheCompanyEachTime()
+{
+    Sale first = saleWithKey(kKey.toStdString());
+    first.cancel("Primeira");
+    QVERIFY(first.cancelXml);
+
+    storeCompany(2, "OUTRO");
+    Sale second = saleWithKey(kKey.toStdString());
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, second.cancel("Segunda"));
+    QTRY_VERIFY(QFile::exists(m_files.path() + "/cancel_sale_77_cfe.xml"));
+    QFile::remove(m_files.path() + "/cancel_sale_77_cfe.xml");
+}
+
+void TestSatService::activationCodeNeverReachesTheConsole()
+{
+    messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessages);
+    {
+        SatService sat(kModel);
+        sat.enviarDados(kActivationCode, saleDocument());
+        Sale sale = saleWithKey(kKey.toStdString());
+        sale.cancel("Motivo");
+        qputenv("PDV_SAT_TEST_SCRIPT", "reject");
+        try {
+            sale.cancel("Motivo");
+        } catch (const std::runtime_error &) {
+        }
+    }
+    qInstallMessageHandler(previous);
+    QVERIFY(!messages.isEmpty());
+    for (const QString &message : std::as_const(messages))
+        QVERIFY2(!message.contains(kActivationCode), qPrintable(message));
+    QTRY_VERIFY(QFile::exists(m_files.path() + "/cancel_sale_77_cfe.xml"));
+    QFile::remove(m_files.path() + "/cancel_sale_77_cfe.xml");
+}
+
+QTEST_GUILESS_MAIN(TestSatService)
+#include "tst_sat_service.moc"
