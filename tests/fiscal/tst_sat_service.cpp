@@ -147,12 +147,12 @@ void TestSatService::initTestCase()
     QVERIFY(QDir(m_work.path()).mkpath(settings.satLibDirTest + "/SAT_x"));
     m_previousDir = QDir::currentPath();
     QVERIFY(QDir::setCurrent(m_work.path()));
-    IoService::setFolder(m_files.path());
 }
 
 void TestSatService::init()
 {
     m_store = std::make_unique<TempStore>();
+    IoService::setFolder(m_files.path());
     Settings::instance().reset();
     qunsetenv("PDV_SAT_TEST_SCRIPT");
     storeCompany(2);
