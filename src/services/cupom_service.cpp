@@ -1,12 +1,11 @@
 #include "services/cupom_service.h"
 
-#include <charconv>
-#include <cmath>
 #include <stdexcept>
 #include <string>
 
 #include "platform/local_store.h"
 #include "platform/settings.h"
+#include "services/fiscal_text.h"
 #include "services/xml_parser_service.h"
 
 namespace {
@@ -31,57 +30,15 @@ Json parent(const char *name, Json children)
     return Json { { "name", name }, { "children", std::move(children) } };
 }
 
-QString digitsOf(const QString &text)
-{
-    QString digits;
-    for (QChar c : text)
-        if (c >= u'0' && c <= u'9')
-            digits.append(c);
-    return digits;
-}
-
-// Fixed-point text with exactly `decimals` digits after the point, rounded on
-// the exact stored value, a tie going away from zero.
-std::string fixed(double value, int decimals)
-{
-    if (!std::isfinite(value))
-        return "0." + std::string(std::size_t(decimals), '0');
-    char buffer[400];
-    // With twenty more digits the digit after the last kept one decides.
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed,
-                                   decimals + 20).ptr;
-    std::string digits(buffer, end);
-    const std::size_t keep = digits.find('.') + std::size_t(decimals) + 1;
-    const bool up = digits[keep] >= '5';
-    digits.resize(keep);
-    if (up) {
-        int i = int(digits.size()) - 1;
-        for (; i >= 0; --i) {
-            char &d = digits[std::size_t(i)];
-            if (d == '.')
-                continue;
-            if (d == '9') {
-                d = '0';
-                continue;
-            }
-            ++d;
-            break;
-        }
-        if (i < 0)
-            digits.insert(digits.begin(), '1');
-    }
-    const bool zero = digits.find_first_not_of("0.") == std::string::npos;
-    return value < 0 && !zero ? "-" + digits : digits;
-}
 
 Json emitter(const Company &company)
 {
     const Settings &settings = Settings::instance();
     const bool production = company.envId == 1;
     return parent("emit", Json::array({
-        leaf("CNPJ", production ? utf8(digitsOf(company.federalTaxId.value_or(QString())))
+        leaf("CNPJ", production ? utf8(FiscalText::digitsOf(company.federalTaxId.value_or(QString())))
                                 : utf8(settings.satTestEmitterCnpj)),
-        leaf("IE", production ? utf8(digitsOf(company.stateTaxId.value_or(QString())))
+        leaf("IE", production ? utf8(FiscalText::digitsOf(company.stateTaxId.value_or(QString())))
                               : utf8(settings.satTestEmitterIe)),
         leaf("company", production ? utf8(company.name) : std::string("NOME DA SUA EMPRESA")),
         leaf("cRegTribISSQN", "1"),
@@ -93,7 +50,7 @@ Json emitter(const Company &company)
 // anything else is a sale without recipient.
 Json recipient(const Sale &sale)
 {
-    const QString digits = digitsOf(sale.customerTaxId.value_or(QString()));
+    const QString digits = FiscalText::digitsOf(sale.customerTaxId.value_or(QString()));
     if (digits.size() != 11 && digits.size() != 14)
         return parent("dest", Json::array({ leaf("CPF", "") }));
     return parent("dest", Json::array({
@@ -107,12 +64,12 @@ Json det(int number, const SaleItem &line)
     Json prod = parent("prod", Json::array({
         leaf("cProd", line.itemId ? std::to_string(*line.itemId) : std::string()),
         leaf("xProd", utf8(line.itemName)),
-        leaf("qCom", fixed(line.quantity, 4)),
-        leaf("vUnCom", fixed(line.price, 2)),
+        leaf("qCom", FiscalText::fixed(line.quantity, 4)),
+        leaf("vUnCom", FiscalText::fixed(line.price, 2)),
         leaf("indRegra", "A"),
-        leaf("vDesc", fixed(line.discount, 2)),
+        leaf("vDesc", FiscalText::fixed(line.discount, 2)),
         leaf("vOutro", "0.00"),
-        leaf("vItem", fixed(line.subtotal - line.discount, 2)),
+        leaf("vItem", FiscalText::fixed(line.subtotal - line.discount, 2)),
     }));
     return Json { { "name", "det" }, { "attrs", { { "nItem", number } } }, { "children", std::move(prod) } };
 }
@@ -161,7 +118,7 @@ Json cupomService::payments(const QList<SalePayment> &payments)
     for (const SalePayment &payment : payments)
         mps.push_back(parent("MP", Json::array({
             leaf("cMP", methodName(payment)),
-            leaf("vMP", fixed(payment.amount(), 2)),
+            leaf("vMP", FiscalText::fixed(payment.amount(), 2)),
         })));
     return parent("pgto", std::move(mps));
 }
