@@ -56,11 +56,6 @@ std::vector<Json> members(const Json &value)
     return { value };
 }
 
-QByteArray escAlign(int n)
-{
-    return QByteArray{"\x1b\x61"} + char(48 + n);
-}
-
 void pair(EscPosBuilder &b, const QString &label, const QString &value, bool bold = false)
 {
     b.row({{label, 6, bold ? boldLeft : left}, {value, 6, bold ? boldRight : right}});
@@ -80,12 +75,12 @@ QString consumerLine(const Json &dest)
 void header(EscPosBuilder &b, const Json &info, const QDateTime &printedAt)
 {
     const Json &emitter = child(info, "emit");
-    b.raw(escAlign(1));
+    b.align(EscPosAlign::Center);
     b.text(text(emitter, "company"), title);
     b.text(text(emitter, "CNPJ"), centred);
-    b.raw(escAlign(0)).rule().raw(escAlign(1));
+    b.align(EscPosAlign::Left).rule().align(EscPosAlign::Center);
     b.text(QStringLiteral("RECIBO SEM VALOR FISCAL"), title);
-    b.raw(escAlign(0));
+    b.align(EscPosAlign::Left);
     b.text(consumerLine(child(info, "dest")), left);
     b.text(QStringLiteral("Data: ") + Format::dateTime(printedAt), left);
     b.rule();
@@ -137,7 +132,7 @@ void footer(EscPosBuilder &b)
 {
     b.row({{QStringLiteral("SIMPLES CONFERENCIA"), 12, doubleWidth}});
     b.row({{QStringLiteral("SEM VALOR FISCAL"), 12, doubleWidth}});
-    b.raw(escAlign(1));
+    b.align(EscPosAlign::Center);
     b.cut(5);
     b.reset();
 }

@@ -15,11 +15,6 @@ const EscPosStyle boldLeft{true, EscPosAlign::Left, 1, 1};
 const EscPosStyle boldRight{true, EscPosAlign::Right, 1, 1};
 const EscPosStyle right{false, EscPosAlign::Right, 1, 1};
 
-QByteArray escAlign(int n)
-{
-    return QByteArray{"\x1b\x61"} + char(48 + n);
-}
-
 void pair(EscPosBuilder &b, const QString &label, const QString &value, bool bold = false)
 {
     b.row({{label, 6, bold ? boldLeft : left}, {value, 6, bold ? boldRight : right}});
@@ -42,15 +37,15 @@ QString consumerLine(const FiscalDocument::Recipient &recipient)
 void header(EscPosBuilder &b, const FiscalDocument &doc, const QDateTime &printedAt)
 {
     const auto &address = doc.issuer.address;
-    b.raw(escAlign(1));
+    b.align(EscPosAlign::Center);
     b.text(doc.issuer.displayName(), title);
     b.text(doc.issuer.cnpj, centred);
     b.text(address.street + QStringLiteral(", ") + address.number, centred);
-    b.raw(escAlign(0)).rule().raw(escAlign(1));
+    b.align(EscPosAlign::Left).rule().align(EscPosAlign::Center);
     b.text(doc.isCfe() ? QStringLiteral("Nota Fiscal Eletronica - SAT ")
                        : QStringLiteral("Nota Fiscal Eletronica - NFC-E "),
            title);
-    b.raw(escAlign(0));
+    b.align(EscPosAlign::Left);
     b.text(consumerLine(doc.recipient), left);
     b.text(QStringLiteral("Nota: ") + doc.number, left);
     b.text(QStringLiteral("Data: ") + Format::dateTime(printedAt), left);
@@ -102,12 +97,12 @@ void payments(EscPosBuilder &b, const FiscalDocument &doc)
 
 void footer(EscPosBuilder &b, const FiscalDocument &doc)
 {
-    b.raw(escAlign(1));
+    b.align(EscPosAlign::Center);
     b.text(QStringLiteral("CHAVE DE ACESSO DA NOTA FISCAL"), centred);
     b.text(Format::accessKey(doc.accessKey), title);
-    b.raw(escAlign(1));
+    b.align(EscPosAlign::Center);
     b.qrCode(doc.qrCode, 4, EscPosQrLevel::L, EscPosAlign::Center);
-    b.raw(escAlign(0));
+    b.align(EscPosAlign::Left);
     b.cut(5);
     b.reset();
 }
