@@ -121,8 +121,10 @@ void TestControllerAction::everyEndingClearsTheFlagAndLogsFailures()
         QCOMPARE(controller->isLoading(), busy);
         QCOMPARE(updated.size(), busy ? 1 : 0);
     }
-    QTRY_VERIFY(!controller->isLoading());
-    QTRY_COMPARE(updated.size(), busy ? 2 : 0);
+    // The action has ended once it lets go of the controller.
+    QTRY_COMPARE(controller.use_count(), 1L);
+    QVERIFY(!controller->isLoading());
+    QCOMPARE(updated.size(), busy ? 2 : 0);
     QCOMPARE(probe->finished, ending == Ending::Returns);
     QVERIFY(!probe->screenWasGone);
 }
