@@ -259,12 +259,12 @@ private slots:
         scriptSignIn(fixture.server(), SignInAnswers::signIn("TOKEN-1", Json::array({SignInAnswers::defaultCompany(11)})));
         QVERIFY(runTask(ApiService::signin("a", "b")).succeeded());
 
-        ApplicationController chooser;
-        chooser.setCompanyId(11);
+        const auto chooser = ApplicationController::create();
+        chooser->setCompanyId(11);
         fixture.server().onJson("POST", "/private/v1/users/change_company", 201, {{"content", "TOKEN-11"}});
-        QSignalSpy changed(&chooser, &ApplicationController::companyChanged);
-        QSignalSpy updated(&chooser, &ApplicationController::updated);
-        const auto outcome = runTask(chooser.changeCompany(11));
+        QSignalSpy changed(chooser.get(), &ApplicationController::companyChanged);
+        QSignalSpy updated(chooser.get(), &ApplicationController::updated);
+        const auto outcome = runTask(chooser->changeCompany(11));
         QVERIFY(outcome.succeeded());
         QCOMPARE(changed.size(), 1);
         QCOMPARE(updated.size(), 2);
@@ -290,12 +290,12 @@ private slots:
         BackOfficeFixture fixture;
         scriptSignIn(fixture.server(), SignInAnswers::signIn("TOKEN-1"));
         QVERIFY(runTask(ApiService::signin("a", "b")).succeeded());
-        ApplicationController chooser;
-        chooser.setCompanyId(12);
+        const auto chooser = ApplicationController::create();
+        chooser->setCompanyId(12);
         fixture.server().onJson("POST", "/private/v1/users/change_company", 403, {{"messages", "proibido"}});
-        QSignalSpy failed(&chooser, &ApplicationController::companyChangeFailed);
-        QSignalSpy updated(&chooser, &ApplicationController::updated);
-        const auto outcome = runTask(chooser.changeCompany(12));
+        QSignalSpy failed(chooser.get(), &ApplicationController::companyChangeFailed);
+        QSignalSpy updated(chooser.get(), &ApplicationController::updated);
+        const auto outcome = runTask(chooser->changeCompany(12));
         QVERIFY(outcome.succeeded());
         QCOMPARE(*outcome.value, false);
         QCOMPARE(failed.size(), 1);
@@ -312,9 +312,9 @@ private slots:
         slow.body = R"({"content":"TOKEN-LATE"})";
         slow.delayMs = 200;
         fixture.server().on("POST", "/private/v1/users/change_company", slow);
-        auto *chooser = new ApplicationController;
+        std::shared_ptr<ApplicationController> chooser = ApplicationController::create();
         auto task = chooser->changeCompany(3);
-        delete chooser;
+        chooser.reset();
         const auto outcome = runTask(std::move(task));
         QVERIFY(outcome.succeeded());
         QCOMPARE(read("authToken"), Json("TOKEN-LATE"));
