@@ -120,6 +120,7 @@ auto oneBy(Parse parse)
     return [parse](const ApiReading &reading) { return parse(Json::array({object(reading)})); };
 }
 
+// One record: the object at the key path.
 template<typename Parse>
 auto recordBy(Parse parse)
 {
