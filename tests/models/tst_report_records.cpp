@@ -1,7 +1,5 @@
 #include <QtTest>
 
-#include <QCoroTask>
-
 #include "app/models/appointments.h"
 #include "app/models/credit.h"
 #include "app/models/model_error.h"
@@ -17,22 +15,14 @@ QString shown(const std::optional<double> &value)
     return value ? QString::number(*value) : QStringLiteral("<none>");
 }
 
-// Awaits a list parser as a caller does and keeps what it completed with.
-template <typename T>
-struct Outcome
-{
-    std::optional<QList<T>> list;
-    bool failed = false;
-    bool done() const { return list || failed; }
-};
-
-template <typename T>
-QCoro::Task<> await(QCoro::Task<QList<T>> task, Outcome<T> &outcome)
+// Runs a list parser and keeps what it returned, or that it failed.
+template <typename T, typename Parse>
+std::optional<QList<T>> parsed(Parse parse, const Json &list)
 {
     try {
-        outcome.list = co_await task;
+        return parse(list);
     } catch (const ModelError &) {
-        outcome.failed = true;
+        return std::nullopt;
     }
 }
 
@@ -42,42 +32,28 @@ class TestReportRecords : public QObject
 {
     Q_OBJECT
 private slots:
-    void paymentMethodsCompleteAsynchronously()
+    void paymentMethodsList()
     {
         const Json list = Json::parse(R"([{"id": 1, "name": "Dinheiro"}, {"id": 4, "name": "Crédito"}])");
-        Outcome<Payment> good;
-        await(paymentFromJsonArray(list), good);
-        QTRY_VERIFY(good.done());
-        QVERIFY(good.list);
-        QCOMPARE(good.list->size(), 2);
-        QCOMPARE(good.list->at(1).id, 4);
-        QCOMPARE(good.list->at(1).name, QStringLiteral("Crédito"));
+        const auto good = parsed<Payment>(paymentFromJsonArray, list);
+        QVERIFY(good);
+        QCOMPARE(good->size(), 2);
+        QCOMPARE(good->at(1).id, 4);
+        QCOMPARE(good->at(1).name, QStringLiteral("Crédito"));
 
-        Outcome<Payment> badElement;
-        await(paymentFromJsonArray(Json::parse(R"([{"id": 1}, {"id": "4"}])")), badElement);
-        QTRY_VERIFY(badElement.done());
-        QVERIFY(badElement.failed);
-
-        Outcome<Payment> notAList;
-        await(paymentFromJsonArray(Json::object()), notAList);
-        QTRY_VERIFY(notAList.done());
-        QVERIFY(notAList.failed);
+        QVERIFY(!parsed<Payment>(paymentFromJsonArray, Json::parse(R"([{"id": 1}, {"id": "4"}])")));
+        QVERIFY(!parsed<Payment>(paymentFromJsonArray, Json::object()));
     }
 
-    void cardBrandsCompleteAsynchronously()
+    void cardBrandsList()
     {
         const Json list = Json::parse(R"([{"id": 2, "name": "Visa", "image_url": "visa.png"}])");
-        Outcome<Credit> good;
-        await(creditFromJsonArray(list), good);
-        QTRY_VERIFY(good.done());
-        QVERIFY(good.list);
-        QCOMPARE(good.list->size(), 1);
-        QCOMPARE(good.list->at(0).imageUrl, QStringLiteral("visa.png"));
+        const auto good = parsed<Credit>(creditFromJsonArray, list);
+        QVERIFY(good);
+        QCOMPARE(good->size(), 1);
+        QCOMPARE(good->at(0).imageUrl, QStringLiteral("visa.png"));
 
-        Outcome<Credit> bad;
-        await(creditFromJsonArray(Json::parse(R"([{"id": 2}, [1]])")), bad);
-        QTRY_VERIFY(bad.done());
-        QVERIFY(bad.failed);
+        QVERIFY(!parsed<Credit>(creditFromJsonArray, Json::parse(R"([{"id": 2}, [1]])")));
     }
 
     void reportTotals_data()
