@@ -99,12 +99,43 @@ private slots:
         QCOMPARE(rows.at(0).professionalName, QStringLiteral("Ana"));
         QCOMPARE(rows.at(0).salesCount, 3);
         QCOMPARE(rows.at(0).productsTotal, 0.0);
-        QCOMPARE(rows.at(0).payments, Json::parse(R"([100.0, "50.00", null])"));
-        QCOMPARE(rows.at(1).payments, Json::array());
+        QCOMPARE(rows.at(0).payments.size(), 3);
+        QCOMPARE(rows.at(0).payments.at(0).amount, 100.0);
+        QCOMPARE(rows.at(0).payments.at(1).amount, 50.0);
+        QVERIFY(!rows.at(0).payments.at(2).amount);
+        QVERIFY(rows.at(1).payments.isEmpty());
         QVERIFY(!rows.at(1).servicesTotal);
         QVERIFY_THROWS_EXCEPTION(ModelError, salesProfissionalFromJsonArray(
             Json::parse(R"([{"sales_count": 1}, {"sales_count": "2"}])")));
         QVERIFY_THROWS_EXCEPTION(ModelError, SalePerProfessional::fromJson(Json::parse(R"({"payments": {}})")));
+    }
+
+    // Each element of a row's "payments" is one amount; one that is not a number
+    // gives no amount and the row stays.
+    void reportPayments_data()
+    {
+        QTest::addColumn<QString>("payments");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("reals") << "[74.9, 0.0, 12.5]" << "74.9 0 12.5";
+        QTest::newRow("integers") << "[150, 0, -20]" << "150 0 -20";
+        QTest::newRow("decimal texts") << R"(["50.00", " 7.5 ", "1e2"])" << "50 7.5 100";
+        QTest::newRow("not numbers") << R"([null, "abc", "12,50", "", true, {}, []])"
+                                     << "<none> <none> <none> <none> <none> <none> <none>";
+        QTest::newRow("absent") << "" << "";
+        QTest::newRow("null") << "null" << "";
+        QTest::newRow("empty") << "[]" << "";
+    }
+
+    void reportPayments()
+    {
+        QFETCH(QString, payments);
+        Json map = Json::parse(R"({"professional_name": "Ana"})");
+        if (!payments.isEmpty())
+            map["payments"] = Json::parse(payments.toStdString());
+        QStringList got;
+        for (const ReportPayment &payment : SalePerProfessional::fromJson(map).payments)
+            got << shown(payment.amount);
+        QTEST(got.join(' '), "expected");
     }
 
     void materials()
@@ -138,7 +169,8 @@ private slots:
         QCOMPARE(service.courtesyId, 2);
         QVERIFY_THROWS_EXCEPTION(ModelError, Service::fromJson(Json::parse(R"({"available": "1"})")));
         QVERIFY_THROWS_EXCEPTION(ModelError, Service::fromJson(Json::parse(R"({"origin_id": 0})")));
-        QVERIFY_THROWS_EXCEPTION(ModelError, Service::fromJson(Json::parse(R"({"amount": 50.0})")));
+        QCOMPARE(Service::fromJson(Json::parse(R"({"amount": 50.0})")).amount, QStringLiteral("50.0"));
+        QVERIFY_THROWS_EXCEPTION(ModelError, Service::fromJson(Json::parse(R"({"amount": true})")));
         QCOMPARE(servicesFromJsonArray(Json::parse(R"([{"id": 1}, {"id": 2}])")).size(), 2);
         QVERIFY_THROWS_EXCEPTION(ModelError, servicesFromJsonArray(Json::parse(R"([{"id": 1}, {"id": 2.0}])")));
     }
