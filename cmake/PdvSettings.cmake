@@ -16,5 +16,23 @@ set(PDV_SAT_TEST_SIGN_AC "SGR-SAT SISTEMA DE GESTAO E RETAGUARDA DO SAT" CACHE S
 set(PDV_SAT_TEST_EMITTER_CNPJ "14200166000166" CACHE STRING "Emitter CNPJ of the SAT test environment")
 set(PDV_SAT_TEST_EMITTER_IE "111111111111" CACHE STRING "Emitter IE of the SAT test environment")
 
+# A build that talks to a real back office (any address other than loopback)
+# issues real CF-e documents: they need the software house's CNPJ.
+if(PDV_API_BASE_URL MATCHES "^https?://(127\\.[0-9.]+|localhost|\\[::1\\])(:[0-9]+)?(/.*)?$")
+    set(PDV_PRODUCTION_BUILD OFF)
+else()
+    set(PDV_PRODUCTION_BUILD ON)
+endif()
+if(PDV_PRODUCTION_BUILD AND PDV_SAT_SOFTWARE_HOUSE_CNPJ STREQUAL "")
+    message(FATAL_ERROR
+        "PDV_SAT_SOFTWARE_HOUSE_CNPJ is empty, but PDV_API_BASE_URL (${PDV_API_BASE_URL}) is a production "
+        "back office: every CF-e sent to a production SAT device would be refused. Configure with "
+        "-DPDV_SAT_SOFTWARE_HOUSE_CNPJ=<the software house's 14-digit CNPJ>.")
+endif()
+if(NOT PDV_SAT_SOFTWARE_HOUSE_CNPJ STREQUAL "" AND NOT PDV_SAT_SOFTWARE_HOUSE_CNPJ MATCHES "^[0-9]{14}$")
+    message(FATAL_ERROR
+        "PDV_SAT_SOFTWARE_HOUSE_CNPJ must be 14 digits without punctuation (got \"${PDV_SAT_SOFTWARE_HOUSE_CNPJ}\").")
+endif()
+
 configure_file(${CMAKE_SOURCE_DIR}/src/platform/build_settings.h.in
                ${CMAKE_BINARY_DIR}/generated/build_settings.h @ONLY)

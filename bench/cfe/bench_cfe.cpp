@@ -20,8 +20,9 @@ int main(int argc, char **argv)
                          {"qty", "1.250"}, {"price", "12.35"}, {"discount", "0.10"}});
     }
     const QList<Product> productList = productsFromJsonArray(products);
-    const Sale sale = Sale::fromJson({{"id", 1}, {"cashier", {{"id", 1}}}, {"sale_items", lines},
-                                      {"sale_payments", Json::array({{{"amount", "7662.50"}, {"payment_method_sefaz_id", "1"}}})}});
+    // 500 x (1.250 x 12.35 = 15.44 - 0.10)
+    const Sale sale = Sale::fromJson({{"id", 1}, {"cashier", {{"id", 1}}}, {"total", "7670.00"}, {"sale_items", lines},
+                                      {"sale_payments", Json::array({{{"amount", "7670.00"}, {"payment_method_sefaz_id", "1"}}})}});
     const Company company;
     double best = 1e9;
     double total = 0;
@@ -36,7 +37,7 @@ int main(int argc, char **argv)
         best = std::min(best, ms);
         total += ms;
     }
-    std::printf("CF-e sale data, 500 lines (%lld characters): best %.3f ms, mean %.3f ms\n", (long long)size, best,
+    std::printf("CF-e sale data, 500 lines (%lld characters): best %.3f ms, mean %.3f ms\n", static_cast<long long>(size), best,
                 total / runs);
     return 0;
 }

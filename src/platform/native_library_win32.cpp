@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace {
 
 class Win32Library : public NativeLibrary
@@ -66,7 +68,10 @@ std::string lastErrorText()
 
 std::unique_ptr<NativeLibrary> NativeLibrary::open(const std::string &path, std::string *error)
 {
-    const std::wstring widePath = widen(path);
+    // The altered search path takes the library's folder from a path written
+    // with backslashes only.
+    std::wstring widePath = widen(path);
+    std::replace(widePath.begin(), widePath.end(), L'/', L'\\');
     if (!isAbsolute(widePath)) {
         if (error)
             *error = "not an absolute path";

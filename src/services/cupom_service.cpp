@@ -22,14 +22,13 @@ std::string utf8(const std::optional<QString> &text)
 
 Json leaf(const char *name, Json text)
 {
-    return Json { { "name", name }, { "text", std::move(text) } };
+    return XmlParserService::leaf(name, std::move(text));
 }
 
 Json parent(const char *name, Json children)
 {
-    return Json { { "name", name }, { "children", std::move(children) } };
+    return XmlParserService::node(name, std::move(children));
 }
-
 
 Json emitter(const Company &company)
 {
@@ -69,9 +68,10 @@ Json det(int number, const SaleItem &line)
         leaf("indRegra", "A"),
         leaf("vDesc", FiscalText::fixed(line.discount, 2)),
         leaf("vOutro", "0.00"),
-        leaf("vItem", FiscalText::fixed(line.subtotal - line.discount, 2)),
+        // The line's subtotal is its value with the discount already taken off.
+        leaf("vItem", FiscalText::fixed(line.subtotal, 2)),
     }));
-    return Json { { "name", "det" }, { "attrs", { { "nItem", number } } }, { "children", std::move(prod) } };
+    return XmlParserService::node("det", Json { { "nItem", number } }, std::move(prod));
 }
 
 Json total(const Sale &sale)
@@ -139,6 +139,6 @@ QString cupomService::buildSaleXml(const Sale &sale, const Company &company)
         children.push_back(std::move(node));
     children.push_back(total(sale));
     children.push_back(payments(sale.salePayments));
-    const Json infCFe { { "name", "infCFe" }, { "attrs", { { "versaoDadosEnt", "0.07" } } }, { "children", children } };
+    const Json infCFe = XmlParserService::node("infCFe", Json { { "versaoDadosEnt", "0.07" } }, std::move(children));
     return XmlParserService::hashToXmlString(parent("Cupom", infCFe));
 }

@@ -1,6 +1,7 @@
 #include "services/io_service.h"
 
 #include <QDir>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 #include "platform/log.h"
@@ -21,6 +22,13 @@ void IoService::setFolder(const QString &dir)
     folderOverride() = dir;
 }
 
+bool IoService::isPlainName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && !name.contains(QLatin1String(".."))
+           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+           && !name.contains(QLatin1Char(':')) && !name.contains(QChar(u'\0'));
+}
+
 QCoro::Task<QString> IoService::localPath()
 {
     QString path = folderOverride();
@@ -29,22 +37,32 @@ QCoro::Task<QString> IoService::localPath()
     co_return path;
 }
 
-QCoro::Task<std::unique_ptr<QFile>> IoService::localFile(QString name)
+QCoro::Task<QString> IoService::localFile(QString name)
 {
+    if (!isPlainName(name))
+        throw IoError("not a plain file name: " + name.toStdString());
     const QString path = co_await localPath();
     const QString filePath = path + QLatin1Char('/') + name;
     Log::info(filePath);
-    co_return std::make_unique<QFile>(filePath);
+    co_return filePath;
 }
 
+// The file appears whole or not at all: the text goes to a temporary file
+// that replaces the old one only once it is completely written.
 QCoro::Task<void> IoService::write(QString name, QString text)
 {
-    std::unique_ptr<QFile> file = co_await localFile(name);
-    QDir().mkpath(QFileInfo(*file).absolutePath());
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw IoError("cannot open " + file->fileName().toStdString() + ": " + file->errorString().toStdString());
+    const QString filePath = co_await localFile(name);
+    QDir().mkpath(QFileInfo(filePath).absolutePath());
+    QSaveFile file(filePath);
+    // Unbuffered, so that a short write (a full disk) shows in write()'s
+    // count: a buffered flush may report it as success.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw IoError("cannot open " + filePath.toStdString() + ": " + file.errorString().toStdString());
     const QByteArray bytes = text.toUtf8();
-    if (file->write(bytes) != bytes.size() || !file->flush())
-        throw IoError("cannot write " + file->fileName().toStdString() + ": " + file->errorString().toStdString());
-    file->close();
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        throw IoError("cannot write " + filePath.toStdString() + ": " + file.errorString().toStdString());
+    }
+    if (!file.commit())
+        throw IoError("cannot write " + filePath.toStdString() + ": " + file.errorString().toStdString());
 }

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <QFile>
 #include <QString>
 #include <QCoroTask>
-#include <memory>
 
 // Writes text files into the per-user application-support folder.
 class IoService
@@ -11,14 +9,17 @@ class IoService
 public:
     IoService() = delete;
 
-    // Creates or empties the file and writes text as UTF-8; raises IoError
-    // when the file cannot be written.
+    // Writes text as UTF-8 into the file of that name, replacing it at once
+    // (never a partly written file); raises IoError when the name is not a
+    // plain file name (a path separator, "..", ":") or the file cannot be written.
     static QCoro::Task<void> write(QString name, QString text);
+
+    static bool isPlainName(const QString &name);
 
     // Tests point the files elsewhere; an empty folder restores the default.
     static void setFolder(const QString &dir);
 
 private:
-    static QCoro::Task<std::unique_ptr<QFile>> localFile(QString name);
+    static QCoro::Task<QString> localFile(QString name);
     static QCoro::Task<QString> localPath();
 };

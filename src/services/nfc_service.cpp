@@ -1,7 +1,6 @@
 #include "services/nfc_service.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 
 #include <stdexcept>
 
@@ -9,10 +8,17 @@
 #include "platform/settings.h"
 #include "platform/xml_to_json.h"
 #include "services/api_service.h"
+#include "services/cfe_payments.h"
 #include "services/fiscal_text.h"
 #include "services/xml_parser_service.h"
 
 namespace {
+
+// Limits of the sale-input layout.
+constexpr qsizetype kMaxProductLines = 500;
+constexpr qsizetype kRecipientNameLength = 60;
+constexpr qsizetype kRecipientNameMinimum = 2;
+constexpr qsizetype kProductNameLength = 120;
 
 std::string utf8(const QString &text)
 {
@@ -26,32 +32,35 @@ std::string utf8(const std::optional<QString> &text)
 
 Json leaf(const char *name, std::string text)
 {
-    return Json{{"name", name}, {"text", std::move(text)}};
+    return XmlParserService::leaf(name, std::move(text));
 }
 
-Json parent(const char *name, Json children)
+Json node(const char *name, Json children)
 {
-    return Json{{"name", name}, {"children", std::move(children)}};
-}
-
-Json empty(const char *name)
-{
-    return Json{{"name", name}};
-}
-
-QString digitsOf(const QString &text)
-{
-    return FiscalText::digitsOf(text);
+    return XmlParserService::node(name, std::move(children));
 }
 
 std::string digitsOf(const std::optional<QString> &text)
 {
-    return text ? utf8(digitsOf(*text)) : std::string();
+    return text ? utf8(FiscalText::digitsOf(*text)) : std::string();
 }
 
 std::string fixed(double value, int decimals)
 {
     return FiscalText::fixed(value, decimals);
+}
+
+// A name as the layout takes it: no control characters (the writer would drop
+// them after the length was counted), no surrounding blanks, cut at the limit.
+QString layoutName(const QString &name, qsizetype limit)
+{
+    QString clean;
+    clean.reserve(name.size());
+    for (QChar c : name) {
+        if (c.unicode() >= 0x20 && c.unicode() != 0x7F && c.unicode() != 0xFFFE && c.unicode() != 0xFFFF)
+            clean.append(c);
+    }
+    return FiscalText::cut(clean.trimmed(), limit).trimmed();
 }
 
 bool isProduction(const Company &company)
@@ -63,7 +72,7 @@ Json ide(const Company &company)
 {
     const Settings &settings = Settings::instance();
     const bool production = isProduction(company);
-    return parent("ide", Json::array({
+    return node("ide", Json::array({
         leaf("CNPJ", utf8(production ? settings.satSoftwareHouseCnpj : settings.satTestSoftwareHouseCnpj)),
         leaf("signAC", production ? utf8(company.satSignAc) : utf8(settings.satTestSignAc)),
         leaf("numeroCaixa", "001"),
@@ -74,7 +83,7 @@ Json emitter(const Company &company)
 {
     const Settings &settings = Settings::instance();
     const bool production = isProduction(company);
-    return parent("emit", Json::array({
+    return node("emit", Json::array({
         leaf("CNPJ", production ? digitsOf(company.federalTaxId) : utf8(settings.satTestEmitterCnpj)),
         leaf("IE", production ? digitsOf(company.stateTaxId) : utf8(settings.satTestEmitterIe)),
         leaf("cRegTribISSQN", "1"),
@@ -86,41 +95,69 @@ Json emitter(const Company &company)
 // anything else is a sale without recipient.
 Json dest(const Sale &sale)
 {
-    const QString digits = sale.customerTaxId ? digitsOf(*sale.customerTaxId) : QString();
+    const QString digits = FiscalText::digitsOf(sale.customerTaxId.value_or(QString()));
     if (digits.size() != 11 && digits.size() != 14)
-        return parent("dest", Json::array({leaf("CPF", "")}));
+        return node("dest", Json::array({leaf("CPF", "")}));
     Json children = Json::array({leaf(digits.size() == 11 ? "CPF" : "CNPJ", utf8(digits))});
-    const QString name = sale.customerName.value_or(QString()).toUpper();
-    // The layout does not take an empty name; without one the element is left out.
-    if (!name.isEmpty())
+    // Upper-casing may lengthen a name ("ß" becomes "SS"), so it comes before the cut.
+    const QString name = layoutName(sale.customerName.value_or(QString()).toUpper(), kRecipientNameLength);
+    // The layout takes no name shorter than two characters; without one the element is left out.
+    if (name.toUcs4().size() >= kRecipientNameMinimum)
         children.push_back(leaf("xNome", utf8(name)));
-    return parent("dest", std::move(children));
+    return node("dest", std::move(children));
+}
+
+std::string itemCode(const SaleItem &line)
+{
+    return line.itemId ? std::to_string(*line.itemId) : std::string();
+}
+
+std::string productName(const SaleItem &line)
+{
+    const QString name = layoutName(line.itemName.value_or(QString()), kProductNameLength);
+    return name.isEmpty() ? itemCode(line) : utf8(name);
+}
+
+// A discount below zero is no discount the layout can carry.
+double layoutDiscount(const SaleItem &line)
+{
+    return line.discount > 0 ? line.discount : 0.0;
+}
+
+// The line's value as the device computes it from the texts written: the
+// quantity times the unit price rounded to the cent, less the discount.
+qint64 lineCents(const SaleItem &line)
+{
+    const qint64 quantity = FiscalText::scaled(line.quantity, 4);
+    const qint64 price = FiscalText::scaled(line.price, 2);
+    const qint64 gross = (quantity * price + 5000) / 10000;
+    return gross - FiscalText::scaled(layoutDiscount(line), 2);
 }
 
 Json det(int number, const SaleItem &line, const Product &product)
 {
-    Json prod = parent("prod", Json::array({
-        leaf("cProd", line.itemId ? std::to_string(*line.itemId) : std::string()),
-        leaf("xProd", utf8(line.itemName)),
+    Json prod = node("prod", Json::array({
+        leaf("cProd", itemCode(line)),
+        leaf("xProd", productName(line)),
         leaf("NCM", utf8(product.ncm)),
         leaf("CFOP", utf8(product.cfop)),
         leaf("uCom", utf8(product.unit)),
         leaf("qCom", fixed(line.quantity, 4)),
         leaf("vUnCom", fixed(line.price, 2)),
         leaf("indRegra", "A"),
-        leaf("vDesc", fixed(line.discount, 2)),
+        leaf("vDesc", fixed(layoutDiscount(line), 2)),
         leaf("vOutro", "0.00"),
     }));
-    Json imposto = parent("imposto", Json::array({
+    Json imposto = node("imposto", Json::array({
         leaf("vItem12741", "0.00"),
-        parent("ICMS", parent("ICMSSN102", Json::array({
+        node("ICMS", node("ICMSSN102", Json::array({
             leaf("Orig", product.originId ? std::to_string(*product.originId) : std::string()),
             leaf("CSOSN", utf8(product.csosn)),
         }))),
-        parent("PIS", parent("PISNT", leaf("CST", utf8(product.pis)))),
-        parent("COFINS", parent("COFINSNT", leaf("CST", utf8(product.cofins)))),
+        node("PIS", node("PISNT", leaf("CST", utf8(product.pis)))),
+        node("COFINS", node("COFINSNT", leaf("CST", utf8(product.cofins)))),
     }));
-    return Json{{"name", "det"}, {"attrs", {{"nItem", number}}}, {"children", Json::array({prod, imposto})}};
+    return XmlParserService::node("det", Json{{"nItem", number}}, Json::array({prod, imposto}));
 }
 
 const Product *findProduct(const QList<Product> &products, const std::optional<qint64> &id)
@@ -134,16 +171,51 @@ const Product *findProduct(const QList<Product> &products, const std::optional<q
     return nullptr;
 }
 
-std::string paymentCode(const std::optional<QString> &code)
+bool isProductLine(const SaleItem &line)
 {
-    if (!code)
-        return std::string();
-    return code->size() < 2 ? "0" + utf8(*code) : utf8(*code);
+    return line.itemType == QStringLiteral("Product");
+}
+
+QString lineName(const SaleItem &line)
+{
+    const QString id = line.itemId ? QString::number(*line.itemId) : QStringLiteral("sem código");
+    return QStringLiteral("%1 (%2)").arg(id, line.itemName.value_or(QString()));
+}
+
+// Sales that no valid document can describe are refused before the device.
+void checkProductLines(const Sale &sale)
+{
+    qsizetype count = 0;
+    for (const SaleItem &line : sale.saleItems) {
+        if (!isProductLine(line))
+            continue;
+        ++count;
+        if (line.quantity < 0 || line.price < 0) {
+            throw std::runtime_error(
+                QStringLiteral("O produto %1 tem quantidade ou preço negativo; o CF-e não foi enviado ao SAT")
+                    .arg(lineName(line))
+                    .toStdString());
+        }
+    }
+    if (count == 0)
+        throw std::runtime_error("A venda não tem produtos; o CF-e não foi enviado ao SAT");
+    if (count > kMaxProductLines)
+        throw std::runtime_error("A venda tem mais de 500 produtos; o CF-e não foi enviado ao SAT");
+}
+
+qint64 totalCents(const Sale &sale)
+{
+    qint64 total = 0;
+    for (const SaleItem &line : sale.saleItems) {
+        if (isProductLine(line))
+            total += lineCents(line);
+    }
+    return total;
 }
 
 Json total()
 {
-    return parent("total", Json::array({leaf("vCFeLei12741", "0.00")}));
+    return node("total", Json::array({leaf("vCFeLei12741", "0.00")}));
 }
 
 const Json &member(const Json &map, const char *key)
@@ -181,14 +253,12 @@ Json NfcService::buildItems(Sale &sale, const QList<Product> &products)
     Json nodes = Json::array();
     int number = 0;
     for (SaleItem &line : sale.saleItems) {
-        if (line.itemType != QStringLiteral("Product"))
+        if (!isProductLine(line))
             continue;
         const Product *product = findProduct(products, line.itemId);
         if (!product) {
-            const QString id = line.itemId ? QString::number(*line.itemId) : QStringLiteral("sem código");
-            throw std::runtime_error(QStringLiteral("O produto %1 (%2) da venda não está na lista de produtos")
-                                         .arg(id, line.itemName.value_or(QString()))
-                                         .toStdString());
+            throw std::runtime_error(
+                QStringLiteral("O produto %1 da venda não está na lista de produtos").arg(lineName(line)).toStdString());
         }
         line.product = *product;
         nodes.push_back(det(++number, line, *product));
@@ -196,46 +266,46 @@ Json NfcService::buildItems(Sale &sale, const QList<Product> &products)
     return nodes;
 }
 
-Json NfcService::payments(const QList<SalePayment> &payments)
+Json NfcService::payments(const QList<CfePayment> &payments)
 {
     Json methods = Json::array();
-    for (const SalePayment &payment : payments) {
-        methods.push_back(parent("MP", Json::array({
-            leaf("cMP", paymentCode(payment.sefazID())),
-            leaf("vMP", fixed(payment.amount(), 2)),
+    for (const CfePayment &payment : payments) {
+        methods.push_back(node("MP", Json::array({
+            leaf("cMP", payment.code),
+            leaf("vMP", fixed(double(payment.cents) / 100.0, 2)),
         })));
     }
-    return parent("pgto", std::move(methods));
+    return node("pgto", std::move(methods));
 }
 
 QString NfcService::buildSaleXml(Sale &sale, const QList<Product> &products, const Company &company)
 {
+    checkProductLines(sale);
     Json children = Json::array({ide(company), emitter(company), dest(sale)});
-    for (Json &node : buildItems(sale, products))
-        children.push_back(std::move(node));
+    for (Json &item : buildItems(sale, products))
+        children.push_back(std::move(item));
     children.push_back(total());
-    children.push_back(payments(sale.salePayments));
-    const Json infCFe{{"name", "infCFe"}, {"attrs", {{"versaoDadosEnt", "0.07"}}}, {"children", std::move(children)}};
-    return XmlParserService::hashToXmlString(parent("CFe", infCFe));
+    children.push_back(payments(CfePayments::allocate(sale, totalCents(sale))));
+    const Json infCFe = XmlParserService::node("infCFe", Json{{"versaoDadosEnt", "0.07"}}, std::move(children));
+    return XmlParserService::hashToXmlString(node("CFe", infCFe));
 }
 
 QString NfcService::cancelXml(const QString &accessKey)
 {
     const Company company = storedCompany();
-    const Json infCFe{{"name", "infCFe"},
-                      {"attrs", {{"chCanc", "CFe" + utf8(accessKey)}}},
-                      {"children", Json::array({ide(company), empty("emit"), empty("dest"), empty("total")})}};
-    return XmlParserService::hashToXmlString(parent("CFeCanc", infCFe));
+    const Json infCFe = XmlParserService::node(
+        "infCFe", Json{{"chCanc", "CFe" + utf8(accessKey)}},
+        Json::array({ide(company), XmlParserService::emptyNode("emit"), XmlParserService::emptyNode("dest"),
+                     XmlParserService::emptyNode("total")}));
+    return XmlParserService::hashToXmlString(node("CFeCanc", infCFe));
 }
 
 Json NfcService::getInfo(const QString &cfeBase64)
 {
-    QByteArray encoded = cfeBase64.toLatin1();
-    encoded.replace('\n', QByteArray()).replace('\r', QByteArray());
-    const auto decoded = QByteArray::fromBase64Encoding(encoded, QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || cfeBase64.isEmpty())
+    const auto decoded = FiscalText::fromBase64(cfeBase64);
+    if (!decoded)
         throw std::runtime_error("O arquivo do CF-e não está em base64");
-    const QString xml = QString::fromUtf8(*decoded);
+    const QString xml = FiscalText::fromDeviceBytes(*decoded);
     const Json document = XmlToJson::convert(xml);
     const Json &ideNode = member(member(member(document, "CFe"), "infCFe"), "ide");
     if (!ideNode.is_object())

@@ -9,6 +9,7 @@
 #include "app/models/product.h"
 #include "app/models/sale.h"
 #include "platform/json.h"
+#include "services/cfe_payments.h"
 
 // The CF-e SAT documents of the device (data layout 0.07): the sale data of a
 // recorded sale, the cancellation of the last sale, and the reading of the
@@ -22,15 +23,18 @@ public:
     static QCoro::Task<QString> saleXml(Sale sale);
     // Fetches the product list and builds the det nodes of the product lines.
     static QCoro::Task<Json> items(Sale sale);
-    // The pgto node.
-    static Json payments(const QList<SalePayment> &payments);
+    // The pgto node of the payments a CF-e lists (CfePayments::allocate).
+    static Json payments(const QList<CfePayment> &payments);
     static QString cancelXml(const QString &accessKey);
     // Decodes the device's base64 CF-e: "xml", "invoiceNumber", "invoiceSerie"
     // and "emissionAt" (the local date-time of the decoding, ISO text).
     static Json getInfo(const QString &cfeBase64);
 
     // The sale document from products already fetched. Each product line gets
-    // its product attached; a line whose product is not in the list fails.
+    // its product attached. Fails, before anything reaches the device, when a
+    // line's product is not in the list or the sale makes no valid document
+    // (no product line, a negative quantity or price, no payment, payments
+    // below the document's total).
     static QString buildSaleXml(Sale &sale, const QList<Product> &products, const Company &company);
     static Json buildItems(Sale &sale, const QList<Product> &products);
 

@@ -12,6 +12,8 @@
 #include "platform/log.h"
 #include "platform/native_library.h"
 #include "platform/settings.h"
+#include "platform/xml_to_json.h"
+#include "services/fiscal_text.h"
 #include "services/nfc_service.h"
 #include "services/sat_device_abi.h"
 
@@ -20,6 +22,8 @@ namespace {
 const char *const kReplyFields[] = {"numeroSessao",   "EEEEE",        "CCCC",      "mensagem",
                                     "cod",            "mensagemSEFAZ", "arquivoCFeBase64", "timeStamp",
                                     "chaveConsulta",  "valorTotalCFe", "CPFCNPJValue",     "assinaturaQRCODE"};
+
+const char *const kCancelled = "07000";
 
 #ifdef _WIN32
 const char *const kLibrarySuffix = ".dll";
@@ -64,7 +68,37 @@ QString replyText(const char *reply)
 {
     if (!reply)
         throw std::runtime_error("O SAT não devolveu resposta");
-    return QString::fromUtf8(reply);
+    return FiscalText::fromDeviceBytes(QByteArray(reply));
+}
+
+QString withoutLineBreaks(const QString &field)
+{
+    qsizetype start = 0;
+    qsizetype end = field.size();
+    const auto isBreak = [](QChar c) { return c == u'\r' || c == u'\n'; };
+    while (start < end && isBreak(field.at(start)))
+        ++start;
+    while (end > start && isBreak(field.at(end - 1)))
+        --end;
+    return field.mid(start, end - start);
+}
+
+// The cancellation CF-e of an accepted cancellation; nothing when the device
+// did not cancel or its file cannot be read as a cancellation CF-e.
+std::optional<QString> cancellationCfe(const Json &reply)
+{
+    if (reply.value("EEEEE", std::string()) != kCancelled)
+        return std::nullopt;
+    const auto decoded = FiscalText::fromBase64(QString::fromStdString(reply.value("arquivoCFeBase64", std::string())));
+    if (!decoded)
+        return std::nullopt;
+    const QString xml = FiscalText::fromDeviceBytes(*decoded);
+    try {
+        if (XmlToJson::convert(xml).contains("CFeCanc"))
+            return xml;
+    } catch (const std::runtime_error &) {
+    }
+    return std::nullopt;
 }
 
 bool isAccessKey(const std::optional<QString> &key)
@@ -86,7 +120,7 @@ SatService::SatService(const QString &satModel)
                          + QLatin1String(kLibrarySuffix);
     m_libraryPath = QDir::toNativeSeparators(path);
     if (isModelName(satModel))
-        m_library = openLibrary(path);
+        m_library = openLibrary(m_libraryPath);
     if (!m_library)
         throw std::runtime_error((QStringLiteral("O arquivo ") + m_libraryPath + QStringLiteral(" não foi encontrado"))
                                      .toStdString());
@@ -112,7 +146,7 @@ Json SatService::parseReply(const QString &reply)
     const QStringList fields = reply.split(QLatin1Char('|'));
     const qsizetype named = std::min<qsizetype>(fields.size(), qsizetype(std::size(kReplyFields)));
     for (qsizetype i = 0; i < named; ++i)
-        map[kReplyFields[i]] = fields.at(i).toStdString();
+        map[kReplyFields[i]] = withoutLineBreaks(fields.at(i)).toStdString();
     return map;
 }
 
@@ -135,16 +169,12 @@ Json SatService::CancelarUltimaVenda(const Sale &sale)
     const auto key = nativeText(QStringLiteral("CFe") + *sale.accessKey);
     const auto data = nativeText(NfcService::cancelXml(*sale.accessKey));
 
-    const QString reply = replyText(cancelar(session, code.get(), key.get(), data.get()));
-    Log::info(QStringLiteral("SAT: ") + reply);
-    Json map = parseReply(reply);
-    const std::string cfe = map.value("arquivoCFeBase64", std::string());
-    if (cfe.size() > 10) {
-        const auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(cfe),
-                                                             QByteArray::AbortOnBase64DecodingErrors);
-        if (!decoded)
-            throw std::runtime_error("O CF-e de cancelamento devolvido pelo SAT não está em base64");
-        map["xml"] = QString::fromUtf8(*decoded).toStdString();
-    }
+    Json map = parseReply(replyText(cancelar(session, code.get(), key.get(), data.get())));
+    // The reply carries the CF-e and the customer's tax id: only its code and message go to the console.
+    Log::info(QStringLiteral("SAT: cancelamento %1 %2")
+                  .arg(QString::fromStdString(map.value("EEEEE", std::string())),
+                       QString::fromStdString(map.value("mensagem", std::string()))));
+    if (const auto xml = cancellationCfe(map))
+        map["xml"] = xml->toStdString();
     return map;
 }

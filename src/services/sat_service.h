@@ -25,10 +25,12 @@ public:
 
     Json enviarDados(const QString &activationCode, const QString &saleXml);
     // Cancels the sale on the device; the reply gets "xml", the decoded
-    // cancellation CF-e, when the device returned one.
+    // cancellation CF-e, only when the device answered "07000" with a
+    // cancellation CF-e that reads as one.
     Json CancelarUltimaVenda(const Sale &sale);
 
-    // Names the fields of a reply by position; extra fields are left out.
+    // Names the fields of a reply by position, without the line breaks
+    // around them; extra fields are left out.
     static Json parseReply(const QString &reply);
 
     int sessionNumber() const { return m_sessionNumber; }

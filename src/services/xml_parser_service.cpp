@@ -128,3 +128,23 @@ QString XmlParserService::parseAttrs(const Json &value)
     appendAttrs(out, value);
     return QString::fromStdString(out);
 }
+
+Json XmlParserService::leaf(const char *name, Json text)
+{
+    return Json{{"name", name}, {"text", std::move(text)}};
+}
+
+Json XmlParserService::node(const char *name, Json children)
+{
+    return Json{{"name", name}, {"children", std::move(children)}};
+}
+
+Json XmlParserService::node(const char *name, Json attrs, Json children)
+{
+    return Json{{"name", name}, {"attrs", std::move(attrs)}, {"children", std::move(children)}};
+}
+
+Json XmlParserService::emptyNode(const char *name)
+{
+    return Json{{"name", name}};
+}

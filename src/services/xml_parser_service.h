@@ -22,4 +22,10 @@ public:
     // The attribute list of an element: " key=\"value\"" per entry; empty when
     // the value is not an object.
     static QString parseAttrs(const Json &value);
+
+    // Element nodes in the key order the writer expects.
+    static Json leaf(const char *name, Json text);
+    static Json node(const char *name, Json children);
+    static Json node(const char *name, Json attrs, Json children);
+    static Json emptyNode(const char *name);
 };

@@ -40,9 +40,16 @@ Json payment(const Json &sefaz, const char *amount)
     return map;
 }
 
-Sale saleOf(Json items, Json payments, Json customer = Json())
+// A card payment large enough for any document: no change, and the CF-e
+// takes from it exactly its own total.
+Json coveringPayment()
 {
-    Json map{{"id", 77}, {"cashier", {{"id", 5}}}, {"total", "35.90"}, {"sale_items", std::move(items)},
+    return payment("03", "1000000000000.00");
+}
+
+Sale saleOf(Json items, Json payments, Json customer = Json(), const char *total = "35.90")
+{
+    Json map{{"id", 77}, {"cashier", {{"id", 5}}}, {"total", total}, {"sale_items", std::move(items)},
              {"sale_payments", std::move(payments)}};
     if (!customer.is_null())
         map["customer"] = std::move(customer);
@@ -140,7 +147,12 @@ private slots:
     void identityByEnvironment();
     void paymentCodes_data();
     void paymentCodes();
-    void saleWithoutProductLines();
+    void layoutLimitsAreKept_data();
+    void layoutLimitsAreKept();
+    void unsendableSalesAreRefused_data();
+    void unsendableSalesAreRefused();
+    void paymentsCoverTheDocumentAndTheCashChange_data();
+    void paymentsCoverTheDocumentAndTheCashChange();
     void controlCharactersOfNamesAreDropped();
     void cancellationDocument_data();
     void cancellationDocument();
@@ -224,7 +236,7 @@ void TestNfcService::documentsSatisfyTheLayout()
     const Sale sale = saleOf(Json::array({line(10, "Product", "Shampoo", "1.5", "10"),
                                           line(7, "Service", "Corte", "1", "40.00"),
                                           line(11, "Product", "Pomada", "3", "25.90", "2.00")}),
-                             Json::array({payment("1", "50.00"), payment("4", "38.70")}), customer);
+                             Json::array({payment("1", "100.00"), payment("4", "30.70")}), customer, "130.70");
     const QString xml = build(sale, production ? productionCompany() : testCompany());
     QCOMPARE(schemaErrors(xml), QString());
 }
@@ -252,10 +264,12 @@ void TestNfcService::numbersAreFixedWithTiesAwayFromZero()
     QFETCH(QString, qty);
     QFETCH(QString, price);
     QFETCH(QString, discount);
+    // The second line keeps the document's total above zero whatever the first.
     const Sale sale = saleOf(Json::array({line(10, "Product", "Shampoo", qty.toLatin1().constData(),
-                                               price.toLatin1().constData(), discount.toLatin1().constData())}),
-                             Json::array({payment("1", "1")}));
-    const Json det = XmlToJson::convert(build(sale))["CFe"]["infCFe"]["det"];
+                                               price.toLatin1().constData(), discount.toLatin1().constData()),
+                                          line(11, "Product", "Pomada", "1", "100.00")}),
+                             Json::array({coveringPayment()}));
+    const Json det = XmlToJson::convert(build(sale))["CFe"]["infCFe"]["det"][0];
     QTEST(text(det, {"prod", "qCom"}), "qCom");
     QTEST(text(det, {"prod", "vUnCom"}), "vUnCom");
     QTEST(text(det, {"prod", "vDesc"}), "vDesc");
@@ -384,32 +398,194 @@ void TestNfcService::identityByEnvironment()
 void TestNfcService::paymentCodes_data()
 {
     QTest::addColumn<Json>("code");
-    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("price");
     QTest::addColumn<QString>("mp");
 
     QTest::newRow("one digit") << Json("1") << "10" << "<MP><cMP>01</cMP><vMP>10.00</vMP></MP>";
     QTest::newRow("two digits") << Json("03") << "10.5" << "<MP><cMP>03</cMP><vMP>10.50</vMP></MP>";
     QTest::newRow("ten") << Json("10") << "0.005" << "<MP><cMP>10</cMP><vMP>0.01</vMP></MP>";
-    QTest::newRow("no code") << Json() << "7" << "<MP><cMP></cMP><vMP>7.00</vMP></MP>";
+    QTest::newRow("no code is other") << Json() << "7" << "<MP><cMP>99</cMP><vMP>7.00</vMP></MP>";
+    QTest::newRow("empty code is other") << Json("") << "7" << "<MP><cMP>99</cMP><vMP>7.00</vMP></MP>";
+    QTest::newRow("three digits are other") << Json("123") << "7" << "<MP><cMP>99</cMP><vMP>7.00</vMP></MP>";
+    QTest::newRow("letters are other") << Json("PIX") << "7" << "<MP><cMP>99</cMP><vMP>7.00</vMP></MP>";
 }
 
 void TestNfcService::paymentCodes()
 {
     QFETCH(Json, code);
-    QFETCH(QString, amount);
-    const QList<SalePayment> payments = salePaymentsFromJsonArray(Json::array({payment(code, amount.toLatin1().constData())}));
-    QTEST(fragment(XmlParserService::hashToXmlString(NfcService::payments(payments)), "MP"), "mp");
+    QFETCH(QString, price);
+    const std::string amount = price.toStdString();
+    const Sale sale = saleOf(Json::array({line(10, "Product", "Shampoo", "1", amount.c_str())}),
+                             Json::array({payment(code, amount.c_str())}), Json(), amount.c_str());
+    const QString xml = build(sale);
+    QTEST(fragment(xml, "MP"), "mp");
+    QCOMPARE(schemaErrors(xml), QString());
 }
 
-void TestNfcService::saleWithoutProductLines()
+void TestNfcService::layoutLimitsAreKept_data()
 {
-    const Sale sale = saleOf(Json::array({line(7, "Service", "Corte", "1", "40.00")}),
-                             Json::array({payment("1", "40.00")}));
-    const Json infCFe = XmlToJson::convert(build(sale))["CFe"]["infCFe"];
-    QStringList keys;
-    for (const auto &item : infCFe.items())
-        keys << QString::fromStdString(item.key());
-    QCOMPARE(keys, QStringList({"ide", "emit", "dest", "total", "pgto"}));
+    QTest::addColumn<Json>("lines");
+    QTest::addColumn<Json>("payments");
+    QTest::addColumn<Json>("customer");
+    QTest::addColumn<QString>("xProd");
+    QTest::addColumn<QString>("dest");
+    QTest::addColumn<QString>("pgto");
+
+    const auto cpf = [](const std::string &name) {
+        return Json{{"id", 3}, {"federal_tax_id", "123.456.789-09"}, {"short_name", name}};
+    };
+    const Json oneCash = Json::array({payment("1", "10.00")});
+    const QString cashPgto = "<pgto><MP><cMP>01</cMP><vMP>10.00</vMP></MP></pgto>";
+    const QString noRecipient = "<dest><CPF></CPF></dest>";
+    const std::string accented = QString(130, QChar(u'ç')).toStdString();
+
+    QTest::newRow("product name cut at 120 characters")
+        << Json::array({line(10, "Product", accented.c_str(), "1", "10.00")}) << oneCash << Json()
+        << QString(120, QChar(u'ç')) << noRecipient << cashPgto;
+    const std::string emojiAtTheCut = std::string(119, 'a') + "\xF0\x9F\x98\x80" + "bcd";
+    QTest::newRow("a character beyond the basic plane counts once")
+        << Json::array({line(10, "Product", emojiAtTheCut.c_str(), "1", "10.00")}) << oneCash << Json()
+        << QString(119, 'a') + QString::fromUtf8("\xF0\x9F\x98\x80") << noRecipient << cashPgto;
+    QTest::newRow("empty product name is the item code")
+        << Json::array({line(10, "Product", "", "1", "10.00")}) << oneCash << Json() << "10" << noRecipient
+        << cashPgto;
+    QTest::newRow("blank product name is the item code")
+        << Json::array({line(10, "Product", "  \x01 ", "1", "10.00")}) << oneCash << Json() << "10" << noRecipient
+        << cashPgto;
+    QTest::newRow("customer name cut at 60 after upper-casing")
+        << Json::array({line(10, "Product", "Shampoo", "1", "10.00")}) << oneCash
+        << cpf(QString(40, QChar(u'ß')).toStdString()) << "Shampoo"
+        << "<dest><CPF>12345678909</CPF><xNome>" + QString(60, 'S') + "</xNome></dest>" << cashPgto;
+    QTest::newRow("accented customer name of 70")
+        << Json::array({line(10, "Product", "Shampoo", "1", "10.00")}) << oneCash
+        << cpf(QString(70, QChar(u'ã')).toStdString()) << "Shampoo"
+        << "<dest><CPF>12345678909</CPF><xNome>" + QString(60, QChar(u'Ã')) + "</xNome></dest>" << cashPgto;
+    QTest::newRow("one-letter customer name is left out")
+        << Json::array({line(10, "Product", "Shampoo", "1", "10.00")}) << oneCash << cpf("a") << "Shampoo"
+        << "<dest><CPF>12345678909</CPF></dest>" << cashPgto;
+    QTest::newRow("negative discount is not written")
+        << Json::array({line(10, "Product", "Shampoo", "1", "8.00", "-2.00")}) << Json::array({payment("1", "10.00")})
+        << Json() << "Shampoo" << noRecipient << "<pgto><MP><cMP>01</cMP><vMP>8.00</vMP></MP></pgto>";
+    QTest::newRow("payment without method is other")
+        << Json::array({line(10, "Product", "Shampoo", "1", "10.00")}) << Json::array({payment(Json(), "10.00")})
+        << Json() << "Shampoo" << noRecipient << "<pgto><MP><cMP>99</cMP><vMP>10.00</vMP></MP></pgto>";
+
+    Json twelve = Json::array();
+    QString tenMethods = "<pgto>";
+    for (int i = 1; i <= 12; ++i) {
+        const std::string code = i < 10 ? "0" + std::to_string(i) : std::to_string(i);
+        twelve.push_back(payment(code, "1.00"));
+        if (i < 10)
+            tenMethods += QString("<MP><cMP>%1</cMP><vMP>1.00</vMP></MP>").arg(QString::fromStdString(code));
+    }
+    tenMethods += "<MP><cMP>99</cMP><vMP>3.00</vMP></MP></pgto>";
+    QTest::newRow("twelve methods fit the layout's ten")
+        << Json::array({line(10, "Product", "Shampoo", "12", "1.00")}) << twelve << Json() << "Shampoo"
+        << noRecipient << tenMethods;
+    Json twelveCards = Json::array();
+    for (int i = 0; i < 12; ++i)
+        twelveCards.push_back(payment("03", "1.00"));
+    QTest::newRow("payments of one method are joined")
+        << Json::array({line(10, "Product", "Shampoo", "12", "1.00")}) << twelveCards << Json() << "Shampoo"
+        << noRecipient << "<pgto><MP><cMP>03</cMP><vMP>12.00</vMP></MP></pgto>";
+}
+
+// Every document is checked against the sale-input schema.
+void TestNfcService::layoutLimitsAreKept()
+{
+    QFETCH(Json, lines);
+    QFETCH(Json, payments);
+    QFETCH(Json, customer);
+    // Paid exactly: no change.
+    double paid = 0;
+    for (const Json &each : payments)
+        paid += QString::fromStdString(each["amount"].get<std::string>()).toDouble();
+    const std::string total = QString::number(paid, 'f', 2).toStdString();
+    const Sale sale = saleOf(lines, payments, customer, total.c_str());
+    const QString xml = build(sale);
+    QCOMPARE(schemaErrors(xml), QString());
+    const Json prod = XmlToJson::convert(xml)["CFe"]["infCFe"]["det"]["prod"];
+    QTEST(text(prod, {"xProd"}), "xProd");
+    QCOMPARE(text(prod, {"vDesc"}).startsWith('-'), false);
+    QTEST(fragment(xml, "dest"), "dest");
+    QTEST(fragment(xml, "pgto"), "pgto");
+}
+
+void TestNfcService::unsendableSalesAreRefused_data()
+{
+    QTest::addColumn<Json>("lines");
+    QTest::addColumn<Json>("payments");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("no product line") << Json::array({line(7, "Service", "Corte", "1", "40.00")})
+                                     << Json::array({payment("1", "40.00")}) << "40.00" << "não tem produtos";
+    QTest::newRow("no line at all") << Json::array() << Json::array({payment("1", "40.00")}) << "40.00"
+                                    << "não tem produtos";
+    QTest::newRow("no payment") << Json::array({line(10, "Product", "Shampoo", "1", "10.00")}) << Json::array()
+                                << "10.00" << "não tem pagamento";
+    QTest::newRow("only zero payments") << Json::array({line(10, "Product", "Shampoo", "1", "10.00")})
+                                        << Json::array({payment("1", "0")}) << "10.00" << "não tem pagamento";
+    // Two weighed lines: the sale charged 13.87, the lines are worth 6.94 each.
+    QTest::newRow("payments below the lines' values")
+        << Json::array({line(10, "Product", "Shampoo", "0.347", "19.99"), line(11, "Product", "Pomada", "0.347", "19.99")})
+        << Json::array({payment("1", "13.87")}) << "13.87" << "faltam R$ 0.01";
+    QTest::newRow("negative quantity") << Json::array({line(10, "Product", "Shampoo", "-1", "10.00")})
+                                       << Json::array({payment("1", "10.00")}) << "10.00" << "negativo";
+    Json many = Json::array();
+    for (int i = 0; i < 501; ++i)
+        many.push_back(line(10, "Product", "Shampoo", "1", "1.00"));
+    QTest::newRow("more lines than the layout takes") << many << Json::array({coveringPayment()}) << "501.00"
+                                                      << "mais de 500";
+}
+
+void TestNfcService::unsendableSalesAreRefused()
+{
+    QFETCH(Json, lines);
+    QFETCH(Json, payments);
+    QFETCH(QString, total);
+    QFETCH(QString, reason);
+    const std::string saleTotal = total.toStdString();
+    try {
+        const QString xml = build(saleOf(lines, payments, Json(), saleTotal.c_str()));
+        QFAIL(qPrintable("a document was written: " + xml.left(200)));
+    } catch (const std::runtime_error &error) {
+        const QString message = QString::fromUtf8(error.what());
+        QVERIFY2(message.contains(reason), qPrintable(message));
+    }
+}
+
+void TestNfcService::paymentsCoverTheDocumentAndTheCashChange_data()
+{
+    QTest::addColumn<Json>("payments");
+    QTest::addColumn<QString>("pgto");
+
+    // A service of 50.00 and a product of 30.00: the sale's total is 80.00,
+    // the CF-e's 30.00.
+    QTest::newRow("card pays exactly the document")
+        << Json::array({payment("03", "80.00")}) << "<pgto><MP><cMP>03</cMP><vMP>30.00</vMP></MP></pgto>";
+    QTest::newRow("cash keeps its change")
+        << Json::array({payment("1", "100.00")}) << "<pgto><MP><cMP>01</cMP><vMP>50.00</vMP></MP></pgto>";
+    QTest::newRow("card first, change on the cash")
+        << Json::array({payment("03", "60.00"), payment("1", "40.00")})
+        << "<pgto><MP><cMP>03</cMP><vMP>30.00</vMP></MP><MP><cMP>01</cMP><vMP>20.00</vMP></MP></pgto>";
+    QTest::newRow("cash first, no change")
+        << Json::array({payment("1", "50.00"), payment("03", "30.00")})
+        << "<pgto><MP><cMP>01</cMP><vMP>30.00</vMP></MP></pgto>";
+    QTest::newRow("change from the last cash payment")
+        << Json::array({payment("1", "20.00"), payment("1", "70.00")})
+        << "<pgto><MP><cMP>01</cMP><vMP>20.00</vMP></MP><MP><cMP>01</cMP><vMP>20.00</vMP></MP></pgto>";
+}
+
+void TestNfcService::paymentsCoverTheDocumentAndTheCashChange()
+{
+    QFETCH(Json, payments);
+    const Sale sale = saleOf(Json::array({line(7, "Service", "Corte", "1", "50.00"),
+                                          line(10, "Product", "Shampoo", "3", "10.00")}),
+                             payments, Json(), "80.00");
+    const QString xml = build(sale);
+    QTEST(fragment(xml, "pgto"), "pgto");
+    QCOMPARE(schemaErrors(xml), QString());
 }
 
 void TestNfcService::controlCharactersOfNamesAreDropped()

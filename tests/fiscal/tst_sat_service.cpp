@@ -10,6 +10,7 @@
 #include "platform/native_library.h"
 #include "platform/settings.h"
 #include "platform/xml_to_json.h"
+#include "services/fiscal_text.h"
 #include "services/io_service.h"
 #include "services/nfc_service.h"
 #include "services/sat_service.h"
@@ -39,7 +40,7 @@ Sale saleWithKey(const Json &key)
 {
     Json map{{"id", 77},
              {"cashier", {{"id", 5}}},
-             {"total", "10.00"},
+             {"total", "23.75"},
              {"emission_at", "2024-01-05T10:00:00.000Z"},
              {"sale_items", Json::array({{{"item_id", 10}, {"item_type", "Product"}, {"item_name", "Shampoo"},
                                           {"qty", "2"}, {"price", "12.50"}, {"discount", "1.25"}}})},
@@ -49,13 +50,17 @@ Sale saleWithKey(const Json &key)
     return Sale::fromJson(map);
 }
 
+QList<Product> deviceProducts()
+{
+    return productsFromJsonArray(Json::parse(
+        R"([{"id": 10, "origin_id": 0, "ncm_id": "33051000", "cfop": "5102", "unit_id": "UN", "csosn_id": "102",
+             "pis_id": "07", "cofins_id": "07"}])"));
+}
+
 QString saleDocument()
 {
     Sale sale = saleWithKey(Json());
-    const QList<Product> products = productsFromJsonArray(Json::parse(
-        R"([{"id": 10, "origin_id": 0, "ncm_id": "33051000", "cfop": "5102", "unit_id": "UN", "csosn_id": "102",
-             "pis_id": "07", "cofins_id": "07"}])"));
-    return NfcService::buildSaleXml(sale, products, NfcService::storedCompany());
+    return NfcService::buildSaleXml(sale, deviceProducts(), NfcService::storedCompany());
 }
 
 int checkDigit(const QString &digits)
@@ -116,6 +121,15 @@ private slots:
     void cancelsTheLastSale();
     void cancellationNeedsAnAccessKey_data();
     void cancellationNeedsAnAccessKey();
+    void deviceRefusesWhatADeviceRefuses_data();
+    void deviceRefusesWhatADeviceRefuses();
+    void fiscalReceiptChangeIsTheRealCashChange_data();
+    void fiscalReceiptChangeIsTheRealCashChange();
+    void cancellationReplies_data();
+    void cancellationReplies();
+    void deviceTextEncodings_data();
+    void deviceTextEncodings();
+    void cancellationLogsOnlyCodeAndMessage();
 
     void saleCancelKeepsTheCancellationCfe();
     void saleCancelFailures_data();
@@ -326,6 +340,9 @@ void TestSatService::namesReplyFieldsByPosition_data()
     for (int i = 1; i <= 14; ++i)
         fourteen << QString::number(i);
     QTest::newRow("extra fields have no name") << fourteen.join('|') << kAllFields << fourteen.mid(0, 12);
+    QTest::newRow("line breaks around fields")
+        << "12345\r\n|\n06000|0000\r|Emitido\r\n" << kAllFields.mid(0, 4) << QStringList({"12345", "06000", "0000", "Emitido"});
+    QTest::newRow("blanks are kept") << " 1 |a b" << kAllFields.mid(0, 2) << QStringList({" 1 ", "a b"});
 }
 
 void TestSatService::namesReplyFieldsByPosition()
@@ -380,6 +397,159 @@ void TestSatService::cancellationNeedsAnAccessKey()
     sat.enviarDados(kActivationCode, saleDocument());
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, sat.CancelarUltimaVenda(saleWithKey(key)));
     QCOMPARE(deviceCall("function"), QString("EnviarDadosVenda"));
+}
+
+void TestSatService::deviceRefusesWhatADeviceRefuses_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("message");
+
+    const QString layout = "layout do arquivo de entrada";
+    QTest::newRow("payment without method") << "<cMP>01</cMP>" << "<cMP></cMP>" << layout;
+    QTest::newRow("product name over 120") << "<xProd>Shampoo</xProd>" << "<xProd>" + QString(121, 'x') + "</xProd>"
+                                           << layout;
+    QTest::newRow("negative discount") << "<vDesc>1.25</vDesc>" << "<vDesc>-1.25</vDesc>" << layout;
+    QTest::newRow("no product line") << "<det nItem=\"1\">" << "<removed nItem=\"1\">" << layout;
+    QTest::newRow("not XML") << "</CFe>" << "" << layout;
+    QTest::newRow("payments below the total") << "<vMP>30.00</vMP>" << "<vMP>23.74</vMP>" << "pagamentos inferior";
+}
+
+void TestSatService::deviceRefusesWhatADeviceRefuses()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, message);
+    QString document = saleDocument();
+    QVERIFY(document.contains(from));
+    document.replace(from, to);
+    if (from == "<det nItem=\"1\">")
+        document.replace("</det>", "</removed>");
+    SatService sat(kModel);
+    const Json reply = sat.enviarDados(kActivationCode, document);
+    QCOMPARE(field(reply, "EEEEE"), QString("06010"));
+    QVERIFY2(field(reply, "mensagem").contains(message), qPrintable(field(reply, "mensagem")));
+    QVERIFY(!reply.contains("arquivoCFeBase64"));
+    QVERIFY(!deviceCall("refusal").isEmpty());
+
+    // The document as built passes.
+    QCOMPARE(field(sat.enviarDados(kActivationCode, saleDocument()), "EEEEE"), QString("06000"));
+    QVERIFY2(deviceCall("refusal").isEmpty(), qPrintable(deviceCall("refusal")));
+}
+
+void TestSatService::fiscalReceiptChangeIsTheRealCashChange_data()
+{
+    QTest::addColumn<Json>("payments");
+    QTest::addColumn<QString>("change");
+
+    // A service of 50.00 and the product line of 23.75: the sale is 73.75.
+    QTest::newRow("card") << Json::array({{{"amount", "73.75"}, {"payment_method_sefaz_id", "03"}}}) << "0.00";
+    QTest::newRow("cash with change") << Json::array({{{"amount", "100.00"}, {"payment_method_sefaz_id", "1"}}})
+                                      << "26.25";
+    QTest::newRow("card and cash with change")
+        << Json::array({{{"amount", "50.00"}, {"payment_method_sefaz_id", "03"}},
+                        {{"amount", "30.00"}, {"payment_method_sefaz_id", "1"}}})
+        << "6.25";
+}
+
+void TestSatService::fiscalReceiptChangeIsTheRealCashChange()
+{
+    QFETCH(Json, payments);
+    Sale sale = saleWithKey(Json());
+    sale.saleItems.prepend(SaleItem::fromJson(
+        {{"item_id", 7}, {"item_type", "Service"}, {"item_name", "Corte"}, {"qty", "1"}, {"price", "50.00"}}));
+    sale.salePayments = salePaymentsFromJsonArray(payments);
+    sale.total = 73.75;
+    SatService sat(kModel);
+    const Json reply = sat.enviarDados(kActivationCode, NfcService::buildSaleXml(sale, deviceProducts(),
+                                                                                 NfcService::storedCompany()));
+    QCOMPARE(field(reply, "EEEEE"), QString("06000"));
+    const Json info = NfcService::getInfo(field(reply, "arquivoCFeBase64"));
+    const Json cfe = XmlToJson::convert(QString::fromStdString(info["xml"].get<std::string>()));
+    QCOMPARE(cfe["CFe"]["infCFe"]["total"]["vCFe"].get<std::string>(), std::string("23.75"));
+    QTEST(QString::fromStdString(cfe["CFe"]["infCFe"]["pgto"]["vTroco"].get<std::string>()), "change");
+}
+
+void TestSatService::cancellationReplies_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<bool>("cancelled");
+
+    QTest::newRow("plain") << "" << true;
+    QTest::newRow("wrapped base64, reply ending in a line break") << "wrapped" << true;
+    QTest::newRow("reply in Windows-1252") << "windows-1252" << true;
+    QTest::newRow("code other than 07000") << "not-cancelled" << false;
+    QTest::newRow("base64 of something else") << "undecodable" << false;
+    QTest::newRow("not base64") << "not-base64" << false;
+}
+
+void TestSatService::cancellationReplies()
+{
+    QFETCH(QString, script);
+    QFETCH(bool, cancelled);
+    qputenv("PDV_SAT_TEST_SCRIPT", script.toUtf8());
+    SatService sat(kModel);
+    const Json reply = sat.CancelarUltimaVenda(saleWithKey(kKey.toStdString()));
+    QCOMPARE(field(reply, "mensagem"), QString::fromUtf8("Cupom cancelado com sucesso + conteúdo CF-e-SAT cancelado."));
+    QCOMPARE(field(reply, "assinaturaQRCODE").size(), 344);
+    QCOMPARE(reply.contains("xml"), cancelled);
+    if (cancelled)
+        QVERIFY(field(reply, "xml").startsWith("<CFeCanc>"));
+
+    Sale sale = saleWithKey(kKey.toStdString());
+    if (cancelled) {
+        sale.cancel("Motivo");
+        QVERIFY(sale.cancelXml);
+        QTRY_VERIFY(QFile::exists(m_files.path() + "/cancel_sale_77_cfe.xml"));
+        QFile::remove(m_files.path() + "/cancel_sale_77_cfe.xml");
+    } else {
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, sale.cancel("Motivo"));
+    }
+}
+
+void TestSatService::deviceTextEncodings_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("UTF-8") << QByteArray("S\xC3\xA3o Jo\xC3\xA3o") << QString::fromUtf8("São João");
+    QTest::newRow("Windows-1252") << QByteArray("S\xE3o Jo\xE3o") << QString::fromUtf8("São João");
+    QTest::newRow("Windows-1252 beyond Latin-1") << QByteArray("\x80 \x93x\x94 \x96") << QString::fromUtf8("€ “x” –");
+    QTest::newRow("ASCII") << QByteArray("06000|0000") << "06000|0000";
+}
+
+void TestSatService::deviceTextEncodings()
+{
+    QFETCH(QByteArray, bytes);
+    QTEST(FiscalText::fromDeviceBytes(bytes), "text");
+}
+
+void TestSatService::cancellationLogsOnlyCodeAndMessage()
+{
+    Json company{{"id", 1}, {"env_id", 2}, {"sat_activation_code", kActivationCode.toStdString()},
+                 {"sat_model", kModel.toStdString()}};
+    LocalStore::instance().write("company", company);
+    messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessages);
+    Json reply;
+    {
+        SatService sat(kModel);
+        reply = sat.CancelarUltimaVenda(saleWithKey(kKey.toStdString()));
+    }
+    qInstallMessageHandler(previous);
+    const QString base64 = field(reply, "arquivoCFeBase64");
+    QVERIFY(base64.size() > 100);
+    QStringList satLines;
+    for (const QString &message : std::as_const(messages)) {
+        QVERIFY2(!message.contains(base64.left(40)), qPrintable(message));
+        QVERIFY2(!message.contains(field(reply, "chaveConsulta")), qPrintable(message));
+        QVERIFY2(!message.contains('|'), qPrintable(message));
+        if (message.contains("SAT"))
+            satLines << message;
+    }
+    QCOMPARE(satLines.size(), 1);
+    QVERIFY2(satLines.first().contains("07000") && satLines.first().contains(field(reply, "mensagem")),
+             qPrintable(satLines.first()));
 }
 
 void TestSatService::saleCancelKeepsTheCancellationCfe()

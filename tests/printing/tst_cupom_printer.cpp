@@ -30,7 +30,7 @@ const char *const kSale = R"({
     "customer": {"id": 5, "federal_tax_id": "123.456.789-09", "short_name": "Maria"},
     "sale_items": [
         {"qty": "1", "item_type": "Service", "item_name": "Corte", "item_id": 7,
-         "price": "30.00", "subtotal": "30.00", "discount": "5.00"},
+         "price": "30.00", "subtotal": "25.00", "discount": "5.00"},
         {"qty": "0.35", "item_type": "Product", "item_name": "Pomada modeladora extra forte", "item_id": 8,
          "price": "3500.00", "subtotal": "1225.00", "discount": "0"}
     ],

@@ -28,7 +28,7 @@ Json saleJson()
         "customer": {"id": 5, "federal_tax_id": "123.456.789-09", "short_name": "Maria Silva"},
         "sale_items": [
             {"id": 1, "qty": "1.0", "item_type": "Service", "item_name": "Corte & Barba", "item_id": 7,
-             "price": "30.00", "subtotal": "30.00", "discount": "5.00"},
+             "price": "30.00", "subtotal": "25.00", "discount": "5.00"},
             {"id": 2, "qty": "2", "item_type": "Product", "item_name": "Pomada <forte>", "item_id": 8,
              "price": "62.50", "subtotal": "125.00", "discount": "0"}
         ],
@@ -140,13 +140,21 @@ void TestCupomService::fixedDecimals_data()
         << "<qCom>1.5000</qCom><vUnCom>10.00</vUnCom><indRegra>A</indRegra><vDesc>0.00</vDesc>"
            "<vOutro>0.00</vOutro><vItem>15.00</vItem>";
     QTest::newRow("exact tie goes away from zero")
-        << "0.00005" << "0.125" << "0.375" << "0.25"
+        << "0.00005" << "0.125" << "0.125" << "0.25"
         << "<qCom>0.0001</qCom><vUnCom>0.13</vUnCom><indRegra>A</indRegra><vDesc>0.25</vDesc>"
            "<vOutro>0.00</vOutro><vItem>0.13</vItem>";
     QTest::newRow("stored value below the tie")
         << "3" << "2.675" << "8.025" << "0"
         << "<qCom>3.0000</qCom><vUnCom>2.67</vUnCom><indRegra>A</indRegra><vDesc>0.00</vDesc>"
            "<vOutro>0.00</vOutro><vItem>8.03</vItem>";
+    QTest::newRow("the line's value is its subtotal, discount already taken")
+        << "2" << "10" << "17.5" << "2.5"
+        << "<qCom>2.0000</qCom><vUnCom>10.00</vUnCom><indRegra>A</indRegra><vDesc>2.50</vDesc>"
+           "<vOutro>0.00</vOutro><vItem>17.50</vItem>";
+    QTest::newRow("a weighed line as the sale rounded it")
+        << "0.347" << "19.99" << "6.94" << "0"
+        << "<qCom>0.3470</qCom><vUnCom>19.99</vUnCom><indRegra>A</indRegra><vDesc>0.00</vDesc>"
+           "<vOutro>0.00</vOutro><vItem>6.94</vItem>";
     QTest::newRow("carry into the integer part")
         << "0.99999" << "9.999" << "99.995" << "0"
         << "<qCom>1.0000</qCom><vUnCom>10.00</vUnCom><indRegra>A</indRegra><vDesc>0.00</vDesc>"

@@ -1,12 +1,19 @@
 // Test SAT device library. Answers EnviarDadosVenda and CancelarUltimaVenda
 // as a device of the test environment would:
-// - a sale that is well-formed XML with root CFe gets "06000" and an
-//   authorised CF-e (base64) whose totals come from the input;
+// - a sale that satisfies the sale-input schema (PDV_SHARED_DIR's
+//   fixtures/cfe/CfeDadosVendaAPL_0007.xsd, or the one the build names) and
+//   whose payments reach its total gets "06000" and an authorised CF-e
+//   (base64) whose totals come from the input; any other sale gets "06010",
+//   the device's content-validation refusal;
 // - a cancellation of "CFe" + 44 digits with well-formed XML gets "07000"
 //   and a cancellation CF-e.
 // The environment variable PDV_SAT_TEST_SCRIPT scripts other answers:
 // "reject", "disconnected", "six" (a reply of six fields) and "null" (a null
-// reply pointer). SatTestLastCall(field) tells what the last call received.
+// reply pointer); for a cancellation also "wrapped" (base64 in lines of 76,
+// the reply ending in a line break), "windows-1252" (the reply in that
+// encoding), "not-cancelled" (code 07001 with a CF-e), "undecodable" (base64
+// of text that is not XML) and "not-base64". SatTestLastCall(field) tells what the last call received,
+// and "refusal" why the last sale was refused.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -18,8 +25,12 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
+
+#include <libxml/parser.h>
+#include <libxml/xmlschemas.h>
 
 #include "services/sat_device_abi.h"
 
@@ -29,6 +40,7 @@ namespace {
 
 std::string g_reply;
 std::map<std::string, std::string> g_lastCall;
+std::string g_refusal;
 int g_lastNumber = 0;
 QString g_lastKey;
 QString g_lastTotal = QStringLiteral("0.00");
@@ -77,6 +89,59 @@ QString onlyDigits(QString text)
 {
     text.remove(QRegularExpression(QStringLiteral("\\D")));
     return text;
+}
+
+std::string saleSchemaPath()
+{
+    const char *shared = std::getenv("PDV_SHARED_DIR");
+    if (shared && *shared)
+        return std::string(shared) + "/fixtures/cfe/CfeDadosVendaAPL_0007.xsd";
+    return SAT_TEST_SALE_SCHEMA;
+}
+
+void collectError(void *context, xmlErrorPtr error)
+{
+    auto *first = static_cast<std::string *>(context);
+    if (first->empty() && error && error->message)
+        *first = error->message;
+}
+
+xmlSchemaPtr saleSchema()
+{
+    static xmlSchemaPtr schema = [] {
+        xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(saleSchemaPath().c_str());
+        xmlSchemaPtr parsed = parser ? xmlSchemaParse(parser) : nullptr;
+        if (parser)
+            xmlSchemaFreeParserCtxt(parser);
+        return parsed;
+    }();
+    return schema;
+}
+
+// Empty when the sale data satisfies the schema; the first complaint otherwise.
+std::string schemaRefusal(const char *data)
+{
+    xmlSchemaPtr schema = saleSchema();
+    if (!schema)
+        return "the sale-input schema " + saleSchemaPath() + " did not load";
+    xmlDocPtr doc = xmlReadMemory(data, int(std::strlen(data)), "dadosVenda.xml", "UTF-8",
+                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (!doc)
+        return "not well-formed XML";
+    std::string first;
+    xmlSchemaValidCtxtPtr validator = xmlSchemaNewValidCtxt(schema);
+    xmlSchemaSetValidStructuredErrors(validator, collectError, &first);
+    const int result = xmlSchemaValidateDoc(validator, doc);
+    xmlSchemaFreeValidCtxt(validator);
+    xmlFreeDoc(doc);
+    if (result == 0)
+        return {};
+    return first.empty() ? "invalid" : first;
+}
+
+qint64 cents(const QString &money)
+{
+    return std::llround(money.toDouble() * 100.0);
 }
 
 struct Emission
@@ -268,10 +333,11 @@ SAT_TEST_EXPORT char *PDV_SAT_CALL EnviarDadosVenda(int numeroSessao, char *codi
     if (const QString scripted = scriptedReply(numeroSessao, QStringLiteral("06000")); !scripted.isEmpty())
         return answer(scripted);
 
+    g_refusal = dadosVenda ? schemaRefusal(dadosVenda) : std::string("no sale data");
     QDomDocument input;
-    if (!dadosVenda || !input.setContent(QByteArray(dadosVenda))
-        || input.documentElement().tagName() != QLatin1String("CFe"))
-        return answer(rejection(numeroSessao, QStringLiteral("06010"), QStringLiteral("Erro na validação do conteúdo")));
+    if (!g_refusal.empty() || !input.setContent(QByteArray(dadosVenda)))
+        return answer(rejection(numeroSessao, QStringLiteral("06010"),
+                                QStringLiteral("Erro na validação do conteúdo: layout do arquivo de entrada inválido")));
 
     const QDomElement inputInf = input.documentElement().firstChildElement(QStringLiteral("infCFe"));
     const Emission emission = newEmission(childText(inputInf, QStringLiteral("emit/CNPJ")));
@@ -293,6 +359,11 @@ SAT_TEST_EXPORT char *PDV_SAT_CALL EnviarDadosVenda(int numeroSessao, char *codi
         addDet(doc, infCFe, det, totals);
     addTotals(doc, infCFe, totals);
     addPayments(doc, infCFe, inputInf.firstChildElement(QStringLiteral("pgto")), totals);
+    if (cents(money(totals.paid)) < cents(money(totals.total()))) {
+        g_refusal = "payments below the total";
+        return answer(rejection(numeroSessao, QStringLiteral("06010"),
+                                QStringLiteral("Erro na validação do conteúdo: valor dos pagamentos inferior ao total do CF-e")));
+    }
 
     g_lastKey = emission.key;
     g_lastTotal = money(totals.total());
@@ -345,10 +416,29 @@ SAT_TEST_EXPORT char *PDV_SAT_CALL CancelarUltimaVenda(int numeroSessao, char *c
     add(doc, totalElement, QStringLiteral("vCFe"), total);
 
     const QByteArray xml = doc.toByteArray(-1);
-    return answer(reply({QString::number(numeroSessao), QStringLiteral("07000"), QStringLiteral("0000"),
-                         QStringLiteral("Cupom cancelado com sucesso + conteúdo CF-e-SAT cancelado."), QString(),
-                         QString(), QString::fromLatin1(xml.toBase64()), emission.stamp,
-                         QStringLiteral("CFe") + emission.key, total, QString(), emission.qrCode}));
+    const QString mode = script();
+    QString code = QStringLiteral("07000");
+    QString base64 = QString::fromLatin1(xml.toBase64());
+    if (mode == QLatin1String("wrapped")) {
+        for (qsizetype at = 76; at < base64.size(); at += 78)
+            base64.insert(at, QStringLiteral("\r\n"));
+        base64 += QStringLiteral("\r\n");
+    } else if (mode == QLatin1String("not-cancelled")) {
+        code = QStringLiteral("07001");
+    } else if (mode == QLatin1String("undecodable")) {
+        base64 = QString::fromLatin1(QByteArray("isto não é um CF-e").toBase64());
+    } else if (mode == QLatin1String("not-base64")) {
+        base64 = QStringLiteral("@@@@ não é base64 @@@@");
+    }
+    const QString text = reply({QString::number(numeroSessao), code, QStringLiteral("0000"),
+                                QStringLiteral("Cupom cancelado com sucesso + conteúdo CF-e-SAT cancelado."), QString(),
+                                QString(), base64, emission.stamp, QStringLiteral("CFe") + emission.key, total,
+                                QString(), emission.qrCode});
+    if (mode == QLatin1String("windows-1252")) {
+        g_reply = text.toLatin1().toStdString();
+        return g_reply.data();
+    }
+    return answer(text + (mode == QLatin1String("wrapped") ? QStringLiteral("\r\n") : QString()));
 }
 
 // What the last call received: "function", "session", "code", "chave", "data";
@@ -359,6 +449,8 @@ SAT_TEST_EXPORT const char *SatTestLastCall(const char *field)
     const std::string name = field ? field : "";
     if (name == "folder")
         value = SAT_TEST_FOLDER;
+    else if (name == "refusal")
+        value = g_refusal;
     else if (const auto it = g_lastCall.find(name); it != g_lastCall.end())
         value = it->second;
     else
