@@ -20,10 +20,10 @@ QCoro::Task<> ChangePasswordController::submit(QString currentPassword, QString 
         Log::warning(QStringLiteral("Password change failed: %1").arg(QString::fromUtf8(error.what())));
     }
     if (changed)
-        ResultDialog::show(QStringLiteral("Senha Alterada"), QStringLiteral("Você alterou sua senha com sucesso!"),
+        ResultDialog::open(QStringLiteral("Senha Alterada"), QStringLiteral("Você alterou sua senha com sucesso!"),
                            QStringLiteral("Ok"));
     else
-        ResultDialog::show(QStringLiteral("Nova senha inválida"),
+        ResultDialog::open(QStringLiteral("Nova senha inválida"),
                            QStringLiteral("Erro ao trocar de senha. Tente novamente ou consulte os requisitos "
                                           "para uma nova senha."),
                            QStringLiteral("Fechar"));

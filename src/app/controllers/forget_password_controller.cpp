@@ -23,11 +23,11 @@ QCoro::Task<> ForgetPasswordController::submit(QString email)
         Log::warning(QStringLiteral("Password reminder failed: %1").arg(QString::fromUtf8(error.what())));
     }
     if (sent)
-        ResultDialog::show(QStringLiteral("Email enviado"),
+        ResultDialog::open(QStringLiteral("Email enviado"),
                            QStringLiteral("Você receberá no seu email as instruções para gerar uma nova senha"),
                            QStringLiteral("Ok"));
     else
-        ResultDialog::show(QStringLiteral("Email inválido"), QStringLiteral("Email não encontrado na nossa base de dados"),
+        ResultDialog::open(QStringLiteral("Email inválido"), QStringLiteral("Email não encontrado na nossa base de dados"),
                            QStringLiteral("Fechar"));
 
     m_loading = false;

@@ -37,7 +37,7 @@ QCoro::Task<> LoginController::submit(QString user, QString password)
                 navigator->replaceAll(new HomePage(0));
         }
     } else {
-        ResultDialog::show(QStringLiteral("Login inválido"), QStringLiteral("Email e/ou senha inválido"),
+        ResultDialog::open(QStringLiteral("Login inválido"), QStringLiteral("Email e/ou senha inválido"),
                            QStringLiteral("Fechar"));
         co_await ApiService::signout();
     }
