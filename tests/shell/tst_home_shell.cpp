@@ -64,6 +64,8 @@ private slots:
     void footerFollowsConnectivityWithinASecond_data();
     void footerFollowsConnectivityWithinASecond();
     void footerClockShowsTheLocalTime();
+    void newShellStartsFromTheCurrentConnectivity_data();
+    void newShellStartsFromTheCurrentConnectivity();
 
 private:
     HomePage *openHome(int section = 0);
@@ -279,7 +281,7 @@ void TestHomeShell::drawerEntries()
         QVERIFY(home->isDrawerOpen());
         QCOMPARE(button->property("usable").toBool(), false);
         if (entry == "drawerVendas" || entry == "drawerClientes")
-            QVERIFY(button->styleSheet().contains(QStringLiteral("#9e9e9e")));
+            QCOMPARE(button->property("look").toString(), QStringLiteral("fadedGrey"));
     } else {
         QCOMPARE(home->selectedIndex(), expectedSection);
         QVERIFY(!home->isDrawerOpen());
@@ -453,6 +455,32 @@ void TestHomeShell::footerClockShowsTheLocalTime()
     clock->setText(QString());
     QTRY_VERIFY_WITH_TIMEOUT(!clock->text().isEmpty(), 2000);
     QVERIFY(matchesNow());
+}
+
+void TestHomeShell::newShellStartsFromTheCurrentConnectivity_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("offline") << Kind::None << "Ofline";
+    QTest::newRow("mobile") << Kind::Mobile << "Ofline";
+    QTest::newRow("Wi-Fi") << Kind::WiFi << "Online";
+}
+
+void TestHomeShell::newShellStartsFromTheCurrentConnectivity()
+{
+    QFETCH(Kind, kind);
+    QFETCH(QString, expected);
+    const bool online = expected == "Online";
+
+    // The state changed before this shell existed; nothing reports it again.
+    m_fixture->connectivity.report(kind);
+    HomePage *home = openHome(0);
+    QCOMPARE(home->findChild<QLabel *>(QStringLiteral("footerConnectivity"))->text(), expected);
+    QCOMPARE(home->isConnectedToWifi(), online);
+    QCOMPARE(home->drawer()->builtOnline(), online);
+    tapEntry(home, QStringLiteral("drawerClientes"));
+    QCOMPARE(home->selectedIndex(), online ? 2 : 0);
 }
 
 QTEST_MAIN(TestHomeShell)

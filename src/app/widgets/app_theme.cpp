@@ -1,4 +1,5 @@
 #include "app/widgets/app_theme.h"
+#include "app/widgets/app_style.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -64,4 +65,5 @@ void AppTheme::apply(QApplication &app)
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);
     app.setPalette(palette());
+    AppStyle::apply(app);
 }
