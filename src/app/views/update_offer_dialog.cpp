@@ -77,7 +77,8 @@ void UpdateOfferDialog::follow(Updater &updater)
     auto offer = std::make_shared<QPointer<UpdateOfferDialog>>();
     QObject::connect(&updater, &Updater::updateAvailable, &updater, [&updater, offer](const UpdaterItem &item) {
         Navigator *navigator = Navigator::instance();
-        if (!navigator || *offer)
+        // An offer answered is off the routes at once, though deleted a little later.
+        if (!navigator || (*offer && navigator->indexOfRoute(*offer) >= 0))
             return;
         *offer = new UpdateOfferDialog(&updater, item);
         navigator->showDialog(*offer, false);

@@ -1,6 +1,5 @@
 #include "app/widgets/app_style.h"
 
-#include <QApplication>
 #include <QStyle>
 #include <QWidget>
 
@@ -47,9 +46,9 @@ QString AppStyle::sheet()
         .arg(primary, secondary, primaryPressed);
 }
 
-void AppStyle::apply(QApplication &app)
+void AppStyle::apply(QWidget &root)
 {
-    app.setStyleSheet(sheet());
+    root.setStyleSheet(sheet());
 }
 
 void AppStyle::setLook(QWidget *widget, const char *property, const QVariant &value)

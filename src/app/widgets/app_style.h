@@ -3,7 +3,6 @@
 #include <QString>
 #include <QVariant>
 
-class QApplication;
 class QWidget;
 
 // The application's one style sheet. Widgets take a look by role
@@ -17,7 +16,9 @@ class AppStyle
 {
 public:
     static QString sheet();
-    static void apply(QApplication &app);
+    // On the main window: every screen and dialog lives inside it, and the
+    // application keeps its own style (a sheet on the application would wrap it).
+    static void apply(QWidget &root);
     // Sets a role (or another property a rule looks at) and has the style see it now.
     static void setLook(QWidget *widget, const char *property, const QVariant &value);
 };

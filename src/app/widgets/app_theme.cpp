@@ -1,5 +1,4 @@
 #include "app/widgets/app_theme.h"
-#include "app/widgets/app_style.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -65,5 +64,4 @@ void AppTheme::apply(QApplication &app)
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);
     app.setPalette(palette());
-    AppStyle::apply(app);
 }
