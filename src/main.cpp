@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/views/morvil_pdv.h"
+#include "app/views/update_offer_dialog.h"
 #include "platform/log.h"
 #include "platform/settings.h"
 #include "platform/updater.h"
@@ -37,6 +38,7 @@ int main(int argc, char *argv[])
     configureUpdater(updater);
 
     MorvilPDV window;
+    UpdateOfferDialog::follow(updater);
     window.show();
     return app.exec();
 }

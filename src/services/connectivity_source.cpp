@@ -18,6 +18,7 @@ QPointer<ConnectivitySource> &replacement()
 ConnectivitySource::ConnectivitySource(QObject *parent)
     : QObject(parent)
 {
+    connect(this, &ConnectivitySource::reported, this, [this](Kind kind) { m_current = kind; });
 }
 
 ConnectivitySource::~ConnectivitySource() = default;

@@ -4,7 +4,8 @@
 
 // Where the kind of the desktop's network connection comes from. The
 // application uses the platform's notification; tests put their own source
-// in its place.
+// in its place. Until a source reports, the connection counts as Ethernet:
+// a desktop that cannot tell is not taken as offline.
 class ConnectivitySource : public QObject
 {
     Q_OBJECT
@@ -20,7 +21,13 @@ public:
     // Null goes back to the platform's source. The caller keeps ownership.
     static void setInstance(ConnectivitySource *source);
 
+    // The kind known now: the last one reported.
+    virtual Kind current() const { return m_current; }
+
 signals:
     // Each change of the connection's kind.
     void reported(ConnectivitySource::Kind kind);
+
+private:
+    Kind m_current = Kind::Ethernet;
 };

@@ -7,6 +7,11 @@ ConnectivityStream::ConnectivityStream(QObject *parent)
             [this](ConnectivitySource::Kind kind) { emit reported(isOnline(kind)); });
 }
 
+bool ConnectivityStream::isOnline() const
+{
+    return isOnline(ConnectivitySource::instance()->current());
+}
+
 bool ConnectivityStream::isOnline(ConnectivitySource::Kind kind)
 {
     return kind == ConnectivitySource::Kind::WiFi || kind == ConnectivitySource::Kind::Ethernet;

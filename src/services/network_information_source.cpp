@@ -24,8 +24,8 @@ NetworkInformationSource::NetworkInformationSource(QObject *parent)
 ConnectivitySource::Kind NetworkInformationSource::current() const
 {
     QNetworkInformation *info = QNetworkInformation::instance();
-    if (!info)
-        return Kind::None;
+    if (!m_loaded || !info)
+        return Kind::Ethernet;
     const auto reachability = info->reachability();
     if (reachability == QNetworkInformation::Reachability::Disconnected)
         return Kind::None;

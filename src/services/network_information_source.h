@@ -11,7 +11,8 @@ class NetworkInformationSource : public ConnectivitySource
 public:
     explicit NetworkInformationSource(QObject *parent = nullptr);
 
-    Kind current() const;
+    // What the platform tells now; Ethernet when it has no notification at all.
+    Kind current() const override;
 
 private:
     void check();

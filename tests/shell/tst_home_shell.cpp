@@ -66,6 +66,8 @@ private slots:
     void footerFollowsConnectivityWithinASecond();
     void footerClockShowsTheLocalTime();
     void footerReadsTheSessionOnlyWhenItChanges();
+    void newShellStartsFromTheCurrentConnectivity_data();
+    void newShellStartsFromTheCurrentConnectivity();
 
 private:
     HomePage *openHome(int section = 0);
@@ -281,7 +283,7 @@ void TestHomeShell::drawerEntries()
         QVERIFY(home->isDrawerOpen());
         QCOMPARE(button->property("usable").toBool(), false);
         if (entry == "drawerVendas" || entry == "drawerClientes")
-            QVERIFY(button->styleSheet().contains(QStringLiteral("#9e9e9e")));
+            QCOMPARE(button->property("look").toString(), QStringLiteral("fadedGrey"));
     } else {
         QCOMPARE(home->selectedIndex(), expectedSection);
         QVERIFY(!home->isDrawerOpen());
@@ -475,6 +477,32 @@ void TestHomeShell::footerReadsTheSessionOnlyWhenItChanges()
     // A company chosen through the session shows at once.
     Session::instance().setCompanyId(2);
     QCOMPARE(unit->text(), QStringLiteral("Unidade: Filial"));
+}
+
+void TestHomeShell::newShellStartsFromTheCurrentConnectivity_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("offline") << Kind::None << "Ofline";
+    QTest::newRow("mobile") << Kind::Mobile << "Ofline";
+    QTest::newRow("Wi-Fi") << Kind::WiFi << "Online";
+}
+
+void TestHomeShell::newShellStartsFromTheCurrentConnectivity()
+{
+    QFETCH(Kind, kind);
+    QFETCH(QString, expected);
+    const bool online = expected == "Online";
+
+    // The state changed before this shell existed; nothing reports it again.
+    m_fixture->connectivity.report(kind);
+    HomePage *home = openHome(0);
+    QCOMPARE(home->findChild<QLabel *>(QStringLiteral("footerConnectivity"))->text(), expected);
+    QCOMPARE(home->isConnectedToWifi(), online);
+    QCOMPARE(home->drawer()->builtOnline(), online);
+    tapEntry(home, QStringLiteral("drawerClientes"));
+    QCOMPARE(home->selectedIndex(), online ? 2 : 0);
 }
 
 QTEST_MAIN(TestHomeShell)

@@ -53,17 +53,30 @@ private slots:
     void operations_data();
     void operations();
     void removedRoutesAreHiddenAtOnceAndDeleted();
+    void routeWidgetDeletedElsewhereTakesItsBackdrop_data();
+    void routeWidgetDeletedElsewhereTakesItsBackdrop();
     void tapOutside_data();
     void tapOutside();
     void dialogCloseButtonClosesItsOwnRoute();
     void qdialogFinishingClosesItsRoute();
     void dialogKeepsFocusAndGivesItBack();
+    void successCardClosesItsOwnRoute_data();
     void successCardClosesItsOwnRoute();
+    void successCardFollowUpNeedsALiveContext();
     void successCardCannotBeDismissed();
     void snackBarsShowOneAtATime();
     void registryFindsByTypeAndForgetsWithRoute();
 
 private:
+    // A tap reaches whatever is on top at that point of the window.
+    void tapAt(const QPoint &point)
+    {
+        QWidget *target = m_host->childAt(point);
+        if (!target)
+            target = m_host;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(m_host, point));
+    }
+
     QWidget *m_host = nullptr;
     Navigator *m_navigator = nullptr;
 };
@@ -111,6 +124,14 @@ void TestNavigator::operations_data()
         << QStringList{"push B", "dialog D", "close B"} << "A [D]" << "A";
     QTest::newRow("close keeps the last page under a dialog")
         << QStringList{"dialog D", "close A"} << "A [D]" << "A";
+    QTest::newRow("close of a widget inside a route changes nothing")
+        << QStringList{"dialog D", "close DEdit"} << "A [D]" << "A";
+    QTest::newRow("closeRouteOf a widget inside a dialog")
+        << QStringList{"dialog D", "dialog E", "closeRouteOf DEdit"} << "A [E]" << "A";
+    QTest::newRow("closeRouteOf a widget inside a page")
+        << QStringList{"push B", "closeRouteOf BEdit"} << "A" << "A";
+    QTest::newRow("closeRouteOf the route's own widget")
+        << QStringList{"dialog D", "closeRouteOf D"} << "A" << "A";
     QTest::newRow("close an unknown widget changes nothing")
         << QStringList{"push B", "close Z"} << "A B" << "B";
     QTest::newRow("dialog over dialog") << QStringList{"dialog D", "dialog E"} << "A [D] [E]" << "A";
@@ -141,6 +162,8 @@ void TestNavigator::operations()
             m_navigator->showDialog(named(arg));
         else if (op == "close")
             m_navigator->close(m_host->findChild<QWidget *>(arg));
+        else if (op == "closeRouteOf")
+            m_navigator->closeRouteOf(m_host->findChild<QWidget *>(arg));
         else
             QFAIL(qPrintable(step));
     }
@@ -170,31 +193,93 @@ void TestNavigator::removedRoutesAreHiddenAtOnceAndDeleted()
     QCOMPARE(describe(*m_navigator), QStringLiteral("C"));
 }
 
+void TestNavigator::routeWidgetDeletedElsewhereTakesItsBackdrop_data()
+{
+    QTest::addColumn<bool>("qdialog");
+    QTest::addColumn<bool>("underAnother");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("widget, then a tap") << false << false << 0 << "A";
+    QTest::newRow("widget, then Escape") << false << false << int(Qt::Key_Escape) << "A";
+    QTest::newRow("QDialog, then a tap") << true << false << 0 << "A";
+    QTest::newRow("QDialog, then Escape") << true << false << int(Qt::Key_Escape) << "A";
+    // The dialog above stays, and still answers a tap outside it.
+    QTest::newRow("under another dialog, then a tap") << false << true << 0 << "A";
+    QTest::newRow("under another dialog, nothing else") << false << true << -1 << "A [E]";
+}
+
+void TestNavigator::routeWidgetDeletedElsewhereTakesItsBackdrop()
+{
+    QFETCH(bool, qdialog);
+    QFETCH(bool, underAnother);
+    QFETCH(int, key);
+    QFETCH(QString, expected);
+
+    QWidget *dialog = qdialog ? new QDialog : named(QString());
+    dialog->setObjectName(QStringLiteral("D"));
+    dialog->setMinimumSize(200, 100);
+    m_navigator->showDialog(dialog, true);
+    if (underAnother)
+        m_navigator->showDialog(named(QStringLiteral("E")), true);
+
+    delete dialog;
+    // Whatever the operator does next must reach live widgets only.
+    if (key > 0)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_host, Qt::Key(key));
+    else if (key == 0)
+        tapAt(QPoint(3, 3));
+
+    QCOMPARE(describe(*m_navigator), expected);
+    int visibleOverlays = 0;
+    for (auto *overlay : m_host->findChildren<DialogOverlay *>())
+        visibleOverlays += overlay->isVisible() ? 1 : 0;
+    QCOMPARE(visibleOverlays, int(expected.count(QLatin1Char('['))));
+    QTRY_COMPARE(int(m_host->findChildren<DialogOverlay *>().size()), int(expected.count(QLatin1Char('['))));
+    QVERIFY(m_navigator->currentPage()->isVisible());
+}
+
 void TestNavigator::tapOutside_data()
 {
+    QTest::addColumn<bool>("qdialog");
     QTest::addColumn<bool>("dismissible");
     QTest::addColumn<bool>("insideCard");
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("dismissible, click outside") << true << false << 0 << "A";
-    QTest::newRow("dismissible, click on the card") << true << true << 0 << "A [D]";
-    QTest::newRow("dismissible, Escape") << true << false << int(Qt::Key_Escape) << "A";
-    QTest::newRow("not dismissible, click outside") << false << false << 0 << "A [D]";
-    QTest::newRow("not dismissible, Escape") << false << false << int(Qt::Key_Escape) << "A [D]";
+    for (bool qdialog : {false, true}) {
+        const char *kind = qdialog ? "QDialog" : "widget";
+        const auto row = [kind](const char *what) -> QTestData & { return QTest::addRow("%s, %s", kind, what); };
+        row("dismissible, click outside") << qdialog << true << false << 0 << "A";
+        row("dismissible, click on the card") << qdialog << true << true << 0 << "A [D]";
+        row("dismissible, Escape") << qdialog << true << false << int(Qt::Key_Escape) << "A";
+        row("not dismissible, click outside") << qdialog << false << false << 0 << "A [D]";
+        row("not dismissible, Escape") << qdialog << false << false << int(Qt::Key_Escape) << "A [D]";
+    }
 }
 
 void TestNavigator::tapOutside()
 {
+    QFETCH(bool, qdialog);
     QFETCH(bool, dismissible);
     QFETCH(bool, insideCard);
     QFETCH(int, key);
     QFETCH(QString, expected);
 
-    auto *dialog = new QLabel(QStringLiteral("content"));
+    QWidget *dialog = nullptr;
+    if (qdialog) {
+        // Escape typed in a field of a QDialog reaches the dialog itself.
+        dialog = new QDialog;
+        auto *layout = new QVBoxLayout(dialog);
+        layout->addWidget(new QLineEdit(dialog));
+    } else {
+        dialog = new QLabel(QStringLiteral("content"));
+    }
     dialog->setObjectName(QStringLiteral("D"));
     dialog->setMinimumSize(200, 100);
     m_navigator->showDialog(dialog, dismissible);
+    if (qdialog)
+        QVERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
     auto *overlay = m_host->findChild<DialogOverlay *>();
     QVERIFY(overlay);
     QCOMPARE(overlay->geometry(), m_host->rect());
@@ -263,22 +348,53 @@ void TestNavigator::dialogKeepsFocusAndGivesItBack()
     QCOMPARE(QApplication::focusWidget(), pageEdit);
 }
 
+void TestNavigator::successCardClosesItsOwnRoute_data()
+{
+    QTest::addColumn<QString>("onTop");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("nothing on top") << QString() << "A [successCard]" << "A";
+    QTest::newRow("a dialog on top") << "dialog" << "A [successCard] [errorDialog]" << "A [errorDialog]";
+    QTest::newRow("a page on top") << "page" << "A [successCard] B" << "A B";
+}
+
 void TestNavigator::successCardClosesItsOwnRoute()
 {
+    QFETCH(QString, onTop);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+
+    QObject context;
     bool thenRan = false;
-    SuccessCard *card = SuccessCard::open(QStringLiteral("Feito"), 50, [&] { thenRan = true; });
+    SuccessCard *card = SuccessCard::open(QStringLiteral("Feito"), 50, &context, [&] { thenRan = true; });
     QVERIFY(card);
     QCOMPARE(card->text(), QStringLiteral("Feito"));
-    ResultDialog::showError(QStringLiteral("por cima"));
-    QCOMPARE(describe(*m_navigator), QStringLiteral("A [successCard] [errorDialog]"));
+    if (onTop == "dialog")
+        ResultDialog::showError(QStringLiteral("por cima"));
+    else if (onTop == "page")
+        m_navigator->push(named(QStringLiteral("B")));
+    QCOMPARE(describe(*m_navigator), before);
     QTRY_VERIFY(thenRan);
-    QCOMPARE(describe(*m_navigator), QStringLiteral("A [errorDialog]"));
+    QCOMPARE(describe(*m_navigator), after);
+}
+
+void TestNavigator::successCardFollowUpNeedsALiveContext()
+{
+    auto *context = new QObject;
+    bool thenRan = false;
+    SuccessCard::open(QStringLiteral("Feito"), 30, context, [&] { thenRan = true; });
+    delete context;
+    // The card still closes on time; what followed it belonged to the dead context.
+    QTRY_COMPARE(describe(*m_navigator), QStringLiteral("A"));
+    QTest::qWait(30);
+    QVERIFY(!thenRan);
 }
 
 void TestNavigator::successCardCannotBeDismissed()
 {
     bool thenRan = false;
-    SuccessCard::open(QStringLiteral("Feito"), 100000, [&] { thenRan = true; });
+    SuccessCard::open(QStringLiteral("Feito"), 100000, this, [&] { thenRan = true; });
     auto *overlay = m_host->findChild<DialogOverlay *>();
     QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(describe(*m_navigator), QStringLiteral("A [successCard]"));

@@ -22,15 +22,21 @@ DialogOverlay::DialogOverlay(QWidget *content, bool dismissOnTapOutside, QWidget
 
     m_card = new QFrame(this);
     m_card->setObjectName(QStringLiteral("dialogCard"));
-    m_card->setStyleSheet(QStringLiteral("QFrame#dialogCard { background: white; border-radius: 6px; }"));
+    m_card->setProperty("role", "card");
     auto *shadow = new QGraphicsDropShadowEffect(m_card);
     shadow->setBlurRadius(24);
     shadow->setOffset(0, 6);
     shadow->setColor(QColor(0, 0, 0, 90));
     m_card->setGraphicsEffect(shadow);
 
-    if (auto *dialog = qobject_cast<QDialog *>(content))
+    if (auto *dialog = qobject_cast<QDialog *>(content)) {
         dialog->setWindowFlags(Qt::Widget);
+        // A QDialog rejects itself on Escape before the key reaches the
+        // barrier; a dialog that must stay open has to be shielded from it.
+        dialog->installEventFilter(this);
+    }
+    // Content deleted by anyone: the barrier must not stay up over nothing.
+    connect(content, &QObject::destroyed, this, &QWidget::hide);
     auto *cardLayout = new QVBoxLayout(m_card);
     cardLayout->setContentsMargins(0, 0, 0, 0);
     content->setParent(m_card);
@@ -39,6 +45,13 @@ DialogOverlay::DialogOverlay(QWidget *content, bool dismissOnTapOutside, QWidget
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(m_card, 0, 0, Qt::AlignCenter);
+}
+
+DialogOverlay::~DialogOverlay()
+{
+    // The content goes down with the card; this barrier is no longer there to hide.
+    if (m_content)
+        m_content->disconnect(this);
 }
 
 void DialogOverlay::focusContent()
@@ -69,14 +82,14 @@ void DialogOverlay::paintEvent(QPaintEvent *)
 void DialogOverlay::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
-    if (m_dismissible && !m_card->geometry().contains(event->position().toPoint()))
+    if (m_dismissible && m_content && !m_card->geometry().contains(event->position().toPoint()))
         emit dismissRequested();
 }
 
 void DialogOverlay::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        if (m_dismissible)
+    if (isCancelKey(event)) {
+        if (m_dismissible && m_content)
             emit dismissRequested();
         event->accept();
         return;
@@ -101,8 +114,18 @@ bool DialogOverlay::focusNextPrevChild(bool next)
     return true;
 }
 
+bool DialogOverlay::isCancelKey(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_Escape || event->matches(QKeySequence::Cancel);
+}
+
 bool DialogOverlay::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_content && !m_dismissible && event->type() == QEvent::KeyPress
+        && isCancelKey(static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
+    }
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         setGeometry(parentWidget()->rect());
     return QWidget::eventFilter(watched, event);

@@ -4,16 +4,19 @@
 #include <QWidget>
 
 class QFrame;
+class QKeyEvent;
 
 // A dialog route drawn inside the main window: a dimmed barrier over the
 // whole window with the dialog's content centred on a white card. Clicks on
 // the barrier and Escape ask for the route to close when the dialog allows
-// it; Tab cycles within the card.
+// it (a QDialog that does not allow it ignores Escape too); Tab cycles within
+// the card. The barrier hides itself when its content is deleted.
 class DialogOverlay : public QWidget
 {
     Q_OBJECT
 public:
     DialogOverlay(QWidget *content, bool dismissOnTapOutside, QWidget *host);
+    ~DialogOverlay() override;
 
     QWidget *content() const { return m_content; }
     bool dismissOnTapOutside() const { return m_dismissible; }
@@ -30,6 +33,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    static bool isCancelKey(const QKeyEvent *event);
+
     QPointer<QWidget> m_content;
     QFrame *m_card = nullptr;
     bool m_dismissible;

@@ -82,12 +82,19 @@ void Navigator::popUntilFirst()
 void Navigator::showDialog(QWidget *dialog, bool dismissOnTapOutside)
 {
     auto *overlay = new DialogOverlay(dialog, dismissOnTapOutside, m_host);
-    Route route{Kind::Dialog, dialog, overlay, m_host->focusWidget()};
-    m_routes.append(route);
-    connect(overlay, &DialogOverlay::dismissRequested, this, [this, dialog] { close(dialog); });
+    m_routes.append(Route{Kind::Dialog, dialog, dialog, overlay, m_host->focusWidget()});
+    const QPointer<QWidget> guard(dialog);
+    connect(overlay, &DialogOverlay::dismissRequested, this, [this, guard] {
+        if (guard)
+            close(guard);
+    });
     connect(dialog, &QObject::destroyed, this, &Navigator::forget);
-    if (auto *qdialog = qobject_cast<QDialog *>(dialog))
-        connect(qdialog, &QDialog::finished, this, [this, dialog] { close(dialog); });
+    if (auto *qdialog = qobject_cast<QDialog *>(dialog)) {
+        connect(qdialog, &QDialog::finished, this, [this, guard] {
+            if (guard)
+                close(guard);
+        });
+    }
     overlay->show();
     overlay->raise();
     m_snackBars->raise();
@@ -97,7 +104,16 @@ void Navigator::showDialog(QWidget *dialog, bool dismissOnTapOutside)
 
 bool Navigator::close(QWidget *widget)
 {
-    const int index = indexOf(widget);
+    return widget && closeAt(indexOfRoute(widget));
+}
+
+bool Navigator::closeRouteOf(QWidget *child)
+{
+    return child && closeAt(indexOf(child));
+}
+
+bool Navigator::closeAt(int index)
+{
     if (index < 0)
         return false;
     // The last page stays: there must always be a screen under the dialogs.
@@ -146,17 +162,25 @@ QWidget *Navigator::currentPage() const
 int Navigator::indexOf(const QWidget *widget) const
 {
     for (const QWidget *w = widget; w; w = w->parentWidget()) {
-        for (int i = int(m_routes.size()) - 1; i >= 0; --i) {
-            if (m_routes.at(i).widget == w)
-                return i;
-        }
+        const int index = indexOfRoute(w);
+        if (index >= 0)
+            return index;
+    }
+    return -1;
+}
+
+int Navigator::indexOfRoute(const QObject *widget) const
+{
+    for (int i = int(m_routes.size()) - 1; i >= 0; --i) {
+        if (m_routes.at(i).id == widget)
+            return i;
     }
     return -1;
 }
 
 void Navigator::addPage(QWidget *page)
 {
-    m_routes.append(Route{Kind::Page, page, nullptr, nullptr});
+    m_routes.append(Route{Kind::Page, page, page, nullptr, nullptr});
     m_pages->addWidget(page);
     connect(page, &QObject::destroyed, this, &Navigator::forget);
 }
@@ -181,22 +205,27 @@ void Navigator::removeAt(int index)
         route.widget->deleteLater();
     }
     if (route.overlay) {
+        route.overlay->disconnect(this);
         route.overlay->hide();
         route.overlay->deleteLater();
     }
 }
 
+// A route's widget was deleted by someone else: its route goes with it, and
+// its backdrop is taken down at once so that nothing can tap it any more.
 void Navigator::forget(QObject *widget)
 {
-    for (int i = 0; i < m_routes.size(); ++i) {
-        if (m_routes.at(i).widget.isNull() || m_routes.at(i).widget == widget) {
-            const Route route = m_routes.takeAt(i);
-            if (route.overlay)
-                route.overlay->deleteLater();
-            afterChange();
-            return;
-        }
+    const int index = indexOfRoute(widget);
+    if (index < 0)
+        return;
+    const bool wasTop = index == m_routes.size() - 1;
+    const Route route = m_routes.takeAt(index);
+    if (route.overlay) {
+        route.overlay->disconnect(this);
+        route.overlay->hide();
+        route.overlay->deleteLater();
     }
+    afterChange(wasTop ? route.focusBefore.data() : nullptr);
 }
 
 void Navigator::afterChange(QWidget *previousFocus)

@@ -38,10 +38,11 @@ public:
     // Closes routes until only the first remains.
     void popUntilFirst();
     void showDialog(QWidget *dialog, bool dismissOnTapOutside = true);
-    // Closes the route of widget (the route's own widget or one inside it),
-    // wherever it is in the stack; the last page is never closed. Returns
-    // whether a route was closed.
+    // Closes the route whose own widget is widget, wherever it is in the
+    // stack; the last page is never closed. Returns whether a route was closed.
     bool close(QWidget *widget);
+    // Closes the route holding child (its own widget or one inside it).
+    bool closeRouteOf(QWidget *child);
     void showSnackBar(const QString &text, int durationMs = 4000);
 
     int count() const { return int(m_routes.size()); }
@@ -52,6 +53,8 @@ public:
     QWidget *currentPage() const;
     // Index of the route holding widget, -1 when none does.
     int indexOf(const QWidget *widget) const;
+    // Index of the route whose own widget is widget, -1 when none is.
+    int indexOfRoute(const QObject *widget) const;
 
     SnackBarHost *snackBars() const { return m_snackBars; }
     ControllerRegistry &controllers() { return m_controllers; }
@@ -62,12 +65,16 @@ signals:
 private:
     struct Route {
         Kind kind;
+        // Identity only, never dereferenced: it still names the route while
+        // its widget is being destroyed.
+        const QObject *id;
         QPointer<QWidget> widget;
         QPointer<DialogOverlay> overlay;
         QPointer<QWidget> focusBefore;
     };
 
     void addPage(QWidget *page);
+    bool closeAt(int index);
     void removeAt(int index);
     void removeTop();
     void forget(QObject *widget);

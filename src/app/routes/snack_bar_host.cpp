@@ -10,8 +10,7 @@ SnackBarHost::SnackBarHost(QWidget *host)
 {
     setObjectName(QStringLiteral("snackBar"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#snackBar { background: #323232; border-radius: 4px; }"
-                                 "QLabel { color: white; font-size: 14px; }"));
+    setProperty("role", "snackBar");
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 14);
     m_label = new QLabel(this);

@@ -26,7 +26,7 @@ CompanySelectionDialog::CompanySelectionDialog(QList<Company> companies, QWidget
     auto *title = new QLabel(QStringLiteral("SELECIONE A EMPRESA"), this);
     title->setObjectName(QStringLiteral("companySelectionTitle"));
     title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 500;"));
+    title->setProperty("role", "title");
 
     auto *list = new QWidget(this);
     auto *flow = new FlowLayout(list, 8);
@@ -36,10 +36,7 @@ CompanySelectionDialog::CompanySelectionDialog(QList<Company> companies, QWidget
         button->setCheckable(true);
         button->setCursor(Qt::PointingHandCursor);
         button->setMinimumHeight(40);
-        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                                             " border-radius: 4px; padding: 0 16px; font-size: 14px; }"
-                                             "QPushButton:checked { background: %2; }")
-                                  .arg(AppTheme::primary().name(), AppTheme::primary().darker(140).name()));
+        button->setProperty("role", "choice");
         connect(button, &QPushButton::clicked, this, [this, i] { select(i); });
         flow->addWidget(button);
         m_buttons.append(button);

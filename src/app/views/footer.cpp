@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "app/widgets/icons.h"
+#include "platform/settings.h"
 #include "services/connectivity_stream.h"
 #include "services/session.h"
 
@@ -29,8 +30,7 @@ CustomFooter::CustomFooter(QWidget *parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("footer"));
-    setStyleSheet(QStringLiteral("QFrame#footer { background: #eeeeee; border-top: 1px solid #dddddd; }"
-                                 "QLabel { font-size: 13px; color: #212121; }"));
+    setProperty("role", "footer");
     setFixedHeight(32);
 
     m_operator = footerLabel(QStringLiteral("footerOperator"), this);
@@ -61,6 +61,7 @@ CustomFooter::CustomFooter(QWidget *parent)
     m_timer->start();
 
     auto *connectivity = new ConnectivityStream(this);
+    m_isConnectedToWifi = connectivity->isOnline();
     connect(connectivity, &ConnectivityStream::reported, this, [this](bool online) { m_isConnectedToWifi = online; });
 
     // The clock ticks every second; the sign-in data is read only when it changes.
@@ -87,7 +88,7 @@ void CustomFooter::refresh()
     m_connectivityIcon->setPixmap(
         Icons::pixmap(online ? Icons::Glyph::Wifi : Icons::Glyph::WifiOff, QColor(0x21, 0x21, 0x21), 18));
     m_connectivity->setText(online ? QStringLiteral("Online") : QStringLiteral("Ofline"));
-    m_version->setText(QStringLiteral("Versão: 2.0"));
+    m_version->setText(QStringLiteral("Versão: ") + Settings::instance().version);
     m_clock->setText(m_formattedDate);
 }
 

@@ -42,10 +42,10 @@ ForgetPasswordPage::ForgetPasswordPage(QWidget *parent)
 
     auto *card = new QFrame(this);
     card->setObjectName(QStringLiteral("forgetPasswordCard"));
-    card->setStyleSheet(QStringLiteral("QFrame#forgetPasswordCard { background: white; border-radius: 6px; }"));
+    card->setProperty("role", "card");
     auto *title = new QLabel(QStringLiteral("Esqueceu a senha?"), card);
     title->setObjectName(QStringLiteral("forgetPasswordTitle"));
-    title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 500;"));
+    title->setProperty("role", "title");
     m_email = new FandricoTextFormField(QStringLiteral("E-MAIL"), Qt::white, AppTheme::secondary(), Qt::transparent,
                                         false, [this](const QString &) { submit(); }, card);
     m_email->setObjectName(QStringLiteral("forgetPasswordEmailField"));

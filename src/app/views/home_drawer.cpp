@@ -8,6 +8,7 @@
 
 #include "app/widgets/app_theme.h"
 #include "app/widgets/icons.h"
+#include "app/widgets/app_style.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ HomeDrawer::HomeDrawer(QWidget *parent)
 {
     setObjectName(QStringLiteral("homeDrawer"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#homeDrawer { background: white; }"));
+    setProperty("role", "drawer");
     setFixedWidth(304);
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -149,13 +150,7 @@ void HomeDrawer::addSectionEntry(QVBoxLayout *layout, const QString &name, const
 
 void HomeDrawer::style(QPushButton *button, Look look, bool selected)
 {
-    const int indent = button->property("indent").toInt();
-    const QString color = selected ? AppTheme::primary().name()
-                                   : (look == Look::FadedGrey ? QStringLiteral("#9e9e9e") : QStringLiteral("#212121"));
-    const QString background = selected ? QStringLiteral("rgba(0, 55, 75, 30)") : QStringLiteral("transparent");
-    button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; padding-left: %1px;"
-                                         " font-size: 15px; color: %2; background: %3; }"
-                                         "QPushButton:hover { background: rgba(0, 0, 0, 15); }")
-                              .arg(16 + indent * 40)
-                              .arg(color, background));
+    button->setProperty("role", "drawerItem");
+    button->setProperty("selected", selected);
+    AppStyle::setLook(button, "look", look == Look::FadedGrey ? QStringLiteral("fadedGrey") : QStringLiteral("normal"));
 }

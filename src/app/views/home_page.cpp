@@ -41,6 +41,7 @@ HomePage::HomePage(int sectionIndex, QWidget *parent)
     setObjectName(QStringLiteral("homePage"));
 
     auto *connectivity = new ConnectivityStream(this);
+    m_isConnectedToWifi = connectivity->isOnline();
     connect(connectivity, &ConnectivityStream::reported, this, [this](bool online) { m_isConnectedToWifi = online; });
 
     auto *layout = new QVBoxLayout(this);
@@ -56,7 +57,7 @@ HomePage::HomePage(int sectionIndex, QWidget *parent)
     m_scrim = new QWidget(this);
     m_scrim->setObjectName(QStringLiteral("drawerScrim"));
     m_scrim->setAttribute(Qt::WA_StyledBackground);
-    m_scrim->setStyleSheet(QStringLiteral("QWidget#drawerScrim { background: rgba(0, 0, 0, 138); }"));
+    m_scrim->setProperty("role", "scrim");
     m_scrim->installEventFilter(this);
     m_scrim->hide();
     m_drawer = new HomeDrawer(this);
@@ -160,10 +161,12 @@ QFrame *HomePage::buildAppBar()
     auto *bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("homeAppBar"));
     bar->setProperty("backgroundColor", background);
-    bar->setStyleSheet(QStringLiteral("QFrame#homeAppBar { background: %1; }"
-                                      "QToolButton { border: none; padding: 6px; }"
-                                      "QToolButton:hover { background: rgba(127, 127, 127, 50); border-radius: 4px; }")
-                           .arg(background.name()));
+    bar->setProperty("role", "appBar");
+    // The company's colour: a palette, since a style sheet cannot carry it.
+    bar->setAutoFillBackground(true);
+    QPalette barPalette = bar->palette();
+    barPalette.setColor(QPalette::Window, background);
+    bar->setPalette(barPalette);
     bar->setFixedHeight(64);
     auto *layout = new QHBoxLayout(bar);
     layout->setContentsMargins(8, 4, 8, 4);

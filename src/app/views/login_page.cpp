@@ -46,8 +46,7 @@ LoginPage::LoginPage(QWidget *parent)
     m_forgot->setObjectName(QStringLiteral("loginForgotPasswordLink"));
     m_forgot->setFlat(true);
     m_forgot->setCursor(Qt::PointingHandCursor);
-    m_forgot->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: 14px; }")
-                                .arg(AppTheme::secondary().name()));
+    m_forgot->setProperty("role", "link");
     connect(m_forgot, &QPushButton::clicked, this, [this] { m_controller->goToForgetPassword(this); });
 
     auto *layout = new QVBoxLayout(this);

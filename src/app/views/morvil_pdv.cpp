@@ -8,6 +8,7 @@
 
 #include "app/routes/app_pages.h"
 #include "app/routes/navigator.h"
+#include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
 #include "platform/log.h"
 
@@ -16,6 +17,7 @@ MorvilPDV::MorvilPDV(QWidget *parent)
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Morvil"));
+    AppStyle::apply(*this);
     m_navigator = new Navigator(this);
     m_navigator->push(AppPages::build(AppPages::initialRoute()));
 }

@@ -11,7 +11,7 @@ SectionPlaceholder::SectionPlaceholder(const QString &name, QWidget *parent)
     auto *label = new QLabel(name, this);
     label->setObjectName(QStringLiteral("sectionName"));
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("font-size: 24px; color: #616161;"));
+    label->setProperty("role", "placeholder");
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(label);
 }

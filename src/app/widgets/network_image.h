@@ -3,10 +3,9 @@
 #include <QLabel>
 #include <QUrl>
 
-class QNetworkAccessManager;
-
 // An image fetched from an address and shown scaled to a fixed height. The
-// request is a plain GET: it carries none of the back-office headers.
+// request is a plain GET through the shared image network: it carries none of
+// the back-office headers, and an image fetched before comes from the cache.
 class NetworkImage : public QLabel
 {
     Q_OBJECT
@@ -21,8 +20,10 @@ signals:
     void failed();
 
 private:
+    void showImage(const QByteArray &bytes);
+    void fail();
+
     QUrl m_url;
     int m_height;
     bool m_loaded = false;
-    QNetworkAccessManager *m_network = nullptr;
 };

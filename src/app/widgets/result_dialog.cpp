@@ -18,20 +18,18 @@ ResultDialog::ResultDialog(const QString &title, const QString &text, const QStr
     m_title = new QLabel(title, this);
     m_title->setObjectName(QStringLiteral("resultDialogTitle"));
     m_title->setAlignment(Qt::AlignCenter);
-    m_title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 500;"));
+    m_title->setProperty("role", "title");
 
     m_text = new QLabel(text, this);
     m_text->setObjectName(QStringLiteral("resultDialogText"));
     m_text->setWordWrap(true);
-    m_text->setStyleSheet(QStringLiteral("font-size: 15px; color: #555555;"));
+    m_text->setProperty("role", "bodyText");
 
     m_button = new QPushButton(buttonText, this);
     m_button->setObjectName(QStringLiteral("resultDialogButton"));
     m_button->setFlat(true);
     m_button->setCursor(Qt::PointingHandCursor);
-    m_button->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 14px; font-weight: 500;"
-                                           " padding: 8px 12px; border: none; }")
-                                .arg(AppTheme::primary().name()));
+    m_button->setProperty("role", "textButton");
     connect(m_button, &QPushButton::clicked, this, [this] {
         if (Navigator *navigator = Navigator::instance())
             navigator->close(this);

@@ -40,18 +40,26 @@ QString SuccessCard::text() const
     return m_text->text();
 }
 
-SuccessCard *SuccessCard::open(const QString &text, int closeAfterMs, std::function<void()> then)
+SuccessCard *SuccessCard::open(const QString &text, int closeAfterMs)
+{
+    return open(text, closeAfterMs, nullptr, {});
+}
+
+SuccessCard *SuccessCard::open(const QString &text, int closeAfterMs, const QObject *context,
+                               std::function<void()> then)
 {
     Navigator *navigator = Navigator::instance();
     if (!navigator)
         return nullptr;
     auto *card = new SuccessCard(text);
     navigator->showDialog(card, false);
-    QPointer<SuccessCard> guard(card);
-    QTimer::singleShot(closeAfterMs, navigator, [navigator, guard, then = std::move(then)] {
+    const QPointer<SuccessCard> guard(card);
+    const QPointer<const QObject> follower(context);
+    const bool follows = context && then;
+    QTimer::singleShot(closeAfterMs, navigator, [navigator, guard, follower, follows, then = std::move(then)] {
         if (guard)
             navigator->close(guard);
-        if (then)
+        if (follows && follower)
             then();
     });
     return card;

@@ -17,10 +17,13 @@ public:
     QString text() const;
 
     // Shows the card over the current routes and, closeAfterMs later, closes
-    // this card's own route (whatever is on top by then) and runs then. then
-    // runs even when the card was already gone, as long as the main window
-    // lives. Returns null without a main window.
-    static SuccessCard *open(const QString &text, int closeAfterMs = 2000, std::function<void()> then = {});
+    // this card's own route (whatever is on top by then). Returns null
+    // without a main window.
+    static SuccessCard *open(const QString &text, int closeAfterMs = 2000);
+    // As above, then runs then (even when the card was already gone) as long
+    // as both context and the main window live.
+    static SuccessCard *open(const QString &text, int closeAfterMs, const QObject *context,
+                             std::function<void()> then);
 
 private:
     QLabel *m_text = nullptr;

@@ -24,7 +24,7 @@ ChangePasswordModal::ChangePasswordModal(QWidget *parent)
 
     auto *title = new QLabel(QStringLiteral("ALTERAR SENHA"), this);
     title->setObjectName(QStringLiteral("changePasswordTitle"));
-    title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 500;"));
+    title->setProperty("role", "title");
 
     m_current = passwordField(QStringLiteral("currentPasswordField"), QStringLiteral("Informe a senha atual"));
     m_new = passwordField(QStringLiteral("newPasswordField"), QStringLiteral("Informe a nova senha"));
@@ -37,9 +37,7 @@ ChangePasswordModal::ChangePasswordModal(QWidget *parent)
     for (QPushButton *button : {cancel, confirmButton}) {
         button->setFlat(true);
         button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 14px; font-weight: 500;"
-                                             " border: none; padding: 8px 12px; }")
-                                  .arg(AppTheme::primary().name()));
+        button->setProperty("role", "textButton");
     }
     connect(cancel, &QPushButton::clicked, this, &ChangePasswordModal::closeDialog);
     connect(confirmButton, &QPushButton::clicked, this, &ChangePasswordModal::confirm);
@@ -71,10 +69,7 @@ QLineEdit *ChangePasswordModal::passwordField(const QString &name, const QString
     field->setAccessibleName(label);
     field->setEchoMode(QLineEdit::Password);
     field->setMinimumHeight(40);
-    field->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 8226; font-size: 15px;"
-                                        " border: none; border-bottom: 1px solid #9e9e9e; }"
-                                        "QLineEdit:focus { border-bottom: 2px solid %1; }")
-                             .arg(AppTheme::primary().name()));
+    field->setProperty("role", "passwordField");
     return field;
 }
 

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <utility>
+
+// One column of a RecordTableModel: its header, the text of a record's cell
+// and, optionally, its alignment and any other role.
+template<typename Record>
+struct RecordColumn {
+    using Display = std::function<QVariant(const Record &)>;
+    // Any other role (tool tip, colours, sort keys...); an invalid value when it has none.
+    using Role = std::function<QVariant(const Record &, int role)>;
+
+    RecordColumn(QString columnHeader, Display displayOf, Qt::Alignment columnAlignment = Qt::AlignLeft | Qt::AlignVCenter,
+                 Role otherRole = {})
+        : header(std::move(columnHeader))
+        , display(std::move(displayOf))
+        , alignment(columnAlignment)
+        , role(std::move(otherRole))
+    {
+    }
+
+    QString header;
+    Display display;
+    Qt::Alignment alignment;
+    Role role;
+};
+
+// A read-only table over a list of records: one row per record, one column
+// per descriptor. The counter's rows, the lists and the paged tables show
+// their records through it.
+template<typename Record>
+class RecordTableModel : public QAbstractTableModel
+{
+public:
+    using Column = RecordColumn<Record>;
+
+    explicit RecordTableModel(QList<Column> columns, QObject *parent = nullptr)
+        : QAbstractTableModel(parent)
+        , m_columns(std::move(columns))
+    {
+    }
+
+    void setRecords(QList<Record> records)
+    {
+        beginResetModel();
+        m_records = std::move(records);
+        endResetModel();
+    }
+
+    // Adds records after the last row (the next page of a paged table).
+    void appendRecords(const QList<Record> &records)
+    {
+        if (records.isEmpty())
+            return;
+        const int first = int(m_records.size());
+        beginInsertRows(QModelIndex(), first, first + int(records.size()) - 1);
+        m_records.append(records);
+        endInsertRows();
+    }
+
+    const QList<Record> &records() const { return m_records; }
+    const Record &record(int row) const { return m_records.at(row); }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(m_records.size());
+    }
+
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(m_columns.size());
+    }
+
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override
+    {
+        if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+            return QVariant();
+        const Column &column = m_columns.at(index.column());
+        const Record &record = m_records.at(index.row());
+        switch (role) {
+        case Qt::DisplayRole:
+            return column.display ? column.display(record) : QVariant();
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(int(column.alignment));
+        default:
+            return column.role ? column.role(record, role) : QVariant();
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override
+    {
+        if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+            return QAbstractTableModel::headerData(section, orientation, role);
+        if (role == Qt::DisplayRole)
+            return m_columns.at(section).header;
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(int(m_columns.at(section).alignment));
+        return QVariant();
+    }
+
+private:
+    QList<Column> m_columns;
+    QList<Record> m_records;
+};

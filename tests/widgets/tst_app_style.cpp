@@ -1,0 +1,129 @@
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "app/widgets/app_style.h"
+#include "app/widgets/app_theme.h"
+
+// The roles of the application's style sheet give the looks the screens had
+// with sheets of their own.
+class TestAppStyle : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void labelRoles_data();
+    void labelRoles();
+    void drawerItemFollowsItsLook_data();
+    void drawerItemFollowsItsLook();
+    void containersPaintTheirBackground_data();
+    void containersPaintTheirBackground();
+};
+
+void TestAppStyle::initTestCase()
+{
+    AppTheme::apply(*qApp);
+    // The rules themselves, wherever the sheet is set.
+    qApp->setStyleSheet(AppStyle::sheet());
+}
+
+void TestAppStyle::labelRoles_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<int>("weight");
+    QTest::addColumn<QColor>("colour"); // invalid: the palette's own
+
+    QTest::newRow("title") << "title" << 20 << int(QFont::Medium) << QColor();
+    QTest::newRow("bodyText") << "bodyText" << 15 << int(QFont::Normal) << QColor(0x55, 0x55, 0x55);
+    QTest::newRow("placeholder") << "placeholder" << 24 << int(QFont::Normal) << QColor(0x61, 0x61, 0x61);
+}
+
+void TestAppStyle::labelRoles()
+{
+    QFETCH(QString, role);
+    QFETCH(int, pixelSize);
+    QFETCH(int, weight);
+    QFETCH(QColor, colour);
+
+    QLabel label(QStringLiteral("Texto"));
+    label.setProperty("role", role);
+    label.ensurePolished();
+    QCOMPARE(label.font().pixelSize(), pixelSize);
+    QCOMPARE(int(label.font().weight()), weight);
+    if (colour.isValid())
+        QCOMPARE(label.palette().color(QPalette::WindowText), colour);
+}
+
+void TestAppStyle::drawerItemFollowsItsLook_data()
+{
+    QTest::addColumn<QString>("look");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<QColor>("text");
+
+    QTest::newRow("normal") << "normal" << false << QColor(0x21, 0x21, 0x21);
+    QTest::newRow("faded grey") << "fadedGrey" << false << QColor(0x9e, 0x9e, 0x9e);
+    QTest::newRow("selected") << "normal" << true << AppTheme::primary();
+}
+
+void TestAppStyle::drawerItemFollowsItsLook()
+{
+    QFETCH(QString, look);
+    QFETCH(bool, selected);
+    QFETCH(QColor, text);
+
+    QPushButton button(QStringLiteral("Vendas"));
+    button.setProperty("role", "drawerItem");
+    button.setProperty("selected", !selected);
+    AppStyle::setLook(&button, "look", QStringLiteral("normal"));
+    button.show();
+    // A change after the button is on screen takes effect too.
+    button.setProperty("selected", selected);
+    AppStyle::setLook(&button, "look", look);
+    QCOMPARE(button.palette().color(QPalette::ButtonText), text);
+    QCOMPARE(button.font().pixelSize(), 15);
+}
+
+void TestAppStyle::containersPaintTheirBackground_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QColor>("paletteColour"); // invalid: none set
+    QTest::addColumn<QColor>("expected");
+
+    QTest::newRow("card") << "card" << QColor() << QColor(Qt::white);
+    QTest::newRow("footer") << "footer" << QColor() << QColor(0xee, 0xee, 0xee);
+    QTest::newRow("snack bar") << "snackBar" << QColor() << QColor(0x32, 0x32, 0x32);
+    // The company's colour reaches the app bar through its palette.
+    QTest::newRow("app bar") << "appBar" << QColor(0xff, 0xd7, 0x00) << QColor(0xff, 0xd7, 0x00);
+}
+
+void TestAppStyle::containersPaintTheirBackground()
+{
+    QFETCH(QString, role);
+    QFETCH(QColor, paletteColour);
+    QFETCH(QColor, expected);
+
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *frame = new QFrame(&window);
+    frame->setAttribute(Qt::WA_StyledBackground);
+    frame->setProperty("role", role);
+    if (paletteColour.isValid()) {
+        frame->setAutoFillBackground(true);
+        QPalette palette = frame->palette();
+        palette.setColor(QPalette::Window, paletteColour);
+        frame->setPalette(palette);
+    }
+    frame->setFixedSize(120, 60);
+    layout->addWidget(frame);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QImage shot = frame->grab().toImage();
+    QCOMPARE(shot.pixelColor(60, 30), expected);
+}
+
+QTEST_MAIN(TestAppStyle)
+#include "tst_app_style.moc"

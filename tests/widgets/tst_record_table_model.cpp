@@ -1,0 +1,136 @@
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/widgets/record_table_model.h"
+
+namespace {
+
+struct Line {
+    QString product;
+    qint64 cents = 0;
+};
+
+using LineModel = RecordTableModel<Line>;
+
+QList<LineModel::Column> lineColumns()
+{
+    return {
+        {QStringLiteral("Produto"), [](const Line &line) { return QVariant(line.product); }},
+        {QStringLiteral("Total"),
+         [](const Line &line) {
+             return QVariant(QStringLiteral("%1,%2").arg(line.cents / 100).arg(line.cents % 100, 2, 10, QLatin1Char('0')));
+         },
+         Qt::AlignRight | Qt::AlignVCenter,
+         [](const Line &line, int role) { return role == Qt::UserRole ? QVariant(line.cents) : QVariant(); }},
+    };
+}
+
+QList<Line> someLines()
+{
+    return {{QStringLiteral("Café"), 450}, {QStringLiteral("Pão de queijo"), 1205}, {QStringLiteral("Água"), 300}};
+}
+
+} // namespace
+
+class TestRecordTableModel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void staysConsistentThroughChanges_data();
+    void staysConsistentThroughChanges();
+    void cellsAndHeaders_data();
+    void cellsAndHeaders();
+    void recordOfARow();
+};
+
+void TestRecordTableModel::staysConsistentThroughChanges_data()
+{
+    QTest::addColumn<QStringList>("script");
+    QTest::addColumn<int>("rows");
+
+    QTest::newRow("set") << QStringList{"set"} << 3;
+    QTest::newRow("set, then empty") << QStringList{"set", "clear"} << 0;
+    QTest::newRow("pages appended") << QStringList{"set", "append", "append"} << 9;
+    QTest::newRow("append to an empty model") << QStringList{"append"} << 3;
+    QTest::newRow("nothing appended") << QStringList{"set", "appendNothing"} << 3;
+    QTest::newRow("set after pages") << QStringList{"append", "append", "set"} << 3;
+}
+
+void TestRecordTableModel::staysConsistentThroughChanges()
+{
+    QFETCH(QStringList, script);
+    QFETCH(int, rows);
+
+    LineModel model(lineColumns());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    int expectedInserts = 0;
+    for (const QString &step : std::as_const(script)) {
+        if (step == "set") {
+            model.setRecords(someLines());
+        } else if (step == "clear") {
+            model.setRecords({});
+        } else if (step == "append") {
+            model.appendRecords(someLines());
+            ++expectedInserts;
+        } else if (step == "appendNothing") {
+            model.appendRecords({});
+        }
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QCOMPARE(model.rowCount(), rows);
+    QCOMPARE(model.columnCount(), 2);
+    QCOMPARE(inserted.count(), expectedInserts);
+    // A table: no row has children.
+    QCOMPARE(model.rowCount(model.index(0, 0)), 0);
+}
+
+void TestRecordTableModel::cellsAndHeaders_data()
+{
+    QTest::addColumn<int>("row"); // -1: the header
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QVariant>("expected");
+
+    const auto right = QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
+    const auto left = QVariant(int(Qt::AlignLeft | Qt::AlignVCenter));
+    QTest::newRow("text") << 1 << 0 << int(Qt::DisplayRole) << QVariant(QStringLiteral("Pão de queijo"));
+    QTest::newRow("money text") << 1 << 1 << int(Qt::DisplayRole) << QVariant(QStringLiteral("12,05"));
+    QTest::newRow("cents keep their zero") << 2 << 1 << int(Qt::DisplayRole) << QVariant(QStringLiteral("3,00"));
+    QTest::newRow("alignment of a number") << 0 << 1 << int(Qt::TextAlignmentRole) << right;
+    QTest::newRow("default alignment") << 0 << 0 << int(Qt::TextAlignmentRole) << left;
+    QTest::newRow("another role") << 0 << 1 << int(Qt::UserRole) << QVariant(qint64(450));
+    QTest::newRow("a role a column lacks") << 0 << 0 << int(Qt::UserRole) << QVariant();
+    QTest::newRow("header") << -1 << 1 << int(Qt::DisplayRole) << QVariant(QStringLiteral("Total"));
+    QTest::newRow("header alignment") << -1 << 1 << int(Qt::TextAlignmentRole) << right;
+    QTest::newRow("past the last row") << 3 << 0 << int(Qt::DisplayRole) << QVariant();
+}
+
+void TestRecordTableModel::cellsAndHeaders()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(int, role);
+    QFETCH(QVariant, expected);
+
+    LineModel model(lineColumns());
+    model.setRecords(someLines());
+    const QVariant value = row < 0 ? model.headerData(column, Qt::Horizontal, role)
+                                   : model.index(row, column).data(role);
+    QCOMPARE(value, expected);
+}
+
+void TestRecordTableModel::recordOfARow()
+{
+    LineModel model(lineColumns());
+    model.setRecords(someLines());
+    model.appendRecords({{QStringLiteral("Suco"), 799}});
+    QCOMPARE(model.record(3).product, QStringLiteral("Suco"));
+    QCOMPARE(model.record(0).cents, 450);
+    QCOMPARE(model.records().size(), 4);
+}
+
+QTEST_MAIN(TestRecordTableModel)
+#include "tst_record_table_model.moc"
