@@ -8,7 +8,7 @@
 
 // Key-value store of the desktop: values live in memory for the run and are
 // saved to a JSON file in the Documents folder (with a backup copy) on every
-// write. Keys marked memory-only never reach the file, and the sanitiser may
+// write, or once for all the writes of a batch (see LocalStoreBatch). Keys marked memory-only never reach the file, and the sanitiser may
 // strip parts of a value before it is saved; memory keeps the whole value.
 class LocalStore
 {
@@ -21,6 +21,11 @@ public:
     // JSON null for a key that was never written.
     Json read(const QString &key) const;
     void write(const QString &key, Json value);
+
+    // While a batch is open, writes change memory only; the files are saved
+    // once when the outermost batch ends, if anything was written.
+    void beginBatch();
+    void endBatch();
 
     void setMemoryOnlyKeys(const QSet<QString> &keys);
     void setSanitiser(Sanitiser sanitiser);
@@ -44,6 +49,8 @@ private:
     static bool writeFile(const QString &path, const QByteArray &bytes);
 
     QString m_folder;
+    int m_batchDepth = 0;
+    bool m_unsaved = false;
     mutable bool m_loaded = false;
     mutable Json m_values = Json::object();
     QSet<QString> m_memoryOnly;
