@@ -59,7 +59,7 @@ private slots:
         QTest::newRow("repeated key in a large object")
             << QByteArray(R"({"k0":0,"k1":1,"k2":2,"k3":3,"k4":4,"k5":5,"k6":6,"k7":7,"k8":8,"k9":9,)"
                           R"("k10":10,"k11":11,"k12":12,"k13":13,"k14":14,"k15":15,"k16":16,"k3":"x","k16":"y","k17":17})");
-        QTest::newRow("escapes and accents") << QByteArray(R"(["Açaí \u00e9 \"bom\"\n", "\ud83d\ude00"])");
+        QTest::newRow("escapes and accents") << QByteArray("[\"Açaí \\u00e9 \\\"bom\\\"\\n\", \"\\ud83d\\ude00\"]");
         QTest::newRow("scalar root") << QByteArray(" 42 ");
         QTest::newRow("empty containers") << QByteArray(R"([{},[],{"":""}])");
     }
