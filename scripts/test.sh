@@ -13,3 +13,4 @@ cmake --build --preset default -j "$(nproc)"
 scripts/check-win32.sh build
 
 ctest --preset default -j "$(nproc)"
+scripts/fuzz.sh 10

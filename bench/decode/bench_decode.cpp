@@ -1,4 +1,5 @@
-// Decoding speed and memory of large server answers: 10,000 sales and 5,000 catalogue items.
+// Decoding speed and memory of large server answers: 10,000 sales, 5,000 catalogue items
+// and one object of 100,000 keys.
 // Builds the answer texts, parses them and decodes them into records, printing the time of
 // each step and the peak resident memory.
 
@@ -10,6 +11,7 @@
 
 #include "app/models/itens.h"
 #include "app/models/sale.h"
+#include "platform/json_parse.h"
 
 namespace {
 
@@ -107,6 +109,17 @@ std::string itemsAnswer(int count)
     return text;
 }
 
+std::string manyKeysAnswer(int count)
+{
+    std::string text = R"({"content":{)";
+    for (int i = 0; i < count; ++i) {
+        if (i)
+            text += ',';
+        text += "\"key" + std::to_string(i) + "\":" + std::to_string(i);
+    }
+    return text + "}}";
+}
+
 } // namespace
 
 int main()
@@ -117,6 +130,7 @@ int main()
     const std::string salesText = timed("build 10000 sales text", [] { return salesAnswer(10000); });
     std::printf("  (answer text %.1f MB)\n", salesText.size() / (1024.0 * 1024.0));
     const Json salesJson = timed("parse sales (nlohmann)", [&] { return Json::parse(salesText); });
+    timed("parse sales (answer reader)", [&] { return JsonParse::parse(salesText).size(); });
     const QList<Sale> sales = timed("decode salesFromJsonArray", [&] { return salesFromJsonArray(salesJson); });
     timed("decode sales, second run", [&] { return salesFromJsonArray(salesJson).size(); });
 
@@ -124,7 +138,11 @@ int main()
     const Json itemsJson = timed("parse items (nlohmann)", [&] { return Json::parse(itemsText); });
     const QList<Item> items = timed("decode itensFromJsonArray", [&] { return itensFromJsonArray(itemsJson); });
 
+    const std::string keysText = manyKeysAnswer(100000);
+    std::printf("  (100000-key answer %.1f MB)\n", keysText.size() / (1024.0 * 1024.0));
+    const std::size_t keys = timed("parse 100000 keys (reader)", [&] { return JsonParse::parse(keysText)["content"].size(); });
+
     std::printf("decoded %lld sales, %lld items\n", static_cast<long long>(sales.size()),
                 static_cast<long long>(items.size()));
-    return sales.size() == 10000 && items.size() == 5000 ? 0 : 1;
+    return sales.size() == 10000 && items.size() == 5000 && keys == 100000 ? 0 : 1;
 }

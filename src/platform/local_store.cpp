@@ -5,6 +5,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include "platform/json_parse.h"
 #include "platform/log.h"
 
 namespace {
@@ -35,6 +36,22 @@ void LocalStore::write(const QString &key, Json value)
 {
     ensureLoaded();
     m_values[key.toStdString()] = std::move(value);
+    if (m_batchDepth > 0)
+        m_unsaved = true;
+    else
+        save();
+}
+
+void LocalStore::beginBatch()
+{
+    ++m_batchDepth;
+}
+
+void LocalStore::endBatch()
+{
+    if (m_batchDepth == 0 || --m_batchDepth > 0 || !m_unsaved)
+        return;
+    m_unsaved = false;
     save();
 }
 
@@ -97,14 +114,15 @@ void LocalStore::ensureLoaded() const
         m_values = Json::object();
 }
 
-// Null when the file is missing or does not hold a JSON object.
+// Null when the file is missing or does not hold a JSON object (nested too
+// deeply counts as damaged).
 Json LocalStore::readObject(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Json();
     const QByteArray bytes = file.readAll();
-    Json value = Json::parse(bytes.cbegin(), bytes.cend(), nullptr, false);
+    Json value = JsonParse::parse(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     return value.is_object() ? value : Json();
 }
 

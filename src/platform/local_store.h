@@ -8,7 +8,7 @@
 
 // Key-value store of the desktop: values live in memory for the run and are
 // saved to a JSON file in the Documents folder (with a backup copy) on every
-// write. Keys marked memory-only never reach the file, and the sanitiser may
+// write, or once for all the writes of a batch (see LocalStoreBatch). Keys marked memory-only never reach the file, and the sanitiser may
 // strip parts of a value before it is saved; memory keeps the whole value.
 class LocalStore
 {
@@ -24,6 +24,11 @@ public:
     // How many reads the store has served: lets tests see that a screen
     // reads once instead of polling.
     quint64 readCount() const { return m_reads; }
+
+    // While a batch is open, writes change memory only; the files are saved
+    // once when the outermost batch ends, if anything was written.
+    void beginBatch();
+    void endBatch();
 
     void setMemoryOnlyKeys(const QSet<QString> &keys);
     void setSanitiser(Sanitiser sanitiser);
@@ -47,6 +52,8 @@ private:
     static bool writeFile(const QString &path, const QByteArray &bytes);
 
     QString m_folder;
+    int m_batchDepth = 0;
+    bool m_unsaved = false;
     mutable bool m_loaded = false;
     mutable quint64 m_reads = 0;
     mutable Json m_values = Json::object();

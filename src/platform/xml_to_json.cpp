@@ -3,16 +3,22 @@
 #include <QXmlStreamReader>
 
 #include <stdexcept>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
 
+using Member = std::pair<std::string, Json>;
+
+// An element being read. Its members are collected here and moved into the
+// Json only when it closes, so no finished subtree is copied as they grow.
 struct OpenElement
 {
     std::string name;
-    Json members = Json::object();
+    std::vector<Member> members;
+    std::unordered_map<std::string, std::size_t> positions;
     QString text;
-    bool hasMembers = false;
 };
 
 bool isBlank(const QString &text)
@@ -24,28 +30,48 @@ bool isBlank(const QString &text)
     return true;
 }
 
+// The position of name among the members, added (as null) when absent.
+Json &memberNamed(OpenElement &element, const std::string &name, bool *added)
+{
+    const auto [it, inserted] = element.positions.emplace(name, element.members.size());
+    if (inserted)
+        element.members.emplace_back(name, Json());
+    *added = inserted;
+    return element.members[it->second].second;
+}
+
 Json valueOf(OpenElement &element)
 {
     const bool hasText = !isBlank(element.text);
-    if (!element.hasMembers)
+    if (element.members.empty())
         return hasText ? Json(element.text.toStdString()) : Json();
-    if (hasText)
-        element.members["value"] = element.text.toStdString();
-    return std::move(element.members);
+    if (hasText) {
+        bool added = false;
+        memberNamed(element, "value", &added) = element.text.toStdString();
+    }
+    Json object = Json::object();
+    auto &list = static_cast<Json::object_t::Container &>(object.get_ref<Json::object_t &>());
+    list.reserve(element.members.size());
+    for (Member &member : element.members)
+        list.emplace_back(std::move(member.first), std::move(member.second));
+    return object;
 }
 
 void addMember(OpenElement &parent, const std::string &name, Json value)
 {
-    parent.hasMembers = true;
-    auto existing = parent.members.find(name);
-    if (existing == parent.members.end()) {
-        parent.members.emplace(name, std::move(value));
+    bool added = false;
+    Json &slot = memberNamed(parent, name, &added);
+    if (added) {
+        slot = std::move(value);
         return;
     }
     // Values are never lists otherwise, so a list here means a repeated name.
-    if (!existing->is_array())
-        *existing = Json::array({std::move(*existing)});
-    existing->push_back(std::move(value));
+    if (!slot.is_array()) {
+        Json list = Json::array();
+        list.push_back(std::move(slot));
+        slot = std::move(list);
+    }
+    slot.push_back(std::move(value));
 }
 
 [[noreturn]] void fail(const QXmlStreamReader &reader)
@@ -69,14 +95,17 @@ Json XmlToJson::convert(const QString &xml, bool keepAttributes)
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement: {
+            if (open.size() >= kMaxDepth)
+                throw std::runtime_error("XML inválido: elementos aninhados além do limite de "
+                                         + std::to_string(kMaxDepth) + " níveis");
             OpenElement element;
             element.name = reader.qualifiedName().toString().toStdString();
             if (keepAttributes) {
                 const auto attributes = reader.attributes();
                 for (const auto &attribute : attributes) {
-                    element.members["_" + attribute.qualifiedName().toString().toStdString()]
+                    bool added = false;
+                    memberNamed(element, "_" + attribute.qualifiedName().toString().toStdString(), &added)
                         = attribute.value().toString().toStdString();
-                    element.hasMembers = true;
                 }
             }
             open.push_back(std::move(element));
@@ -90,10 +119,12 @@ Json XmlToJson::convert(const QString &xml, bool keepAttributes)
             OpenElement element = std::move(open.back());
             open.pop_back();
             Json value = valueOf(element);
-            if (open.empty())
-                result = Json::object({{element.name, std::move(value)}});
-            else
+            if (open.empty()) {
+                result = Json::object();
+                result.emplace(std::move(element.name), std::move(value));
+            } else {
                 addMember(open.back(), element.name, std::move(value));
+            }
             break;
         }
         default:

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cstddef>
+
 #include "platform/json.h"
 
 // Reads an XML document into JSON. The result is an object whose one key is
@@ -20,9 +22,12 @@
 // Without keepAttributes attributes are dropped.
 //
 // Names are the qualified names as written ("ds:Signature"); no namespace
-// resolution takes place. Malformed XML throws std::runtime_error.
+// resolution takes place. Malformed XML, and elements nested deeper than
+// kMaxDepth, throw std::runtime_error.
 class XmlToJson
 {
 public:
+    static constexpr std::size_t kMaxDepth = 256;
+
     static Json convert(const QString &xml, bool keepAttributes = false);
 };

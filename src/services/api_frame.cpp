@@ -15,6 +15,7 @@
 #include <QCoroNetworkReply>
 #include <memory>
 
+#include "platform/json_parse.h"
 #include "platform/local_store.h"
 #include "platform/log.h"
 #include "platform/settings.h"
@@ -191,7 +192,7 @@ ApiError ApiFrame::failure(const ApiAnswer &answer, ApiError::Kind kind, const Q
         message = fixedText;
     } else {
         const std::string text = declaredText(answer).toStdString();
-        const Json document = Json::parse(text, nullptr, false);
+        const Json document = JsonParse::parse(text);
         const char *key = kind == ApiError::Kind::Message ? "message"
                         : kind == ApiError::Kind::Forgot  ? "error"
                                                           : "messages";
@@ -226,20 +227,19 @@ QString ApiFrame::declaredText(const ApiAnswer &answer)
 
 Json ApiFrame::decode(const ApiAnswer &answer, Decoding decoding)
 {
-    Json document;
-    if (decoding == Decoding::Utf8) {
-        document = Json::parse(answer.body.cbegin(), answer.body.cend(), nullptr, false);
-    } else {
-        const QByteArray text = declaredText(answer).toUtf8();
-        document = Json::parse(text.cbegin(), text.cend(), nullptr, false);
-    }
+    const QByteArray text = decoding == Decoding::Utf8 ? answer.body : declaredText(answer).toUtf8();
+    JsonParse::Failure failure = JsonParse::Failure::None;
+    Json document = JsonParse::parse(std::string_view(text.constData(), std::size_t(text.size())), &failure);
+    if (failure == JsonParse::Failure::TooDeep)
+        throw shape(answer, QStringLiteral("the answer is nested too deeply"));
     if (document.is_discarded())
         throw shape(answer, QStringLiteral("the answer is not JSON"));
     return document;
 }
 
-Json ApiFrame::at(const ApiAnswer &answer, const Json &document, const std::vector<std::string> &keys)
+const Json &ApiFrame::at(const ApiAnswer &answer, const Json &document, const std::vector<std::string> &keys)
 {
+    static const Json absent;
     const Json *current = &document;
     QStringList walked;
     for (const std::string &key : keys) {
@@ -248,23 +248,23 @@ Json ApiFrame::at(const ApiAnswer &answer, const Json &document, const std::vect
         walked.append(QString::fromStdString(key));
         const auto it = current->find(key);
         if (it == current->end())
-            return Json();
+            return absent;
         current = &*it;
     }
     return *current;
 }
 
-Json ApiFrame::objectAt(const ApiAnswer &answer, const Json &document, const std::vector<std::string> &keys)
+const Json &ApiFrame::objectAt(const ApiAnswer &answer, const Json &document, const std::vector<std::string> &keys)
 {
-    Json value = at(answer, document, keys);
+    const Json &value = at(answer, document, keys);
     if (!value.is_object())
         throw shape(answer, QStringLiteral("no object where an object is read"));
     return value;
 }
 
-Json ApiFrame::listAt(const ApiAnswer &answer, const Json &document, const std::vector<std::string> &keys)
+const Json &ApiFrame::listAt(const ApiAnswer &answer, const Json &document, const std::vector<std::string> &keys)
 {
-    Json value = at(answer, document, keys);
+    const Json &value = at(answer, document, keys);
     if (!value.is_array())
         throw shape(answer, QStringLiteral("no list where a list is read"));
     return value;

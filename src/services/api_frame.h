@@ -46,13 +46,14 @@ public:
     static ApiError failure(const ApiAnswer &answer, ApiError::Kind kind,
                             const QString &fixedText = QString());
 
-    // The answer's body as JSON; raises Shape when it is not JSON.
+    // The answer's body as JSON; raises Shape when it is not JSON or is
+    // nested too deeply.
     static Json decode(const ApiAnswer &answer, Decoding decoding);
     // The value at a key path of objects (null when the last key is absent);
-    // raises Shape when a step is not an object.
-    static Json at(const ApiAnswer &answer, const Json &document, const std::vector<std::string> &keys);
-    static Json objectAt(const ApiAnswer &answer, const Json &document, const std::vector<std::string> &keys);
-    static Json listAt(const ApiAnswer &answer, const Json &document, const std::vector<std::string> &keys);
+    // raises Shape when a step is not an object. The value refers into document.
+    static const Json &at(const ApiAnswer &answer, const Json &document, const std::vector<std::string> &keys);
+    static const Json &objectAt(const ApiAnswer &answer, const Json &document, const std::vector<std::string> &keys);
+    static const Json &listAt(const ApiAnswer &answer, const Json &document, const std::vector<std::string> &keys);
     static ApiError shape(const ApiAnswer &answer, const QString &what);
 
     // How long a request may go without receiving anything before it fails

@@ -4,6 +4,7 @@
 
 #include "app/models/model_error.h"
 #include "platform/local_store.h"
+#include "platform/local_store_batch.h"
 #include "services/api_endpoint.h"
 #include "services/request_text.h"
 #include "services/store_policy.h"
@@ -191,6 +192,7 @@ QCoro::Task<bool> ApiService::signin(QString email, QString password)
     const Json user = ApiFrame::at(answer, content, {"user"});
     const Json company = ApiFrame::at(answer, user, {"default_company"});
     LocalStore &local = store();
+    LocalStoreBatch batch(local);
 
     const Json token = ApiFrame::at(answer, user, {"token"});
     requireKind(answer, token, Json::value_t::string, "content.user.token");
@@ -222,6 +224,7 @@ QCoro::Task<bool> ApiService::signin(QString email, QString password)
         requireKind(answer, value, field.kind, field.key);
         local.write(QString::fromLatin1(field.storeKey), value);
     }
+    batch.commit();
 
     const QList<Professional> professionals = co_await getProfessionals();
     Json list = Json::array();

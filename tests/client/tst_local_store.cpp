@@ -1,7 +1,17 @@
 #include <QtTest>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
 #include "platform/local_store.h"
+#include "platform/local_store_batch.h"
+#include "services/api_service.h"
 #include "services/store_policy.h"
+#include "support/back_office_fixture.h"
+#include "support/sign_in_answers.h"
+#include "support/task_runner.h"
 #include "support/temp_store.h"
 
 namespace {
@@ -26,6 +36,59 @@ Json companyWithSecrets(int id)
 {
     return Json{{"id", id}, {"name", "Loja"}, {"csc_id", 7}, {"csc_token", "CSC-SECRET"},
                 {"sat_activation_code", "SAT-SECRET"}, {"sat_model", "dimep"}};
+}
+
+// A JSON object holding lists nested depth levels deep.
+QByteArray deepObject(int depth)
+{
+    return "{\"companyId\":" + QByteArray(depth, '[') + QByteArray(depth, ']') + "}";
+}
+
+// Counts the times each file of a folder is written whole (created, or
+// replaced by a rename), as seen by the system's file events.
+class FileWrites
+{
+public:
+    explicit FileWrites(const QString &folder)
+        : m_fd(inotify_init1(IN_NONBLOCK))
+    {
+        inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE);
+    }
+    ~FileWrites() { close(m_fd); }
+    FileWrites(const FileWrites &) = delete;
+    FileWrites &operator=(const FileWrites &) = delete;
+
+    int of(const QString &path)
+    {
+        drain();
+        return m_counts.value(QFileInfo(path).fileName());
+    }
+
+private:
+    void drain()
+    {
+        alignas(inotify_event) char buffer[16384];
+        for (;;) {
+            const ssize_t size = read(m_fd, buffer, sizeof buffer);
+            if (size <= 0)
+                return;
+            for (ssize_t at = 0; at < size;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                if (event->len > 0)
+                    ++m_counts[QFile::decodeName(event->name)];
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+    int m_fd;
+    QHash<QString, int> m_counts;
+};
+
+void writeKeys(LocalStore &store, int count)
+{
+    for (int i = 0; i < count; ++i)
+        store.write(QStringLiteral("key%1").arg(i), i);
 }
 
 } // namespace
@@ -154,6 +217,90 @@ private slots:
         store.reload();
         QVERIFY(store.read(QStringLiteral("authToken")).is_null());
         QVERIFY(!store.read(QStringLiteral("company")).contains("csc_token"));
+    }
+
+    void deeplyNestedFileIsDamaged()
+    {
+        TempStore temp;
+        LocalStore &store = LocalStore::instance();
+        store.write(QStringLiteral("companyId"), 3);
+        overwrite(store.filePath(), deepObject(100000));
+        store.reload();
+        QCOMPARE(store.read(QStringLiteral("companyId")), Json(3));
+
+        overwrite(store.backupPath(), deepObject(600));
+        store.reload();
+        QVERIFY(store.read(QStringLiteral("companyId")).is_null());
+    }
+
+    void eachChangeWritesBothFilesOnce_data()
+    {
+        QTest::addColumn<int>("batches");
+        QTest::addColumn<int>("keysPerBatch");
+        QTest::addColumn<int>("writes");
+        QTest::newRow("one key, no batch") << 0 << 1 << 1;
+        QTest::newRow("a dozen keys in one batch") << 1 << 12 << 1;
+        QTest::newRow("two batches") << 2 << 5 << 2;
+        QTest::newRow("a batch writing nothing") << 1 << 0 << 0;
+    }
+    void eachChangeWritesBothFilesOnce()
+    {
+        QFETCH(int, batches);
+        QFETCH(int, keysPerBatch);
+        QFETCH(int, writes);
+        TempStore temp;
+        LocalStore &store = LocalStore::instance();
+        FileWrites files(temp.path());
+        if (batches == 0)
+            writeKeys(store, keysPerBatch);
+        for (int i = 0; i < batches; ++i) {
+            LocalStoreBatch batch(store);
+            writeKeys(store, keysPerBatch);
+            // Memory sees every write at once.
+            if (keysPerBatch)
+                QCOMPARE(store.read(QStringLiteral("key%1").arg(keysPerBatch - 1)), Json(keysPerBatch - 1));
+        }
+        QCOMPARE(files.of(store.filePath()), writes);
+        QCOMPARE(files.of(store.backupPath()), writes);
+        store.reload();
+        if (keysPerBatch)
+            QCOMPARE(store.read(QStringLiteral("key%1").arg(keysPerBatch - 1)), Json(keysPerBatch - 1));
+    }
+
+    void nestedAndUnwoundBatchesSaveOnce()
+    {
+        TempStore temp;
+        LocalStore &store = LocalStore::instance();
+        FileWrites files(temp.path());
+        try {
+            LocalStoreBatch outer(store);
+            store.write(QStringLiteral("a"), 1);
+            {
+                LocalStoreBatch inner(store);
+                store.write(QStringLiteral("b"), 2);
+            }
+            QCOMPARE(files.of(store.filePath()), 0);
+            throw std::runtime_error("stop");
+        } catch (const std::runtime_error &) {
+        }
+        QCOMPARE(files.of(store.filePath()), 1);
+        QCOMPARE(files.of(store.backupPath()), 1);
+        store.write(QStringLiteral("c"), 3);
+        QCOMPARE(files.of(store.filePath()), 2);
+        store.reload();
+        QCOMPARE(store.read(QStringLiteral("b")), Json(2));
+    }
+
+    void signInSavesOnceBeforeAndOnceAfterTheUsers()
+    {
+        BackOfficeFixture fixture;
+        fixture.server().onJson("POST", "/auth/v1/signin", 201, SignInAnswers::signIn());
+        fixture.server().onJson("GET", "/private/v1/users/list", 200, SignInAnswers::users());
+        LocalStore &store = LocalStore::instance();
+        FileWrites files(fixture.store().path());
+        QVERIFY(runTask(ApiService::signin(QStringLiteral("a"), QStringLiteral("b"))).succeeded());
+        QCOMPARE(files.of(store.filePath()), 2);
+        QCOMPARE(files.of(store.backupPath()), 2);
     }
 };
 

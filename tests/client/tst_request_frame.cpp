@@ -342,6 +342,8 @@ private slots:
         QTest::newRow("sale nan total") << "getSale" << QByteArray(R"({"content":{"id":4,"total":"nan","cashier":{"id":1}}})");
         QTest::newRow("token not text") << "postChangeCompany" << QByteArray(R"({"content":{"token":"x"}})");
         QTest::newRow("deep nesting") << "getItens" << QByteArray(20000, '[');
+        QTest::newRow("deep well-formed nesting")
+            << "getItens" << "{\"content\":" + QByteArray(100000, '[') + QByteArray(100000, ']') + "}";
     }
     void malformedSuccessIsAShapeError()
     {

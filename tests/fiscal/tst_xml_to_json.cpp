@@ -4,6 +4,16 @@
 
 #include "platform/xml_to_json.h"
 
+namespace {
+
+// depth elements <e> nested in one another around the text x.
+QString nestedXml(int depth)
+{
+    return QStringLiteral("<e>").repeated(depth) + QStringLiteral("x") + QStringLiteral("</e>").repeated(depth);
+}
+
+} // namespace
+
 class TestXmlToJson : public QObject
 {
     Q_OBJECT
@@ -13,6 +23,8 @@ private slots:
     void converts();
     void rejectsMalformed_data();
     void rejectsMalformed();
+    void readsTheDeepestAllowed();
+    void readsManyChildren();
 };
 
 void TestXmlToJson::converts_data()
@@ -81,17 +93,57 @@ void TestXmlToJson::rejectsMalformed_data()
     QTest::newRow("two roots") << "<a/><b/>";
     QTest::newRow("bad entity") << "<a>&nope;</a>";
     QTest::newRow("control character") << QString("<a>x") + QChar(0x01) + "</a>";
+    QTest::newRow("one level too deep") << nestedXml(int(XmlToJson::kMaxDepth) + 1);
+    QTest::newRow("far too deep") << nestedXml(100000);
 }
 
 void TestXmlToJson::rejectsMalformed()
 {
     QFETCH(QString, xml);
-    try {
-        XmlToJson::convert(xml);
-        QFAIL("no error");
-    } catch (const std::runtime_error &error) {
-        QVERIFY(QString::fromUtf8(error.what()).startsWith("XML inválido"));
+    for (bool keepAttributes : {false, true}) {
+        try {
+            XmlToJson::convert(xml, keepAttributes);
+            QFAIL("no error");
+        } catch (const std::runtime_error &error) {
+            QVERIFY(QString::fromUtf8(error.what()).startsWith("XML inválido"));
+        }
     }
+}
+
+void TestXmlToJson::readsTheDeepestAllowed()
+{
+    const Json converted = XmlToJson::convert(nestedXml(int(XmlToJson::kMaxDepth)));
+    const Json *value = &converted;
+    for (std::size_t level = 0; level < XmlToJson::kMaxDepth; ++level) {
+        QVERIFY(value->is_object() && value->contains("e"));
+        value = &(*value)["e"];
+    }
+    QCOMPARE(*value, Json("x"));
+}
+
+// Thousands of children, named alike or each its own, keep their order.
+void TestXmlToJson::readsManyChildren()
+{
+    constexpr int kChildren = 20000;
+    QString repeated = QStringLiteral("<a>");
+    QString distinct = QStringLiteral("<a>");
+    for (int i = 0; i < kChildren; ++i) {
+        repeated += QStringLiteral("<det><n>%1</n></det>").arg(i);
+        distinct += QStringLiteral("<c%1>%1</c%1>").arg(i);
+    }
+    repeated += QStringLiteral("</a>");
+    distinct += QStringLiteral("<c7>again</c7></a>");
+
+    const Json list = XmlToJson::convert(repeated)["a"]["det"];
+    QCOMPARE(list.size(), std::size_t(kChildren));
+    QCOMPARE(list[12345]["n"], Json("12345"));
+
+    const Json object = XmlToJson::convert(distinct)["a"];
+    QCOMPARE(object.size(), std::size_t(kChildren));
+    QCOMPARE(object.begin().key(), std::string("c0"));
+    QCOMPARE((--object.end()).key(), std::string("c19999"));
+    QCOMPARE(object["c7"], Json::array({"7", "again"}));
+    QCOMPARE(object["c19999"], Json("19999"));
 }
 
 QTEST_GUILESS_MAIN(TestXmlToJson)

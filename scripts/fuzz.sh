@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang under ASan and UBSan (in build-fuzz)
+# and runs each for the given number of seconds (default 60).
+#   scripts/fuzz.sh [seconds]
+# A crash stops the run with its input in build-fuzz/artifacts; make it a
+# fixture of a normal test once it is mended.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds="${1:-60}"
+build=build-fuzz
+
+# Fuzz-only packages: clang and its sanitizer and libFuzzer runtimes.
+fuzz_packages=(clang libclang-rt-14-dev)
+missing=()
+for p in "${fuzz_packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Run as root to install the missing packages." >&2
+        exit 1
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update
+    apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B "$build" -G Ninja -DPDV_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" >/dev/null
+cmake --build "$build" -j "${PDV_FUZZ_JOBS:-$(nproc)}"
+
+# Seed corpora: the fixtures, and small answers written here.
+seeds="$build/seeds"
+rm -rf "$seeds"
+mkdir -p "$seeds"/{json,xml,sat,feed}
+cp tests/fixtures/receipts/*.xml "$seeds/xml/"
+if [ -d ../shared/fixtures ]; then
+    find ../shared/fixtures -name '*.xml' -size -64k -exec cp {} "$seeds/xml/" \;
+fi
+printf '%s' '<a><b k="v">t</b><b/><c><![CDATA[x]]></c></a>' >"$seeds/xml/small.xml"
+printf '%s' '{"content":[{"id":1,"name":"Ana","email":"a@b.c","avatar_url":null}]}' >"$seeds/json/users.json"
+printf '%s' '{"content":{"id":4,"total":"10.50","subtotal":11,"discount":"0.50","cashier":{"id":1},"sale_items":[{"qty":"1.000","item_type":"Product","item_name":"X","item_id":2,"price":"10.50"}],"sale_payments":[{"amount":"10.50","payment_method_name":"Dinheiro"}]}}' >"$seeds/json/sale.json"
+printf '%s' '{"content":[{"id":2000,"available":"3.000","name":"Produto","amount":"9.90","price":null,"type":"Combo","items":[{"id":1,"name":"A","qty":1}]}]}' >"$seeds/json/items.json"
+printf '%s' '{"messages":["Credenciais inválidas"],"message":"x","error":{"a":1}}' >"$seeds/json/error.json"
+printf '%s' '{"authToken":"t","company":{"id":10,"name":"Loja","env_id":1},"companyId":10,"companies":[],"professionals":[{"id":7,"name":"Ana"}],"cashierID":-1}' >"$seeds/json/store.json"
+printf '%s' '123456|06000|0000|Emitido com sucesso + conteudo notas.|||PD94bWw=|20240301101010|CFe35240312345678000190590001234560000011234567|10.50|12345678000190|QRCODE' >"$seeds/sat/sale.txt"
+printf '%s' '123456|07000|0000|Cupom cancelado com sucesso|||PD94bWwgdmVyc2lvbj0iMS4wIj8+PGE+eDwvYT4=' >"$seeds/sat/cancel.txt"
+printf '%s' '<?xml version="1.0" encoding="utf-8"?><rss version="2.0" xmlns:sparkle="http://www.andymatuschak.org/xml-namespaces/sparkle"><channel><title>PDV</title><item><title>1.2.0</title><enclosure url="https://example.com/a.exe" length="1" sparkle:version="1.2.0" sparkle:edSignature="U0lH"/></item><item><sparkle:version>1.3.0</sparkle:version><enclosure url="https://example.com/b.exe" version="1.3.0"/></item></channel></rss>' >"$seeds/feed/appcast.xml"
+
+declare -A seed_of=(
+    [fuzz_api_answer]=json
+    [fuzz_local_store]=json
+    [fuzz_xml_to_json]=xml
+    [fuzz_fiscal_document]=xml
+    [fuzz_sat_reply]=sat
+    [fuzz_updater_feed]=feed
+)
+mkdir -p "$build/artifacts"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8
+for target in fuzz_api_answer fuzz_xml_to_json fuzz_fiscal_document fuzz_sat_reply fuzz_local_store fuzz_updater_feed; do
+    corpus="$build/corpus/$target"
+    mkdir -p "$corpus"
+    echo "== $target (${seconds} s)"
+    "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=262144 \
+        -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-" \
+        "$corpus" "$seeds/${seed_of[$target]}" 2>"$build/$target.log" \
+        || { tail -n 60 "$build/$target.log"; echo "$target found a crash: see $build/artifacts" >&2; exit 1; }
+    grep -E '^stat::number_of_executed_units|^#[0-9]+.*DONE' "$build/$target.log" | tail -n 2 || true
+done
+echo "No crash in ${seconds} s per target."
