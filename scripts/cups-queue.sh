@@ -5,14 +5,21 @@
 #   scripts/cups-queue.sh [env-file]   (default: build/cups-queue.env)
 # Queue name: $PDV_TEST_PRINTER_QUEUE (default PDV_TEST_RAW).
 # Captured jobs: $PDV_PRINT_CAPTURE_DIR (default /var/spool/pdv-capture/<queue>).
+# Also starts a private cupsd with a tiny request size limit on
+# 127.0.0.1:$PDV_TEST_LIMITED_CUPS_PORT (default 8632), for refused jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 env_file="${1:-build/cups-queue.env}"
 queue="${PDV_TEST_PRINTER_QUEUE:-PDV_TEST_RAW}"
 capture_dir="${PDV_PRINT_CAPTURE_DIR:-/var/spool/pdv-capture/$queue}"
+limited_port="${PDV_TEST_LIMITED_CUPS_PORT:-8632}"
 backend_dir=/usr/lib/cups/backend
 
+if [[ ! "$limited_port" =~ ^[0-9]+$ ]]; then
+    echo "cups-queue: port must be a number" >&2
+    exit 1
+fi
 if [[ ! "$queue" =~ ^[A-Za-z0-9_]+$ ]]; then
     echo "cups-queue: queue name must be letters, digits and _" >&2
     exit 1
@@ -55,6 +62,56 @@ cupsaccept "$queue"
 # Jobs of earlier runs are not kept.
 find "$capture_dir" -maxdepth 1 -name 'job-*.prn' -type f -delete
 
+# A second, private scheduler on a loopback port that refuses requests over a
+# few kilobytes (it answers 413 and cancels the job), with two queues: one
+# that captures like the queue above, and one whose device always fails, so
+# that its jobs are aborted.
+limited_root=/var/lib/pdv-cups-limited
+limited_server="127.0.0.1:$limited_port"
+limited_queue=PDV_TEST_LIMITED
+aborting_queue=PDV_TEST_ABORTING
+limited_capture_dir="$limited_root/capture"
+
+limited_running() {
+    lpstat -h "$limited_server" -r 2>/dev/null | grep -q "is running"
+}
+
+if ! limited_running; then
+    echo "cups-queue: starting the size-limited cupsd on $limited_server"
+    install -d -m 0755 "$limited_root" "$limited_capture_dir"
+    for sub in conf state cache spool log tmp run; do
+        install -d -m 0755 "$limited_root/$sub"
+    done
+    sed "s|@ROOT@|$limited_root|g" scripts/cups/limited-cups-files.conf > "$limited_root/conf/cups-files.conf"
+    sed -e "s|@ROOT@|$limited_root|g" -e "s|@SERVER@|$limited_server|g" scripts/cups/limited-cupsd.conf \
+        > "$limited_root/conf/cupsd.conf"
+    setsid cupsd -f -c "$limited_root/conf/cupsd.conf" -s "$limited_root/conf/cups-files.conf" \
+        </dev/null >>"$limited_root/log/cupsd.out" 2>&1 &
+    echo $! > "$limited_root/run/cupsd.pid"
+    for _ in $(seq 1 50); do
+        limited_running && break
+        sleep 0.2
+    done
+    if ! limited_running; then
+        echo "cups-queue: the size-limited cupsd did not start" >&2
+        exit 1
+    fi
+fi
+
+lpadmin -h "$limited_server" -p "$limited_queue" -v "capture:$limited_capture_dir" -o printer-is-shared=false
+lpadmin -h "$limited_server" -p "$aborting_queue" -v "capture:$limited_root/no-such-folder" \
+    -o printer-is-shared=false -o printer-error-policy=abort-job
+for q in "$limited_queue" "$aborting_queue"; do
+    cupsenable -h "$limited_server" "$q"
+    cupsaccept -h "$limited_server" "$q"
+done
+find "$limited_capture_dir" -maxdepth 1 -name 'job-*.prn' -type f -delete
+
 mkdir -p "$(dirname "$env_file")"
-printf 'queue=%s\ncapture_dir=%s\n' "$queue" "$capture_dir" > "$env_file"
+{
+    printf 'queue=%s\ncapture_dir=%s\n' "$queue" "$capture_dir"
+    printf 'limited_server=%s\nlimited_queue=%s\nlimited_capture_dir=%s\naborting_queue=%s\n' \
+        "$limited_server" "$limited_queue" "$limited_capture_dir" "$aborting_queue"
+} > "$env_file"
 echo "cups-queue: $queue ready, jobs land in $capture_dir"
+echo "cups-queue: $limited_queue and $aborting_queue ready on $limited_server (stop it: kill \$(cat $limited_root/run/cupsd.pid))"

@@ -4,7 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
-# The raw queue of the printing tests; they find it through build/cups-queue.env.
+# The raw queues of the printing tests (and the private, size-limited
+# scheduler of the refused-job tests); they find them through build/cups-queue.env.
 scripts/cups-queue.sh build/cups-queue.env
 
 cmake --preset default

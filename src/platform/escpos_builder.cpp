@@ -3,6 +3,7 @@
 #include "platform/escpos_encoder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -28,6 +29,42 @@ QString placed(const QString &text, int width, EscPosAlign align)
         break;
     }
     return text + QString(pad, QLatin1Char(' '));
+}
+
+// Capacity of the largest symbol (version 40) by level, for data of digits
+// only, of the alphanumeric set, and of any bytes.
+struct QrCapacity
+{
+    int numeric;
+    int alphanumeric;
+    int bytes;
+};
+
+QrCapacity qrCapacity(EscPosQrLevel level)
+{
+    switch (level) {
+    case EscPosQrLevel::L: return { 7089, 4296, 2953 };
+    case EscPosQrLevel::M: return { 5596, 3391, 2331 };
+    case EscPosQrLevel::Q: return { 3993, 2420, 1663 };
+    case EscPosQrLevel::H: return { 3057, 1852, 1273 };
+    }
+    return { 0, 0, 0 };
+}
+
+bool isQrAlphanumeric(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c != 0 && std::strchr(" $%*+-./:", c) != nullptr);
+}
+
+bool qrPayloadFits(const QByteArray &payload, EscPosQrLevel level)
+{
+    const QrCapacity capacity = qrCapacity(level);
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (std::all_of(payload.begin(), payload.end(), isDigit))
+        return payload.size() <= capacity.numeric;
+    if (std::all_of(payload.begin(), payload.end(), isQrAlphanumeric))
+        return payload.size() <= capacity.alphanumeric;
+    return payload.size() <= capacity.bytes;
 }
 
 void appendQrFunction(QByteArray &out, char fn, const QByteArray &params)
@@ -87,7 +124,7 @@ EscPosBuilder &EscPosBuilder::text(const QString &text, const EscPosStyle &style
         appendBold(true);
     if (sized)
         appendSize(style.width, style.height);
-    const QStringList lines = wrap(text, room);
+    const QStringList lines = wrap(EscPosEncoder::printable(text), room);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         m_bytes.append(EscPosEncoder::encode(lines[i]));
         if (i + 1 < lines.size())
@@ -132,7 +169,7 @@ EscPosBuilder &EscPosBuilder::row(const std::vector<EscPosColumn> &columns)
     for (const EscPosColumn &column : columns) {
         const int room = column.width * m_profile.charsPerUnit() / clampSize(column.style.width);
         rooms.push_back(room);
-        cells.push_back(wrap(column.text, room));
+        cells.push_back(wrap(EscPosEncoder::printable(column.text), room));
         lineCount = std::max(lineCount, cells.back().size());
     }
 
@@ -184,8 +221,8 @@ EscPosBuilder &EscPosBuilder::qrCode(const QString &data, int moduleSize, EscPos
     const QByteArray payload = EscPosEncoder::encode(data);
     if (payload.isEmpty())
         return *this;
-    if (payload.size() > 7089)
-        throw std::invalid_argument("QR code data longer than 7089 bytes");
+    if (!qrPayloadFits(payload, level))
+        throw std::invalid_argument("QR code data longer than the largest QR code holds");
     align(alignment);
     appendQrFunction(m_bytes, 'A', QByteArray("\x32\x00", 2));                     // model 2
     appendQrFunction(m_bytes, 'C', QByteArray(1, char(std::clamp(moduleSize, 1, 16))));
@@ -206,6 +243,11 @@ EscPosBuilder &EscPosBuilder::raw(const QByteArray &bytes)
 {
     m_bytes.append(bytes);
     return *this;
+}
+
+bool EscPosBuilder::qrCodeFits(const QString &data, EscPosQrLevel level)
+{
+    return qrPayloadFits(EscPosEncoder::encode(data), level);
 }
 
 QStringList EscPosBuilder::wrap(const QString &text, int width)

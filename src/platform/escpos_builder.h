@@ -18,6 +18,8 @@ enum class EscPosQrLevel { L = 48, M = 49, Q = 50, H = 51 };
 // row operations set the alignment they need, so a raw alignment command only
 // affects what the caller prints itself (rule lines, QR codes without alignment).
 //
+// Texts are measured as they print (EscPosEncoder::printable): one column per
+// printed character, whatever the text's Unicode form.
 // Wrapping: a text longer than its room (the line for text(), the column for row())
 // breaks at blanks onto further lines; a word longer than the room is cut. A row
 // whose cells wrap prints as several lines, the other cells blank on the extra lines.
@@ -41,6 +43,7 @@ public:
     EscPosBuilder &rule(QChar ch = QLatin1Char('-'));
     EscPosBuilder &emptyLines(int count);     // count x LF
     EscPosBuilder &feed(int lines);           // ESC d n
+    // Throws std::invalid_argument for data that does not fit (qrCodeFits).
     EscPosBuilder &qrCode(const QString &data, int moduleSize = 4,
                           EscPosQrLevel level = EscPosQrLevel::L,
                           EscPosAlign align = EscPosAlign::Center);
@@ -48,7 +51,12 @@ public:
     EscPosBuilder &cut(int linesBefore = 5);
     EscPosBuilder &raw(const QByteArray &bytes);
 
-    // The wrapping rule above, for a room of width characters.
+    // Whether the data, as it is sent, fits in the largest QR code of that
+    // error correction level.
+    static bool qrCodeFits(const QString &data, EscPosQrLevel level);
+
+    // The wrapping rule above, for a room of width characters (of a text
+    // already in printable form).
     static QStringList wrap(const QString &text, int width);
 
 private:

@@ -47,15 +47,6 @@ bool isAscii(const QString &text)
     return true;
 }
 
-bool hasCombiningMark(const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.isMark())
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 QByteArray EscPosEncoder::encode(const QString &text)
@@ -67,11 +58,15 @@ QByteArray EscPosEncoder::encode(const QString &text)
             out.append(toByte(c.unicode()));
         return out;
     }
-    // Composed form first, so a letter typed with a combining accent prints as one character.
-    const QString composed = hasCombiningMark(text) ? text.normalized(QString::NormalizationForm_C) : text;
-    for (const char32_t c : composed.toUcs4())
+    // Composed first, so a letter typed with a combining accent prints as one character.
+    for (const char32_t c : text.normalized(QString::NormalizationForm_C).toUcs4())
         out.append(toByte(c));
     return out;
+}
+
+QString EscPosEncoder::printable(const QString &text)
+{
+    return decode(encode(text));
 }
 
 QString EscPosEncoder::decode(const QByteArray &bytes)

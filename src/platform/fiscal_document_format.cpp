@@ -1,11 +1,13 @@
 #include "platform/fiscal_document_format.h"
 
+#include "platform/decimal_text.h"
 #include "platform/fiscal_document_error.h"
 
 #include <QHash>
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace {
@@ -43,12 +45,11 @@ bool isDecimalText(const QString &text)
 double FiscalDocumentFormat::decimal(const QString &text)
 {
     const QString trimmed = text.trimmed();
-    if (!isDecimalText(trimmed))
+    const std::optional<double> value =
+        isDecimalText(trimmed) ? DecimalText::parse(trimmed.toStdString()) : std::nullopt;
+    if (!value)
         throw FiscalDocumentError("valor decimal inválido: \"" + text.toStdString() + "\"");
-    const double value = std::strtod(trimmed.toLatin1().constData(), nullptr);
-    if (!std::isfinite(value))
-        throw FiscalDocumentError("valor decimal inválido: \"" + text.toStdString() + "\"");
-    return value;
+    return *value;
 }
 
 QString FiscalDocumentFormat::money(const QString &decimalText)

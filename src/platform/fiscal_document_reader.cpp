@@ -2,6 +2,7 @@
 
 #include "platform/fiscal_document_error.h"
 #include "platform/fiscal_document_format.h"
+#include "platform/local_date_time.h"
 #include "platform/xml_to_json.h"
 
 #include <initializer_list>
@@ -118,7 +119,8 @@ QString keyFromId(const Json *infoNode, const char *prefix)
 // CF-e: emission date and time as AAAAMMDDHHMMSS from dEmi and hEmi.
 QDateTime cfeEmission(const QString &date, const QString &time)
 {
-    return QDateTime::fromString(date + time, QStringLiteral("yyyyMMddHHmmss"));
+    return LocalDateTime::at(QDate::fromString(date, QStringLiteral("yyyyMMdd")),
+                             QTime::fromString(time, QStringLiteral("HHmmss")));
 }
 
 FiscalDocument readCfe(const Json &root)

@@ -26,6 +26,7 @@ LocalStore &LocalStore::instance()
 Json LocalStore::read(const QString &key) const
 {
     ensureLoaded();
+    ++m_reads;
     const auto it = m_values.find(key.toStdString());
     return it == m_values.end() ? Json() : *it;
 }

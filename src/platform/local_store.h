@@ -21,6 +21,9 @@ public:
     // JSON null for a key that was never written.
     Json read(const QString &key) const;
     void write(const QString &key, Json value);
+    // How many reads the store has served: lets tests see that a screen
+    // reads once instead of polling.
+    quint64 readCount() const { return m_reads; }
 
     void setMemoryOnlyKeys(const QSet<QString> &keys);
     void setSanitiser(Sanitiser sanitiser);
@@ -45,6 +48,7 @@ private:
 
     QString m_folder;
     mutable bool m_loaded = false;
+    mutable quint64 m_reads = 0;
     mutable Json m_values = Json::object();
     QSet<QString> m_memoryOnly;
     Sanitiser m_sanitiser;

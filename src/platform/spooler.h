@@ -22,10 +22,14 @@ namespace SpoolerError {
 constexpr std::uint32_t Success = 0;
 constexpr std::uint32_t InvalidHandle = 6;
 constexpr std::uint32_t NotEnoughMemory = 8;
+constexpr std::uint32_t NotReady = 21;
 constexpr std::uint32_t WriteFault = 29;
 constexpr std::uint32_t GenFailure = 31;
+constexpr std::uint32_t PrintCancelled = 63;
 constexpr std::uint32_t InvalidParameter = 87;
 constexpr std::uint32_t InvalidLevel = 124;
+constexpr std::uint32_t FileTooLarge = 223;
+constexpr std::uint32_t Timeout = 1460;
 constexpr std::uint32_t ServerUnavailable = 1722;
 constexpr std::uint32_t InvalidPrinterName = 1801;
 constexpr std::uint32_t InvalidDataType = 1804;
@@ -45,6 +49,8 @@ public:
     virtual int writePrinter(SpoolerHandle handle, const void *buffer, std::uint32_t length,
                              std::uint32_t *written) = 0;
     virtual int endPagePrinter(SpoolerHandle handle) = 0;
+    // 0 when the spooler refuses the document at its end (too large, job
+    // cancelled or aborted): the document is not printed.
     virtual int endDocPrinter(SpoolerHandle handle) = 0;
     virtual int closePrinter(SpoolerHandle handle) = 0;
     virtual std::uint32_t lastError() const = 0;

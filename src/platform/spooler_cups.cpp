@@ -4,8 +4,10 @@
 
 #include <cups/cups.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -77,6 +79,83 @@ std::uint32_t errorFromCups()
     }
 }
 
+// Why the scheduler refused a document at its end.
+std::uint32_t finishError(http_t *http)
+{
+    if (httpGetStatus(http) == HTTP_STATUS_REQUEST_TOO_LARGE
+        || cupsLastError() == IPP_STATUS_ERROR_REQUEST_ENTITY)
+        return SpoolerError::FileTooLarge;
+    return errorFromCups();
+}
+
+struct JobStatus
+{
+    bool known = false;
+    ipp_jstate_t state = IPP_JSTATE_PENDING;
+    bool printerStopped = false;
+};
+
+JobStatus jobStatus(http_t *http, int jobId)
+{
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d",
+                     jobId);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    static const char *const wanted[] = { "job-state", "job-state-reasons" };
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
+
+    JobStatus status;
+    ipp_t *response = cupsDoRequest(http, request, "/jobs/");
+    if (response && cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE) {
+        if (ipp_attribute_t *state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM)) {
+            status.known = true;
+            status.state = ipp_jstate_t(ippGetInteger(state, 0));
+        }
+        if (ipp_attribute_t *reasons = ippFindAttribute(response, "job-state-reasons", IPP_TAG_KEYWORD))
+            status.printerStopped = ippContainsString(reasons, "printer-stopped") != 0;
+    }
+    ippDelete(response);
+    return status;
+}
+
+// Success once the job is completed; otherwise the code of why it will not
+// print (or has not printed within the limit).
+std::uint32_t waitForJob(http_t *http, int jobId, std::chrono::milliseconds limit)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + limit;
+    std::chrono::milliseconds pause(20);
+    for (;;) {
+        const JobStatus status = jobStatus(http, jobId);
+        if (!status.known) {
+            // A finished job the scheduler keeps no history of is gone at once.
+            return cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND ? SpoolerError::Success : errorFromCups();
+        }
+        switch (status.state) {
+        case IPP_JSTATE_COMPLETED:
+            return SpoolerError::Success;
+        case IPP_JSTATE_CANCELED:
+            return SpoolerError::PrintCancelled;
+        case IPP_JSTATE_ABORTED:
+            return SpoolerError::GenFailure;
+        case IPP_JSTATE_HELD:
+        case IPP_JSTATE_STOPPED:
+            return SpoolerError::NotReady;
+        case IPP_JSTATE_PENDING:
+        case IPP_JSTATE_PROCESSING:
+            if (status.printerStopped)
+                return SpoolerError::NotReady;
+            break;
+        }
+        if (Clock::now() >= deadline)
+            return SpoolerError::Timeout;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(200));
+    }
+}
+
 void cancelUnfinishedJob(CupsPrinter *printer)
 {
     if (printer->documentOpen) {
@@ -88,6 +167,11 @@ void cancelUnfinishedJob(CupsPrinter *printer)
     printer->jobId = 0;
 }
 
+}
+
+SpoolerCups::SpoolerCups(std::chrono::milliseconds jobWaitLimit)
+    : m_jobWaitLimit(jobWaitLimit)
+{
 }
 
 int SpoolerCups::fail(std::uint32_t code)
@@ -208,8 +292,11 @@ int SpoolerCups::endDocPrinter(SpoolerHandle handle)
     printer->documentOpen = false;
     printer->pageOpen = false;
     const ipp_status_t status = cupsFinishDocument(printer->http, printer->queue.c_str());
-    if (status > IPP_STATUS_OK_EVENTS_COMPLETE) {
-        const std::uint32_t code = errorFromCups();
+    const std::uint32_t code = status > IPP_STATUS_OK_EVENTS_COMPLETE
+        ? finishError(printer->http)
+        : waitForJob(printer->http, printer->jobId, m_jobWaitLimit);
+    if (code != SpoolerError::Success) {
+        // Whatever is left of a refused job must not print later on its own.
         cancelUnfinishedJob(printer);
         return fail(code);
     }

@@ -4,11 +4,18 @@
 
 #include "platform/spooler.h"
 
+#include <chrono>
+
 // Raw jobs to a CUPS queue: each document is sent as it is
-// (application/vnd.cups-raw), one job per document.
+// (application/vnd.cups-raw), one job per document. The end of a document
+// waits, at most jobWaitLimit, for the job to be completed: a job the
+// scheduler refuses, cancels or aborts fails endDocPrinter, and one that is
+// held, stopped or still unfinished at the limit is cancelled and fails it.
 class SpoolerCups : public Spooler
 {
 public:
+    explicit SpoolerCups(std::chrono::milliseconds jobWaitLimit = std::chrono::seconds(10));
+
     int openPrinter(const char16_t *printerName, SpoolerHandle *handle, void *defaults) override;
     std::uint32_t startDocPrinter(SpoolerHandle handle, std::uint32_t level,
                                   const SpoolerDocInfo *docInfo) override;
@@ -24,6 +31,7 @@ private:
     int fail(std::uint32_t code);
     int succeed();
 
+    std::chrono::milliseconds m_jobWaitLimit;
     std::uint32_t m_lastError = SpoolerError::Success;
 };
 

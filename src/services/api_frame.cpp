@@ -22,7 +22,11 @@
 
 namespace {
 
-constexpr int kTimeoutMs = 30000;
+std::chrono::milliseconds &transferTimeoutSetting()
+{
+    static std::chrono::milliseconds timeout{30000};
+    return timeout;
+}
 
 // Sends no cookies and keeps none: every request carries the four headers only.
 class NoCookies : public QNetworkCookieJar
@@ -51,6 +55,9 @@ QString valueText(const Json &value)
 
 QString networkErrorName(QNetworkReply::NetworkError error)
 {
+    // Nothing here cancels a reply but the transfer timeout.
+    if (error == QNetworkReply::OperationCanceledError)
+        return QStringLiteral("no answer within %1 ms").arg(transferTimeoutSetting().count());
     return QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error));
 }
 
@@ -68,6 +75,16 @@ QString stripTrailingSlash(QString base)
 }
 
 } // namespace
+
+std::chrono::milliseconds ApiFrame::transferTimeout()
+{
+    return transferTimeoutSetting();
+}
+
+void ApiFrame::setTransferTimeout(std::chrono::milliseconds timeout)
+{
+    transferTimeoutSetting() = timeout;
+}
 
 ApiFrame::Headers ApiFrame::headers()
 {
@@ -127,7 +144,7 @@ QCoro::Task<ApiAnswer> ApiFrame::send(QByteArray verb, QString path, QString que
         else
             request.setRawHeader(name, value);
     }
-    request.setTransferTimeout(kTimeoutMs);
+    request.setTransferTimeout(static_cast<int>(transferTimeoutSetting().count()));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     if (request.url().scheme() == QLatin1String("https")) {
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();

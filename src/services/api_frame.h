@@ -5,6 +5,7 @@
 #include <QPair>
 #include <QString>
 #include <QCoroTask>
+#include <chrono>
 #include <string>
 #include <vector>
 #include <optional>
@@ -53,6 +54,11 @@ public:
     static Json objectAt(const ApiAnswer &answer, const Json &document, const std::vector<std::string> &keys);
     static Json listAt(const ApiAnswer &answer, const Json &document, const std::vector<std::string> &keys);
     static ApiError shape(const ApiAnswer &answer, const QString &what);
+
+    // How long a request may go without receiving anything before it fails
+    // as a transport failure: 30 s unless set otherwise.
+    static std::chrono::milliseconds transferTimeout();
+    static void setTransferTimeout(std::chrono::milliseconds timeout);
 
     // Whether requests may go to this base address.
     static bool allowedBase(const QString &base);

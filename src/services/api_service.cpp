@@ -1,52 +1,77 @@
 #include "services/api_service.h"
 
+#include <type_traits>
+
 #include "app/models/model_error.h"
 #include "platform/local_store.h"
+#include "services/api_endpoint.h"
 #include "services/request_text.h"
 #include "services/store_policy.h"
 
 namespace {
 
 using Kind = ApiError::Kind;
-using Decoding = ApiFrame::Decoding;
-using Keys = std::vector<std::string>;
+constexpr auto Utf8 = ApiEndpoint::Decoding::Utf8;
+constexpr auto Declared = ApiEndpoint::Decoding::Declared;
+constexpr std::optional<ApiEndpoint::Decoding> Unread;
 
-const QByteArray kGet = "GET";
-const QByteArray kPost = "POST";
-const QByteArray kPut = "PUT";
-const QByteArray kDelete = "DELETE";
-
-template<typename... Key>
-Keys keys(Key... key)
-{
-    return Keys{std::string(key)...};
-}
-
-// An answer of the expected status and the value read at its key path.
-struct Reading {
-    ApiAnswer answer;
-    Json value;
-};
-
-// Sends, checks the status and reads the value at keys of the decoded body.
-QCoro::Task<Reading> fetch(QByteArray verb, QString path, QString query, std::optional<Json> body,
-                           int expected, Kind kind, Decoding decoding, Keys keys)
-{
-    ApiAnswer answer = co_await ApiFrame::send(verb, path, query, std::move(body));
-    ApiFrame::expect(answer, expected, kind);
-    const Json document = ApiFrame::decode(answer, decoding);
-    Json value = ApiFrame::at(answer, document, keys);
-    co_return Reading{std::move(answer), std::move(value)};
-}
-
-// Sends and checks the status; the body is not read.
-QCoro::Task<bool> confirm(QByteArray verb, QString path, QString query, std::optional<Json> body,
-                          int expected, Kind kind)
-{
-    const ApiAnswer answer = co_await ApiFrame::send(verb, path, query, std::move(body));
-    ApiFrame::expect(answer, expected, kind);
-    co_return true;
-}
+// Every endpoint: verb, path, expected status, error kind, decoding of a
+// success, key path of the result.
+namespace Route {
+using E = ApiEndpoint;
+// Authentication and the signed-in user.
+constexpr E signin{"POST", "/auth/v1/signin", 201, Kind::Messages, Utf8, "content"};
+constexpr E forgotPassword{"POST", "/auth/v1/authentications/forgot_password", 201, Kind::Forgot, Unread, ""};
+constexpr E changePassword{"POST", "/private/v1/users/change_password", 201, Kind::Message, Unread, ""};
+constexpr E changeCompany{"POST", "/private/v1/users/change_company", 201, Kind::Messages, Declared, "content"};
+constexpr E users{"GET", "/private/v1/users/list", 200, Kind::Messages, Declared, "content"};
+// Catalogue, sales and fiscal.
+constexpr E items{"GET", "/private/v1/items/list", 200, Kind::Messages, Utf8, "content"};
+constexpr E products{"GET", "/private/v1/products/list", 200, Kind::Messages, Utf8, "content"};
+constexpr E productByBarcode{"GET", "/private/v1/products/get_product_by_barcode", 200, Kind::Messages, Utf8, "content"};
+constexpr E paymentMethods{"GET", "/private/v1/payment_methods/list", 200, Kind::Messages, Utf8, "content"};
+constexpr E cardBrands{"GET", "/private/v1/payment_method_flags/list", 200, Kind::Messages, Utf8, "content"};
+constexpr E recordSale{"POST", "/private/v1/pos", 201, Kind::Messages, Declared, "content.id"};
+constexpr E cancelSale{"DELETE", "/private/v1/pos/%1", 200, Kind::False, Unread, ""};
+constexpr E issueCfe{"PUT", "/private/v1/pos/cfe_issue", 200, Kind::Messages, Declared, "content"};
+constexpr E sale{"GET", "/private/v1/sales/%1", 200, Kind::Messages, Utf8, "content"};
+constexpr E saleShown{"GET", "/private/v1/sales/%1", 200, Kind::Exception, Utf8, "content"};
+constexpr E sales{"GET", "/private/v1/sales/list", 200, Kind::Messages, Utf8, "content.sales"};
+constexpr E danfe{"POST", "/private/v1/nfces", 201, Kind::Message, Declared, "content"};
+constexpr E emailNfe{"GET", "/private/v1/nfces/print", 200, Kind::Message, Unread, ""};
+// Registers and finance.
+constexpr E checkCashier{"GET", "/private/v1/cashiers/check_cashier", 200, Kind::FixedText, Declared, "content",
+                         "Failed to load check cashiers", 404};
+constexpr E openCashier{"POST", "/private/v1/cashiers", 201, Kind::Messages, Unread, ""};
+constexpr E startAmount{"PUT", "/private/v1/cashiers/%1", 200, Kind::Messages, Unread, ""};
+constexpr E cashierPosition{"GET", "/private/v1/cashiers/%1", 200, Kind::Messages, Utf8, "content"};
+constexpr E closeCashier{"DELETE", "/private/v1/cashiers", 200, Kind::Messages, Unread, ""};
+constexpr E reopenCashier{"GET", "/private/v1/cashiers/reopen", 200, Kind::Messages, Unread, ""};
+constexpr E cashiers{"GET", "/private/v1/cashiers/list", 200, Kind::Messages, Declared, "content.cashier"};
+constexpr E cashierSales{"GET", "/private/v1/cashiers/%1/sales", 200, Kind::Messages, Utf8, "content"};
+constexpr E cashierEntries{"GET", "/private/v1/cashiers/%1/entries", 200, Kind::Messages, Utf8, "content"};
+constexpr E categories{"GET", "/private/v1/categories/list", 200, Kind::Messages, Utf8, "content.categories"};
+constexpr E newEntry{"POST", "/private/v1/entries", 201, Kind::Messages, Unread, ""};
+constexpr E entries{"GET", "/private/v1/entries/list", 200, Kind::Messages, Utf8, "content.entries"};
+constexpr E cancelEntry{"DELETE", "/entries/%1", 200, Kind::False, Unread, ""};
+// Customers, stock, reports and appointments.
+constexpr E customers{"GET", "/private/v1/contacts/list", 200, Kind::Messages, Utf8, "content.contacts"};
+constexpr E customer{"GET", "/private/v1/contacts/%1", 200, Kind::Messages, Utf8, "content"};
+constexpr E newCustomer{"POST", "/private/v1/contacts", 201, Kind::Messages, Unread, ""};
+constexpr E updateCustomer{"PUT", "/private/v1/contacts/%1", 200, Kind::Messages, Unread, ""};
+constexpr E states{"GET", "/private/v1/states/list", 200, Kind::Messages, Utf8, "content"};
+constexpr E cities{"GET", "/private/v1/cities/list", 200, Kind::Messages, Utf8, "content"};
+constexpr E channels{"GET", "/private/v1/channels/list", 200, Kind::Messages, Utf8, "content"};
+constexpr E materials{"GET", "/materials", 200, Kind::Messages, Declared, "materials"};
+constexpr E newMaterial{"POST", "/materials", 200, Kind::Messages, Unread, ""};
+constexpr E adjust{"POST", "/private/v1/adjusts/%1", 201, Kind::Messages, Unread, ""};
+constexpr E salesPerProfessional{"GET", "/reports/sales_per_professional", 200, Kind::Messages, Declared, "professionals"};
+constexpr E appointments{"GET", "/appointments", 200, Kind::Messages, Declared, "appointments"};
+constexpr E newAppointment{"POST", "/appointments", 200, Kind::Messages, Unread, ""};
+constexpr E updateAppointment{"PUT", "/appointments/%1", 200, Kind::Messages, Unread, ""};
+constexpr E appointmentHistory{"GET", "/appointments/%1/history", 200, Kind::Messages, Declared, ""};
+constexpr E services{"GET", "/private/v1/services/list", 200, Kind::Messages, Utf8, "content"};
+} // namespace Route
 
 // Runs a record reading; its failure becomes a Shape error of the answer.
 template<typename Parse>
@@ -61,33 +86,74 @@ auto readRecords(const ApiAnswer &answer, Parse parse) -> decltype(parse())
     }
 }
 
-template<typename Parse>
-QCoro::Task<decltype(std::declval<Parse>()(Json()))> getList(QString path, QString query, Decoding decoding,
-                                                            Keys keys, Parse parse)
+// Calls the endpoint and completes with what read makes of its reading.
+template<typename Read>
+QCoro::Task<std::invoke_result_t<Read, const ApiReading &>> call(ApiEndpoint endpoint, ApiRequest request, Read read)
 {
-    const Reading reading = co_await fetch(kGet, path, query, std::nullopt, 200, Kind::Messages, decoding, keys);
-    const Json list = ApiFrame::listAt(reading.answer, reading.value, {});
-    co_return readRecords(reading.answer, [&] { return parse(list); });
+    const ApiReading reading = co_await ApiEndpoint::exchange(endpoint, std::move(request));
+    co_return readRecords(reading.answer, [&] { return read(reading); });
+}
+
+// Readings of a result.
+
+bool confirmed(const ApiReading &)
+{
+    return true;
+}
+
+Json object(const ApiReading &reading)
+{
+    return ApiFrame::objectAt(reading.answer, reading.value, {});
+}
+
+// The records of the list at the key path.
+template<typename Parse>
+auto listBy(Parse parse)
+{
+    return [parse](const ApiReading &reading) { return parse(ApiFrame::listAt(reading.answer, reading.value, {})); };
+}
+
+// A list of one record: the object at the key path.
+template<typename Parse>
+auto oneBy(Parse parse)
+{
+    return [parse](const ApiReading &reading) { return parse(Json::array({object(reading)})); };
+}
+
+// One record: the object at the key path.
+template<typename Parse>
+auto recordBy(Parse parse)
+{
+    return [parse](const ApiReading &reading) { return parse(object(reading)); };
+}
+
+// The open register, or the record of id -1 when none is open.
+QList<CheckCashier> openRegister(const ApiReading &reading)
+{
+    const Json value = reading.value.is_null() ? Json{{"id", -1}} : reading.value;
+    if (!value.is_object())
+        throw ApiFrame::shape(reading.answer, QStringLiteral("no object where an object is read"));
+    return {CheckCashier::fromJson(value)};
+}
+
+ApiRequest withBody(Json body, QString pathValue = QString())
+{
+    return ApiRequest{std::move(pathValue), QString(), std::move(body)};
+}
+
+ApiRequest withQuery(const RequestText::Query &pairs, QString pathValue = QString())
+{
+    return ApiRequest{std::move(pathValue), RequestText::query(pairs), std::nullopt};
+}
+
+ApiRequest forId(qint64 id)
+{
+    return ApiRequest{QString::number(id), QString(), std::nullopt};
 }
 
 LocalStore &store()
 {
     return StorePolicy::store();
-}
-
-QString idPath(const char *prefix, qint64 id, const char *suffix = "")
-{
-    return QString::fromLatin1(prefix) + QString::number(id) + QString::fromLatin1(suffix);
-}
-
-Json optionalId(const std::optional<qint64> &id)
-{
-    return id ? Json(*id) : Json();
-}
-
-Json optionalText(const std::optional<QString> &text)
-{
-    return text ? Json(text->toStdString()) : Json();
 }
 
 // A value of the sign-in answer must be of its kind or absent.
@@ -114,11 +180,12 @@ ApiFrame::Headers ApiService::authHeader()
     return ApiFrame::headers();
 }
 
+// Authentication and the signed-in user.
+
 QCoro::Task<bool> ApiService::signin(QString email, QString password)
 {
     const Json body = {{"email", email.toStdString()}, {"password", password.toStdString()}};
-    const Reading reading = co_await fetch(kPost, QStringLiteral("/auth/v1/signin"), QString(), body, 201,
-                                           Kind::Messages, Decoding::Utf8, keys("content"));
+    const ApiReading reading = co_await ApiEndpoint::exchange(Route::signin, withBody(body));
     const ApiAnswer &answer = reading.answer;
     const Json &content = reading.value;
     const Json user = ApiFrame::at(answer, content, {"user"});
@@ -133,7 +200,7 @@ QCoro::Task<bool> ApiService::signin(QString email, QString password)
         throw ApiFrame::shape(answer, QStringLiteral("no object at content.user.default_company"));
     const Company record = readRecords(answer, [&] { return Company::fromJson(company); });
     local.write(QStringLiteral("company"), record.toJson());
-    local.write(QStringLiteral("companyId"), optionalId(record.id));
+    local.write(QStringLiteral("companyId"), RequestText::orNull(record.id));
 
     Json companies = ApiFrame::at(answer, content, {"companies"});
     if (companies.is_null())
@@ -166,23 +233,19 @@ QCoro::Task<bool> ApiService::signin(QString email, QString password)
 
 QCoro::Task<bool> ApiService::forgetPassword(QString email)
 {
-    const Json body = {{"email", email.toStdString()}};
-    co_return co_await confirm(kPost, QStringLiteral("/auth/v1/authentications/forgot_password"), QString(), body,
-                               201, Kind::Forgot);
+    return call(Route::forgotPassword, withBody({{"email", email.toStdString()}}), confirmed);
 }
 
 QCoro::Task<bool> ApiService::changePassword(QString password, QString newPassword)
 {
     const Json body = {{"password", password.toStdString()}, {"new_password", newPassword.toStdString()}};
-    co_return co_await confirm(kPost, QStringLiteral("/private/v1/users/change_password"), QString(), body, 201,
-                               Kind::Message);
+    return call(Route::changePassword, withBody(body), confirmed);
 }
 
 QCoro::Task<bool> ApiService::postChangeCompany(qint64 companyId)
 {
     const Json body = {{"company_id", companyId}};
-    const Reading reading = co_await fetch(kPost, QStringLiteral("/private/v1/users/change_company"), QString(), body,
-                                           201, Kind::Messages, Decoding::Declared, keys("content"));
+    const ApiReading reading = co_await ApiEndpoint::exchange(Route::changeCompany, withBody(body));
     if (!reading.value.is_string())
         throw ApiFrame::shape(reading.answer, QStringLiteral("no token text at content"));
     store().write(QStringLiteral("authToken"), reading.value);
@@ -191,8 +254,7 @@ QCoro::Task<bool> ApiService::postChangeCompany(qint64 companyId)
 
 QCoro::Task<QList<Professional>> ApiService::getProfessionals()
 {
-    co_return co_await getList(QStringLiteral("/private/v1/users/list"), QString(), Decoding::Declared, keys("content"),
-                               professionalsFromJsonArray);
+    return call(Route::users, {}, listBy(professionalsFromJsonArray));
 }
 
 QCoro::Task<bool> ApiService::signout()
@@ -200,26 +262,33 @@ QCoro::Task<bool> ApiService::signout()
     co_return true;
 }
 
+// Catalogue, sales and fiscal.
+
 QCoro::Task<QList<Item>> ApiService::getItens(std::optional<QString> search)
 {
-    const QString query = RequestText::query({{QStringLiteral("search"), search.value_or(QString())}});
-    co_return co_await getList(QStringLiteral("/private/v1/items/list"), query, Decoding::Utf8, keys("content"),
-                               itensFromJsonArray);
+    return call(Route::items, withQuery({{"search", search.value_or(QString())}}),
+                            listBy(itensFromJsonArray));
 }
 
 QCoro::Task<QList<Product>> ApiService::getProducts()
 {
-    co_return co_await getList(QStringLiteral("/private/v1/products/list"), QString(), Decoding::Utf8, keys("content"),
-                               productsFromJsonArray);
+    return call(Route::products, {}, listBy(productsFromJsonArray));
 }
 
 QCoro::Task<QList<Product>> ApiService::getProductBarCode(qint64 barcode)
 {
-    const QString query = RequestText::query({{QStringLiteral("barcode"), QString::number(barcode)}});
-    const Reading reading = co_await fetch(kGet, QStringLiteral("/private/v1/products/get_product_by_barcode"), query,
-                                           std::nullopt, 200, Kind::Messages, Decoding::Utf8, keys("content"));
-    const Json product = ApiFrame::objectAt(reading.answer, reading.value, {});
-    co_return readRecords(reading.answer, [&] { return productsFromJsonArray(Json::array({product})); });
+    return call(Route::productByBarcode, withQuery({{"barcode", QString::number(barcode)}}),
+                            oneBy(productsFromJsonArray));
+}
+
+QCoro::Task<QList<Payment>> ApiService::getPayment()
+{
+    return call(Route::paymentMethods, {}, listBy(paymentFromJsonArray));
+}
+
+QCoro::Task<QList<Credit>> ApiService::getCredit()
+{
+    return call(Route::cardBrands, {}, listBy(creditFromJsonArray));
 }
 
 QCoro::Task<bool> ApiService::postSales(std::optional<qint64> customerId, double total, double subtotal,
@@ -227,7 +296,7 @@ QCoro::Task<bool> ApiService::postSales(std::optional<qint64> customerId, double
                                         Json salePayments)
 {
     const Json body = {
-        {"customer_id", optionalId(customerId)},
+        {"customer_id", RequestText::orNull(customerId)},
         {"total", total},
         {"payment_condition", 1},
         {"subtotal", subtotal},
@@ -237,8 +306,7 @@ QCoro::Task<bool> ApiService::postSales(std::optional<qint64> customerId, double
         {"sale_items", std::move(saleItems)},
         {"sale_payments", std::move(salePayments)},
     };
-    const Reading reading = co_await fetch(kPost, QStringLiteral("/private/v1/pos"), QString(), body, 201,
-                                           Kind::Messages, Decoding::Declared, keys("content", "id"));
+    const ApiReading reading = co_await ApiEndpoint::exchange(Route::recordSale, withBody(body));
     if (!reading.value.is_number_integer())
         throw ApiFrame::shape(reading.answer, QStringLiteral("no integer at content.id"));
     store().write(QStringLiteral("idXML"), reading.value);
@@ -247,180 +315,109 @@ QCoro::Task<bool> ApiService::postSales(std::optional<qint64> customerId, double
 
 QCoro::Task<bool> ApiService::cancelSale(Sale sale, QString reason)
 {
-    const QString query = RequestText::query({{QStringLiteral("reason_for_cancel"), reason}});
-    const QString path = QStringLiteral("/private/v1/pos/") + (sale.id ? QString::number(*sale.id) : QStringLiteral("null"));
-    co_return co_await confirm(kDelete, path, query, std::nullopt, 200, Kind::False);
+    const QString id = sale.id ? QString::number(*sale.id) : QStringLiteral("null");
+    return call(Route::cancelSale, withQuery({{"reason_for_cancel", reason}}, id), confirmed);
 }
 
 QCoro::Task<Json> ApiService::postIssueCfe(Sale sale)
 {
+    std::optional<QString> emissionAt;
+    if (sale.emissionAt)
+        emissionAt = RequestText::queryDateTime(*sale.emissionAt);
     const Json body = {
-        {"sale_id", optionalId(sale.id)},
-        {"access_key", optionalText(sale.accessKey)},
-        {"authorization_xml", optionalText(sale.authorizationXml)},
-        {"invoice_number", optionalText(sale.invoiceNumber)},
-        {"invoice_serie", optionalText(sale.invoiceSerie)},
-        {"emission_at", sale.emissionAt ? Json(RequestText::queryDateTime(*sale.emissionAt).toStdString()) : Json()},
+        {"sale_id", RequestText::orNull(sale.id)},
+        {"access_key", RequestText::orNull(sale.accessKey)},
+        {"authorization_xml", RequestText::orNull(sale.authorizationXml)},
+        {"invoice_number", RequestText::orNull(sale.invoiceNumber)},
+        {"invoice_serie", RequestText::orNull(sale.invoiceSerie)},
+        {"emission_at", RequestText::orNull(emissionAt)},
     };
-    const Reading reading = co_await fetch(kPut, QStringLiteral("/private/v1/pos/cfe_issue"), QString(), body, 200,
-                                           Kind::Messages, Decoding::Declared, keys("content"));
-    co_return ApiFrame::objectAt(reading.answer, reading.value, {});
+    return call(Route::issueCfe, withBody(body), object);
 }
-
-namespace {
-
-QCoro::Task<Sale> fetchSale(qint64 saleId, Kind kind)
-{
-    const Reading reading = co_await fetch(kGet, idPath("/private/v1/sales/", saleId), QString(), std::nullopt, 200,
-                                           kind, Decoding::Utf8, keys("content"));
-    const Json object = ApiFrame::objectAt(reading.answer, reading.value, {});
-    co_return readRecords(reading.answer, [&] { return Sale::fromJson(object); });
-}
-
-} // namespace
 
 QCoro::Task<Sale> ApiService::getSale(qint64 saleId)
 {
-    co_return co_await fetchSale(saleId, Kind::Messages);
+    return call(Route::sale, forId(saleId), recordBy(Sale::fromJson));
 }
 
 QCoro::Task<Sale> ApiService::saleShow(qint64 saleId)
 {
-    co_return co_await fetchSale(saleId, Kind::Exception);
+    return call(Route::saleShown, forId(saleId), recordBy(Sale::fromJson));
 }
 
 QCoro::Task<QList<Sale>> ApiService::getSales(QDateTime date, std::optional<qint64> salesmanId)
 {
     const QString day = RequestText::queryDateTime(date);
-    const QString query = RequestText::query({
-        {QStringLiteral("start_date"), day},
-        {QStringLiteral("end_date"), day},
-        {QStringLiteral("salesman_id"), salesmanId ? QString::number(*salesmanId) : QString()},
-    });
-    co_return co_await getList(QStringLiteral("/private/v1/sales/list"), query, Decoding::Utf8, keys("content", "sales"),
-                               salesFromJsonArray);
+    const QString salesman = salesmanId ? QString::number(*salesmanId) : QString();
+    return call(Route::sales, withQuery({{"start_date", day}, {"end_date", day}, {"salesman_id", salesman}}),
+                            listBy(salesFromJsonArray));
 }
 
 QCoro::Task<Json> ApiService::sendDanfe(qint64 saleId)
 {
-    const Json body = {{"sale_id", saleId}};
-    const Reading reading = co_await fetch(kPost, QStringLiteral("/private/v1/nfces"), QString(), body, 201,
-                                           Kind::Message, Decoding::Declared, keys("content"));
-    co_return ApiFrame::objectAt(reading.answer, reading.value, {});
+    return call(Route::danfe, withBody({{"sale_id", saleId}}), object);
 }
 
 QCoro::Task<bool> ApiService::sendEmailNFE(qint64 saleId, QString email)
 {
-    const QString query = RequestText::query({
-        {QStringLiteral("sale_id"), QString::number(saleId)},
-        {QStringLiteral("email"), email},
-    });
-    co_return co_await confirm(kGet, QStringLiteral("/private/v1/nfces/print"), query, std::nullopt, 200,
-                               Kind::Message);
-}
-
-QCoro::Task<QList<Payment>> ApiService::getPayment()
-{
-    const Reading reading = co_await fetch(kGet, QStringLiteral("/private/v1/payment_methods/list"), QString(),
-                                           std::nullopt, 200, Kind::Messages, Decoding::Utf8, keys("content"));
-    Json list = ApiFrame::listAt(reading.answer, reading.value, {});
-    try {
-        co_return co_await paymentFromJsonArray(std::move(list));
-    } catch (const ModelError &error) {
-        throw ApiFrame::shape(reading.answer, QStringLiteral("record: %1").arg(QString::fromStdString(error.what())));
-    }
-}
-
-QCoro::Task<QList<Credit>> ApiService::getCredit()
-{
-    const Reading reading = co_await fetch(kGet, QStringLiteral("/private/v1/payment_method_flags/list"), QString(),
-                                           std::nullopt, 200, Kind::Messages, Decoding::Utf8, keys("content"));
-    Json list = ApiFrame::listAt(reading.answer, reading.value, {});
-    try {
-        co_return co_await creditFromJsonArray(std::move(list));
-    } catch (const ModelError &error) {
-        throw ApiFrame::shape(reading.answer, QStringLiteral("record: %1").arg(QString::fromStdString(error.what())));
-    }
+    return call(Route::emailNfe, withQuery({{"sale_id", QString::number(saleId)}, {"email", email}}),
+                            confirmed);
 }
 
 // Registers and finance.
 
 QCoro::Task<QList<CheckCashier>> ApiService::checkCashier()
 {
-    const QString fixedText = QStringLiteral("Failed to load check cashiers");
-    const ApiAnswer answer = co_await ApiFrame::send(kGet, QStringLiteral("/private/v1/cashiers/check_cashier"));
-    Json object = {{"id", -1}};
-    if (answer.status == 200) {
-        const Json content = ApiFrame::at(answer, ApiFrame::decode(answer, Decoding::Declared), keys("content"));
-        if (!content.is_null())
-            object = content;
-        if (!object.is_object())
-            throw ApiFrame::shape(answer, QStringLiteral("no object where an object is read"));
-    } else if (answer.status != 404) {
-        throw ApiFrame::failure(answer, Kind::FixedText, fixedText);
-    }
-    co_return readRecords(answer, [&] { return QList<CheckCashier>{CheckCashier::fromJson(object)}; });
+    return call(Route::checkCashier, {}, openRegister);
 }
 
 QCoro::Task<bool> ApiService::postNewCashier(double startAmount)
 {
-    const Json body = {{"start_amount", startAmount}};
-    co_return co_await confirm(kPost, QStringLiteral("/private/v1/cashiers"), QString(), body, 201, Kind::Messages);
+    return call(Route::openCashier, withBody({{"start_amount", startAmount}}), confirmed);
 }
 
 QCoro::Task<bool> ApiService::postNewStartAmount(qint64 cashierId, double startAmount)
 {
-    const Json body = {{"start_amount", startAmount}};
-    co_return co_await confirm(kPut, idPath("/private/v1/cashiers/", cashierId), QString(), body, 200,
-                               Kind::Messages);
+    return call(Route::startAmount, withBody({{"start_amount", startAmount}}, QString::number(cashierId)),
+                            confirmed);
 }
 
 QCoro::Task<QList<PositionCashier>> ApiService::getCashierPosition(qint64 cashierId)
 {
-    const Reading reading = co_await fetch(kGet, idPath("/private/v1/cashiers/", cashierId), QString(), std::nullopt,
-                                           200, Kind::Messages, Decoding::Utf8, keys("content"));
-    const Json position = ApiFrame::objectAt(reading.answer, reading.value, {});
-    co_return readRecords(reading.answer, [&] { return positionFromJsonArray(Json::array({position})); });
+    return call(Route::cashierPosition, forId(cashierId), oneBy(positionFromJsonArray));
 }
 
 QCoro::Task<bool> ApiService::postCloseCashier(double deposit, double endAmount)
 {
-    const QString query = RequestText::query({
-        {QStringLiteral("end_amount"), RequestText::real(endAmount)},
-        {QStringLiteral("deposit"), RequestText::real(deposit)},
-    });
-    co_return co_await confirm(kDelete, QStringLiteral("/private/v1/cashiers"), query, std::nullopt, 200,
-                               Kind::Messages);
+    return call(Route::closeCashier,
+                            withQuery({{"end_amount", RequestText::real(endAmount)},
+                                       {"deposit", RequestText::real(deposit)}}),
+                            confirmed);
 }
 
 QCoro::Task<bool> ApiService::postReopenCashier()
 {
-    co_return co_await confirm(kGet, QStringLiteral("/private/v1/cashiers/reopen"), QString(), std::nullopt, 200,
-                               Kind::Messages);
+    return call(Route::reopenCashier, {}, confirmed);
 }
 
 QCoro::Task<QList<Cashier>> ApiService::getCashiers()
 {
-    co_return co_await getList(QStringLiteral("/private/v1/cashiers/list"), QString(), Decoding::Declared,
-                               keys("content", "cashier"), cashiersFromJsonArray);
+    return call(Route::cashiers, {}, listBy(cashiersFromJsonArray));
 }
 
 QCoro::Task<QList<Sale>> ApiService::getSaleByCashier(qint64 cashierId)
 {
-    co_return co_await getList(idPath("/private/v1/cashiers/", cashierId, "/sales"), QString(), Decoding::Utf8,
-                               keys("content"), salesFromJsonArray);
+    return call(Route::cashierSales, forId(cashierId), listBy(salesFromJsonArray));
 }
 
 QCoro::Task<QList<EntriesCashier>> ApiService::getEntries(qint64 cashierId)
 {
-    co_return co_await getList(idPath("/private/v1/cashiers/", cashierId, "/entries"), QString(), Decoding::Utf8,
-                               keys("content"), entriesCashierFromJsonArray);
+    return call(Route::cashierEntries, forId(cashierId), listBy(entriesCashierFromJsonArray));
 }
 
 QCoro::Task<QList<Categorie>> ApiService::getCategories()
 {
-    co_return co_await getList(QStringLiteral("/private/v1/categories/list"), QString(), Decoding::Utf8,
-                               keys("content", "categories"), categoriesFromJsonArray);
+    return call(Route::categories, {}, listBy(categoriesFromJsonArray));
 }
 
 QCoro::Task<bool> ApiService::postEntries(qint64 categoryId, QString description, double amount, QString operation)
@@ -436,124 +433,91 @@ QCoro::Task<bool> ApiService::postEntries(qint64 categoryId, QString description
         {"due_date", now},
         {"payed", "TRUE"},
     };
-    co_return co_await confirm(kPost, QStringLiteral("/private/v1/entries"), QString(), body, 201, Kind::Messages);
+    return call(Route::newEntry, withBody(body), confirmed);
 }
 
 QCoro::Task<QList<Entries>> ApiService::getEntriesIndex(QDateTime date)
 {
     const QString day = RequestText::queryDateTime(date);
-    const QString query = RequestText::query({{QStringLiteral("start_date"), day}, {QStringLiteral("end_date"), day}});
-    co_return co_await getList(QStringLiteral("/private/v1/entries/list"), query, Decoding::Utf8,
-                               keys("content", "entries"), entriesFromJsonArray);
+    return call(Route::entries, withQuery({{"start_date", day}, {"end_date", day}}),
+                            listBy(entriesFromJsonArray));
 }
 
 QCoro::Task<bool> ApiService::cancelEntry(qint64 entryId)
 {
-    co_return co_await confirm(kDelete, idPath("/entries/", entryId), QString(), std::nullopt, 200, Kind::False);
+    return call(Route::cancelEntry, forId(entryId), confirmed);
 }
 
 // Customers, stock, reports and appointments.
 
 namespace {
 
-Json phones(const QString &number)
+// The customer body after its leading keys, which differ between create and update.
+void addCustomerValues(Json &body, const ApiService::CustomerValues &v)
 {
-    return Json::array({{{"number", number.toStdString()}}});
-}
-
-Json emails(const QString &address)
-{
-    return Json::array({{{"address", address.toStdString()}}});
+    body["full_name"] = v.name.toStdString();
+    body["federal_tax_id"] = v.federalTaxId.toStdString();
+    body["phones"] = Json::array({{{"number", v.phone.toStdString()}}});
+    body["emails"] = Json::array({{{"address", v.email.toStdString()}}});
+    body["city_id"] = v.cityId;
+    body["state_id"] = v.stateId;
+    body["country_id"] = 1;
+    body["address"] = v.address.toStdString();
+    body["zip"] = v.zip.toStdString();
+    body["neighborhood"] = v.neighborhood.toStdString();
+    body["address_number"] = v.addressNumber;
+    body["complement"] = v.complement.toStdString();
+    body["channel_id"] = v.channelId;
+    body["birthdate"] = v.birthdate.toStdString();
 }
 
 } // namespace
 
 QCoro::Task<QList<Customer>> ApiService::getCustomers(QString search)
 {
-    const QString query = RequestText::query({{QStringLiteral("search"), search}});
-    co_return co_await getList(QStringLiteral("/private/v1/contacts/list"), query, Decoding::Utf8,
-                               keys("content", "contacts"), custumersFromJsonArray);
+    return call(Route::customers, withQuery({{"search", search}}), listBy(custumersFromJsonArray));
 }
 
 QCoro::Task<Json> ApiService::getCustomerById(qint64 customerId)
 {
-    const Reading reading = co_await fetch(kGet, idPath("/private/v1/contacts/", customerId), QString(), std::nullopt,
-                                           200, Kind::Messages, Decoding::Utf8, keys("content"));
-    co_return ApiFrame::objectAt(reading.answer, reading.value, {});
+    return call(Route::customer, forId(customerId), object);
 }
 
-QCoro::Task<bool> ApiService::postCustumers(CustomerValues v)
+QCoro::Task<bool> ApiService::postCustumers(CustomerValues values)
 {
-    const Json body = {
-        {"contributor_type", v.contributorType.toStdString()},
-        {"short_name", v.name.toStdString()},
-        {"full_name", v.name.toStdString()},
-        {"federal_tax_id", v.federalTaxId.toStdString()},
-        {"phones", phones(v.phone)},
-        {"emails", emails(v.email)},
-        {"city_id", v.cityId},
-        {"state_id", v.stateId},
-        {"country_id", 1},
-        {"address", v.address.toStdString()},
-        {"zip", v.zip.toStdString()},
-        {"neighborhood", v.neighborhood.toStdString()},
-        {"address_number", v.addressNumber},
-        {"complement", v.complement.toStdString()},
-        {"channel_id", v.channelId},
-        {"birthdate", v.birthdate.toStdString()},
-    };
-    co_return co_await confirm(kPost, QStringLiteral("/private/v1/contacts"), QString(), body, 201, Kind::Messages);
+    Json body = {{"contributor_type", values.contributorType.toStdString()}, {"short_name", values.name.toStdString()}};
+    addCustomerValues(body, values);
+    return call(Route::newCustomer, withBody(std::move(body)), confirmed);
 }
 
-QCoro::Task<bool> ApiService::updateCustomers(qint64 customerId, CustomerValues v)
+QCoro::Task<bool> ApiService::updateCustomers(qint64 customerId, CustomerValues values)
 {
-    const Json body = {
-        {"id", customerId},
-        {"short_name", v.name.toStdString()},
-        {"contributor_type", v.contributorType.toStdString()},
-        {"full_name", v.name.toStdString()},
-        {"federal_tax_id", v.federalTaxId.toStdString()},
-        {"phones", phones(v.phone)},
-        {"emails", emails(v.email)},
-        {"city_id", v.cityId},
-        {"state_id", v.stateId},
-        {"country_id", 1},
-        {"address", v.address.toStdString()},
-        {"zip", v.zip.toStdString()},
-        {"neighborhood", v.neighborhood.toStdString()},
-        {"address_number", v.addressNumber},
-        {"complement", v.complement.toStdString()},
-        {"channel_id", v.channelId},
-        {"birthdate", v.birthdate.toStdString()},
-    };
-    co_return co_await confirm(kPut, idPath("/private/v1/contacts/", customerId), QString(), body, 200,
-                               Kind::Messages);
+    Json body = {{"id", customerId},
+                 {"short_name", values.name.toStdString()},
+                 {"contributor_type", values.contributorType.toStdString()}};
+    addCustomerValues(body, values);
+    return call(Route::updateCustomer, withBody(std::move(body), QString::number(customerId)), confirmed);
 }
 
 QCoro::Task<QList<Statie>> ApiService::getState()
 {
-    const QString query = RequestText::query({{QStringLiteral("country_id"), QStringLiteral("1")}});
-    co_return co_await getList(QStringLiteral("/private/v1/states/list"), query, Decoding::Utf8, keys("content"),
-                               statesFromJsonArray);
+    return call(Route::states, withQuery({{"country_id", "1"}}), listBy(statesFromJsonArray));
 }
 
 QCoro::Task<QList<City>> ApiService::getCity(qint64 stateId)
 {
-    const QString query = RequestText::query({{QStringLiteral("state_id"), QString::number(stateId)}});
-    co_return co_await getList(QStringLiteral("/private/v1/cities/list"), query, Decoding::Utf8, keys("content"),
-                               citiesFromJsonArray);
+    return call(Route::cities, withQuery({{"state_id", QString::number(stateId)}}),
+                            listBy(citiesFromJsonArray));
 }
 
 QCoro::Task<QList<Channel>> ApiService::getChannels()
 {
-    co_return co_await getList(QStringLiteral("/private/v1/channels/list"), QString(), Decoding::Utf8,
-                               keys("content"), channelsFromJsonArray);
+    return call(Route::channels, {}, listBy(channelsFromJsonArray));
 }
 
 QCoro::Task<QList<Mymaterial>> ApiService::getMymaterials()
 {
-    co_return co_await getList(QStringLiteral("/materials"), QString(), Decoding::Declared, keys("materials"),
-                               mymaterialsFromJsonArray);
+    return call(Route::materials, {}, listBy(mymaterialsFromJsonArray));
 }
 
 QCoro::Task<bool> ApiService::postMaterials(QString name, qint64 initialQuantity, qint64 minimumQuantity)
@@ -562,7 +526,7 @@ QCoro::Task<bool> ApiService::postMaterials(QString name, qint64 initialQuantity
                         {{"name", name.toStdString()},
                          {"initial_quantity", initialQuantity},
                          {"minimum_quantity", minimumQuantity}}}};
-    co_return co_await confirm(kPost, QStringLiteral("/materials"), QString(), body, 200, Kind::Messages);
+    return call(Route::newMaterial, withBody(body), confirmed);
 }
 
 QCoro::Task<bool> ApiService::postAdjusts(qint64 itemId, QString reason, QString operation, qint64 quantity)
@@ -574,37 +538,34 @@ QCoro::Task<bool> ApiService::postAdjusts(qint64 itemId, QString reason, QString
         {"quantity", quantity},
         {"status", "DONE"},
     };
-    co_return co_await confirm(kPost, idPath("/private/v1/adjusts/", itemId), QString(), body, 201, Kind::Messages);
+    return call(Route::adjust, withBody(body, QString::number(itemId)), confirmed);
 }
 
 QCoro::Task<QList<SalePerProfessional>> ApiService::getSalesPerProfessional(QDateTime endDate, QDateTime startDate)
 {
-    const QString query = RequestText::query({
-        {QStringLiteral("start_date"), RequestText::queryDateTime(startDate)},
-        {QStringLiteral("end_date"), RequestText::queryDateTime(endDate)},
-    });
-    co_return co_await getList(QStringLiteral("/reports/sales_per_professional"), query, Decoding::Declared,
-                               keys("professionals"), salesProfissionalFromJsonArray);
+    return call(Route::salesPerProfessional,
+                            withQuery({{"start_date", RequestText::queryDateTime(startDate)},
+                                       {"end_date", RequestText::queryDateTime(endDate)}}),
+                            listBy(salesProfissionalFromJsonArray));
 }
 
 QCoro::Task<QList<AppoitmentModel>> ApiService::getAppointments()
 {
-    co_return co_await getList(QStringLiteral("/appointments"), QString(), Decoding::Declared, keys("appointments"),
-                               appointementsFromJsonArray);
+    return call(Route::appointments, {}, listBy(appointementsFromJsonArray));
 }
 
 namespace {
 
-Json appointmentBody(const std::optional<qint64> &professionalId, const Json &note,
+Json appointmentBody(const std::optional<qint64> &professionalId, const std::optional<QString> &note,
                      const std::optional<qint64> &customerId, const QString &status,
                      const std::optional<qint64> &serviceId, const QDateTime &startedAt, const QDateTime &endedAt)
 {
     return {{"appointment",
-             {{"professional_id", optionalId(professionalId)},
-              {"note", note},
-              {"customer_id", optionalId(customerId)},
+             {{"professional_id", RequestText::orNull(professionalId)},
+              {"note", RequestText::orNull(note)},
+              {"customer_id", RequestText::orNull(customerId)},
               {"status", status.toStdString()},
-              {"service_id", optionalId(serviceId)},
+              {"service_id", RequestText::orNull(serviceId)},
               {"started_at", RequestText::isoDateTime(startedAt).toStdString()},
               {"ended_at", RequestText::isoDateTime(endedAt).toStdString()}}}};
 }
@@ -615,9 +576,9 @@ QCoro::Task<bool> ApiService::postAppointment(std::optional<qint64> professional
                                               std::optional<qint64> customerId, std::optional<qint64> serviceId,
                                               QDateTime startedAt, QDateTime endedAt)
 {
-    const Json body = appointmentBody(professionalId, note.toStdString(), customerId, QStringLiteral("SCHEDULED"),
-                                      serviceId, startedAt, endedAt);
-    co_return co_await confirm(kPost, QStringLiteral("/appointments"), QString(), body, 200, Kind::Messages);
+    const Json body = appointmentBody(professionalId, note, customerId, QStringLiteral("SCHEDULED"), serviceId,
+                                      startedAt, endedAt);
+    return call(Route::newAppointment, withBody(body), confirmed);
 }
 
 QCoro::Task<bool> ApiService::updateAppointment(qint64 appointmentId, std::optional<qint64> professionalId,
@@ -625,19 +586,16 @@ QCoro::Task<bool> ApiService::updateAppointment(qint64 appointmentId, std::optio
                                                 QString status, std::optional<qint64> serviceId,
                                                 QDateTime startedAt, QDateTime endedAt)
 {
-    const Json body = appointmentBody(professionalId, optionalText(note), customerId, status, serviceId, startedAt,
-                                      endedAt);
-    co_return co_await confirm(kPut, idPath("/appointments/", appointmentId), QString(), body, 200, Kind::Messages);
+    const Json body = appointmentBody(professionalId, note, customerId, status, serviceId, startedAt, endedAt);
+    return call(Route::updateAppointment, withBody(body, QString::number(appointmentId)), confirmed);
 }
 
 QCoro::Task<QList<AppoitmentModel>> ApiService::getHistoryAppointment(qint64 appointmentId)
 {
-    co_return co_await getList(idPath("/appointments/", appointmentId, "/history"), QString(), Decoding::Declared,
-                               Keys(), appointementsFromJsonArray);
+    return call(Route::appointmentHistory, forId(appointmentId), listBy(appointementsFromJsonArray));
 }
 
 QCoro::Task<QList<Service>> ApiService::getServices()
 {
-    co_return co_await getList(QStringLiteral("/private/v1/services/list"), QString(), Decoding::Utf8,
-                               keys("content"), servicesFromJsonArray);
+    return call(Route::services, {}, listBy(servicesFromJsonArray));
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <new>
+#include <optional>
 
 #include "services/print_error.h"
 
@@ -44,7 +45,9 @@ bool RawPrinter::printLines(const QList<QByteArray> &lines)
         endJob();
         throw;
     }
-    endJob();
+    // The spooler may still refuse the whole document at its end.
+    if (const std::optional<std::uint32_t> refused = endJob())
+        throw PrintError(errorText("EndDocPrinter", 0, *refused));
     return state;
 }
 
@@ -85,9 +88,12 @@ bool RawPrinter::writeLine(const QByteArray &line)
     throw PrintError(errorText("WritePrinter", result, error));
 }
 
-void RawPrinter::endJob()
+std::optional<std::uint32_t> RawPrinter::endJob()
 {
     m_spooler.endPagePrinter(*m_handle);
-    m_spooler.endDocPrinter(*m_handle);
+    std::optional<std::uint32_t> refused;
+    if (!m_spooler.endDocPrinter(*m_handle))
+        refused = m_spooler.lastError();
     m_spooler.closePrinter(*m_handle);
+    return refused;
 }

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 #include "platform/native_arena.h"
 #include "platform/spooler.h"
 
@@ -17,13 +19,16 @@ public:
 
     // True when the page was started and every list was written whole.
     // Throws PrintError when the printer cannot be opened, the document not
-    // started, or a write comes up short.
+    // started, a write comes up short, or the spooler refuses the document
+    // at its end.
     bool printLines(const QList<QByteArray> &lines);
 
 private:
     void startJob();
     bool writeLine(const QByteArray &line);
-    void endJob();
+    // Ends page and document and closes the printer; the error code when the
+    // document was refused at its end.
+    std::optional<std::uint32_t> endJob();
 
     QString m_printerName;
     NativeArena &m_arena;

@@ -4,6 +4,9 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <optional>
+
+#include "platform/json.h"
 
 // Texts of values in back-office queries and bodies.
 class RequestText
@@ -21,4 +24,13 @@ public:
     static QString queryDateTime(const QDateTime &value);
     // "2024-05-01T14:30:00.000", "Z" at the end for a UTC value.
     static QString isoDateTime(const QDateTime &value);
+
+    // A body value; an absent one goes out as JSON null.
+    template<typename T>
+    static Json orNull(const std::optional<T> &value)
+    {
+        return value ? bodyValue(*value) : Json();
+    }
+    static Json bodyValue(qint64 value) { return Json(value); }
+    static Json bodyValue(const QString &value) { return Json(value.toStdString()); }
 };

@@ -458,6 +458,14 @@ private slots:
                                 [](const Professional &p) { return p.profile == std::optional<QString>("PROFESSIONAL"); }));
             const auto items = itensFromJsonArray(at(call("GET", "/private/v1/items/list?search=", {}, token).body, "content"));
             QVERIFY(!items.isEmpty());
+            const auto combo = std::find_if(items.begin(), items.end(),
+                                            [](const Item &i) { return i.type == std::optional<QString>("Combo"); });
+            QVERIFY(combo != items.end() && combo->items && !combo->items->isEmpty());
+            for (const ComboComponent &component : *combo->items) {
+                QVERIFY(component.itemId && component.itemName && component.itemType);
+                QCOMPARE(component.itemPrice, component.subtotal);
+                QVERIFY(component.qty.has_value());
+            }
             const auto products = productsFromJsonArray(at(call("GET", "/private/v1/products/list", {}, token).body, "content"));
             QCOMPARE(products.first().available, std::optional<double>(25.0));
 
@@ -476,6 +484,9 @@ private slots:
             const auto listed = salesFromJsonArray(at(call("GET", "/private/v1/sales/list?start_date=" + today() + "&end_date="
                                                                       + today() + "&salesman_id=3", {}, token).body, "content.sales"));
             QCOMPARE(listed.size(), 1);
+            QVERIFY(listed.first().salesman.has_value());
+            QCOMPARE(listed.first().salesman->id, std::optional<qint64>(3));
+            QVERIFY(listed.first().salesman->name.has_value());
             QCOMPARE(listed.first().createdAt->date(), QDate::currentDate());
         } catch (const std::exception &e) {
             QFAIL(e.what());
@@ -503,6 +514,10 @@ private slots:
                 Json::array({at(get(QStringLiteral("/private/v1/cashiers/%1").arg(cashierId)), "content")}));
             QCOMPARE(position.size(), 1);
             QCOMPARE(position.first().pickup, QStringLiteral("10.00"));
+            const QList<PositionPayment> &totals = position.first().payments;
+            QCOMPARE(totals.size(), 4);
+            QCOMPARE(totals.first().name, std::optional<QString>("Dinheiro"));
+            QCOMPARE(totals.first().total, std::optional<QString>("74.90")); // 80.00 paid, 5.10 change
             QCOMPARE(cashiersFromJsonArray(at(get("/private/v1/cashiers/list"), "content.cashier")).size(), 1);
             QCOMPARE(salesFromJsonArray(at(get(QStringLiteral("/private/v1/cashiers/%1/sales").arg(cashierId)), "content")).size(), 1);
             QCOMPARE(entriesCashierFromJsonArray(
@@ -518,6 +533,9 @@ private slots:
             const auto report = salesProfissionalFromJsonArray(at(get("/reports/sales_per_professional?" + day), "professionals"));
             QCOMPARE(report.size(), 1);
             QCOMPARE(report.first().productsServicesTotal, std::optional<double>(74.9));
+            // The row's total, then one amount per payment method.
+            QCOMPARE(report.first().payments.size(), 5);
+            QCOMPARE(report.first().payments.at(0).amount, std::optional<double>(74.9));
             QVERIFY(!appointementsFromJsonArray(at(get("/appointments"), "appointments")).isEmpty());
             QVERIFY(!appointementsFromJsonArray(get("/appointments/1/history")).isEmpty());
             for (const Json &method : at(get("/private/v1/payment_methods/list"), "content"))

@@ -4,6 +4,7 @@
 #include "platform/local_store.h"
 #include "services/io_error.h"
 #include "services/io_service.h"
+#include "services/session.h"
 #include "support/task_runner.h"
 #include "support/temp_store.h"
 
@@ -44,11 +45,11 @@ private slots:
     void neverWrittenKeysGiveNoValue()
     {
         TempStore temp;
-        ApplicationController controller;
-        QCOMPARE(controller.getCompanyId(), std::nullopt);
-        QCOMPARE(controller.getOperatorId(), std::nullopt);
-        QCOMPARE(controller.getOperators(), std::nullopt);
-        QVERIFY(controller.getCompanies().isEmpty());
+        const auto controller = ApplicationController::create();
+        QCOMPARE(controller->getCompanyId(), std::nullopt);
+        QCOMPARE(controller->getOperatorId(), std::nullopt);
+        QCOMPARE(controller->getOperators(), std::nullopt);
+        QVERIFY(controller->getCompanies().isEmpty());
     }
 
     void valuesAreCachedPerController()
@@ -59,40 +60,40 @@ private slots:
         store().write("professionals", Json::array({{{"id", 7}, {"name", "Ana"}}}));
         store().write("companies", Json::array({{{"id", 10}, {"name", "Centro"}}, {{"id", 11}, {"name", "Sul"}}}));
 
-        ApplicationController early;
-        QCOMPARE(early.getCompanyId(), std::optional<qint64>(10));
-        QCOMPARE(early.getOperatorId(), std::optional<qint64>(7));
-        QCOMPARE(early.getOperators()->first().name, std::optional<QString>("Ana"));
-        const QList<Company> companies = early.getCompanies();
+        const auto early = ApplicationController::create();
+        QCOMPARE(early->getCompanyId(), std::optional<qint64>(10));
+        QCOMPARE(early->getOperatorId(), std::optional<qint64>(7));
+        QCOMPARE(early->getOperators()->first().name, std::optional<QString>("Ana"));
+        const QList<Company> companies = early->getCompanies();
         QCOMPARE(companies.size(), 2);
         QCOMPARE(companies[1].name, std::optional<QString>("Sul"));
 
         // Another controller changes the company: a new one sees it, the early one keeps its cache.
-        ApplicationController chooser;
-        chooser.setCompanyId(11);
-        QCOMPARE(chooser.getCompanyId(), std::optional<qint64>(11));
+        const auto chooser = ApplicationController::create();
+        chooser->setCompanyId(11);
+        QCOMPARE(chooser->getCompanyId(), std::optional<qint64>(11));
         QCOMPARE(store().read("companyId"), Json(11));
         store().write("operatorId", 8);
         store().write("companies", Json::array());
         store().write("professionals", Json::array());
 
-        ApplicationController late;
-        QCOMPARE(late.getCompanyId(), std::optional<qint64>(11));
-        QCOMPARE(late.getOperatorId(), std::optional<qint64>(8));
-        QVERIFY(late.getCompanies().isEmpty());
-        QCOMPARE(early.getCompanyId(), std::optional<qint64>(10));
-        QCOMPARE(early.getOperatorId(), std::optional<qint64>(7));
-        QCOMPARE(early.getCompanies().size(), 2);
-        QCOMPARE(early.getOperators()->size(), 1);
+        const auto late = ApplicationController::create();
+        QCOMPARE(late->getCompanyId(), std::optional<qint64>(11));
+        QCOMPARE(late->getOperatorId(), std::optional<qint64>(8));
+        QVERIFY(late->getCompanies().isEmpty());
+        QCOMPARE(early->getCompanyId(), std::optional<qint64>(10));
+        QCOMPARE(early->getOperatorId(), std::optional<qint64>(7));
+        QCOMPARE(early->getCompanies().size(), 2);
+        QCOMPARE(early->getOperators()->size(), 1);
     }
 
     void noValueIsCachedToo()
     {
         TempStore temp;
-        ApplicationController controller;
-        QCOMPARE(controller.getCompanyId(), std::nullopt);
+        const auto controller = ApplicationController::create();
+        QCOMPARE(controller->getCompanyId(), std::nullopt);
         store().write("companyId", 4);
-        QCOMPARE(controller.getCompanyId(), std::nullopt);
+        QCOMPARE(controller->getCompanyId(), std::nullopt);
     }
 
     void unreadableStoredValues_data()
@@ -110,9 +111,103 @@ private slots:
         TempStore temp;
         store().write("companies", Json::parse(companies.toStdString()));
         store().write("companyId", Json::parse(companyId.toStdString()));
-        ApplicationController controller;
-        QVERIFY(controller.getCompanies().isEmpty());
-        QCOMPARE(controller.getCompanyId(), std::nullopt);
+        const auto controller = ApplicationController::create();
+        QVERIFY(controller->getCompanies().isEmpty());
+        QCOMPARE(controller->getCompanyId(), std::nullopt);
+    }
+
+    void damagedStoredCompanyReadsAsNone_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("text") << R"("Matriz")";
+        QTest::newRow("list") << R"([{"id":1,"name":"Matriz"}])";
+        QTest::newRow("number") << "7";
+        QTest::newRow("id as text") << R"({"id":"1","name":"Matriz"})";
+        QTest::newRow("name as number") << R"({"id":1,"name":5})";
+    }
+    void damagedStoredCompanyReadsAsNone()
+    {
+        QFETCH(QString, stored);
+        TempStore temp;
+        store().write("company", Json::parse(stored.toStdString()));
+        store().write("companyId", 1);
+        store().write("companies", Json::array({{{"id", 1}, {"name", "Matriz"}}}));
+        Session session(store());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(R"(^The stored "company" cannot be read: .+)"));
+        QCOMPARE(session.company(), std::nullopt);
+        // The rest of the sign-in data still reads.
+        QCOMPARE(session.companyId(), std::optional<qint64>(1));
+        QCOMPARE(session.unitName(), QStringLiteral("Matriz"));
+    }
+
+    void storedCompanyReadsBack()
+    {
+        TempStore temp;
+        Session session(store());
+        QTest::failOnWarning(QRegularExpression(".*"));
+        QCOMPARE(session.company(), std::nullopt);
+        const Json company = {{"id", 3}, {"name", "Loja"}, {"primary_color", "#123456"}, {"state", "SP"}};
+        store().write("company", company);
+        QCOMPARE(session.company(), std::optional<Company>(Company::fromJson(company)));
+        QCOMPARE(session.company()->primaryColor(), std::optional<QString>("#123456"));
+    }
+
+    void typedValues_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("expected"); // "none" for no value
+
+        QTest::newRow("company id") << "companyId" << "4" << "4";
+        QTest::newRow("company id as text") << "companyId" << R"("4")" << "none";
+        QTest::newRow("operator id") << "operatorId" << "10" << "10";
+        QTest::newRow("operator id as true") << "operatorId" << "true" << "none";
+        QTest::newRow("no register") << "cashierID" << "-1" << "-1";
+        QTest::newRow("register id as real") << "cashierID" << "2.5" << "none";
+        QTest::newRow("pickup category") << "pickupID" << "5" << "5";
+        QTest::newRow("complement category") << "complementID" << "6" << "6";
+        QTest::newRow("default account") << "defaultAccountId" << "7" << "7";
+        QTest::newRow("last sale") << "idXML" << "9007199254740993" << "9007199254740993";
+        QTest::newRow("operator name") << "operatorName" << R"("Ana")" << "Ana";
+        QTest::newRow("operator name as number") << "operatorName" << "5" << "";
+        QTest::newRow("operator photo") << "operatorPhoto" << R"("http://x/a.png")" << "http://x/a.png";
+    }
+    void typedValues()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, stored);
+        QFETCH(QString, expected);
+        TempStore temp;
+        Session session(store());
+        auto shown = [](std::optional<qint64> value) { return value ? QString::number(*value) : QStringLiteral("none"); };
+        const QHash<QString, std::function<QString()>> read{
+            {"companyId", [&] { return shown(session.companyId()); }},
+            {"operatorId", [&] { return shown(session.operatorId()); }},
+            {"cashierID", [&] { return shown(session.cashierId()); }},
+            {"pickupID", [&] { return shown(session.pickupId()); }},
+            {"complementID", [&] { return shown(session.complementId()); }},
+            {"defaultAccountId", [&] { return shown(session.defaultAccountId()); }},
+            {"idXML", [&] { return shown(session.idXml()); }},
+            {"operatorName", [&] { return session.operatorName(); }},
+            {"operatorPhoto", [&] { return session.operatorPhoto(); }},
+        };
+        QVERIFY(read.contains(key));
+        const QString never = read.value(key)();
+        QVERIFY(never == "none" || never.isEmpty());
+        store().write(key, Json::parse(stored.toStdString()));
+        QCOMPARE(read.value(key)(), expected);
+    }
+
+    void writesThroughTheSessionAreAnnounced()
+    {
+        TempStore temp;
+        Session session(store());
+        QSignalSpy changed(&session, &Session::changed);
+        session.setCompanyId(12);
+        session.setCashierId(-1);
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(store().read("companyId"), Json(12));
+        QCOMPARE(store().read("cashierID"), Json(-1));
     }
 
     void fileWritesReplaceTheText()

@@ -9,6 +9,8 @@
 
 namespace {
 
+using Kind = ApiError::Kind;
+
 // A short text of what an operation completed with, to compare in the table.
 QString summary(bool value)
 {
@@ -53,6 +55,7 @@ struct Endpoint {
     QByteArray answer;
     QString result;
     const char *decoding; // "utf8", "declared" or "-" (body not read)
+    ApiError::Kind error; // what any other status raises
 };
 
 const QDateTime kDay(QDate(2024, 5, 1), QTime(14, 30));
@@ -89,124 +92,135 @@ const QList<Endpoint> &endpoints()
     using A = ApiService;
     static const QList<Endpoint> table = {
         {"getProfessionals", [] { return summarised(A::getProfessionals()); }, "GET", "/private/v1/users/list", "", "",
-         200, R"({"content":[{"id":7},{"id":8}]})", "2 #7", "declared"},
+         200, R"({"content":[{"id":7},{"id":8}]})", "2 #7", "declared", Kind::Messages},
         {"changePassword", [] { return summarised(A::changePassword("velha", "nova")); }, "POST",
          "/private/v1/users/change_password", "", R"({"password":"velha","new_password":"nova"})", 201, "{}", "true",
-         "-"},
+         "-", Kind::Message},
         {"forgetPassword", [] { return summarised(A::forgetPassword("a@b.c")); }, "POST",
-         "/auth/v1/authentications/forgot_password", "", R"({"email":"a@b.c"})", 201, "{}", "true", "-"},
+         "/auth/v1/authentications/forgot_password", "", R"({"email":"a@b.c"})", 201, "{}", "true", "-", Kind::Forgot},
         {"postChangeCompany", [] { return summarised(A::postChangeCompany(11)); }, "POST",
          "/private/v1/users/change_company", "", R"({"company_id":11})", 201, R"({"content":"T2"})", "true",
-         "declared"},
+         "declared", Kind::Messages},
         // Catalogue, sales and fiscal.
         {"getItens", [] { return summarised(A::getItens()); }, "GET", "/private/v1/items/list", "search=", "", 200,
-         R"({"content":[{"id":5}]})", "1 #5", "utf8"},
+         R"({"content":[{"id":5}]})", "1 #5", "utf8", Kind::Messages},
         {"getItens search", [] { return summarised(A::getItens("corte & barba")); }, "GET", "/private/v1/items/list",
-         "search=corte%20%26%20barba", "", 200, R"({"content":[]})", "0", "utf8"},
+         "search=corte%20%26%20barba", "", 200, R"({"content":[]})", "0", "utf8", Kind::Messages},
         {"getProducts", [] { return summarised(A::getProducts()); }, "GET", "/private/v1/products/list", "", "", 200,
-         R"({"content":[{"id":5},{"id":6}]})", "2 #5", "utf8"},
+         R"({"content":[{"id":5},{"id":6}]})", "2 #5", "utf8", Kind::Messages},
         {"getProductBarCode", [] { return summarised(A::getProductBarCode(7891234567895)); }, "GET",
          "/private/v1/products/get_product_by_barcode", "barcode=7891234567895", "", 200, R"({"content":{"id":9}})",
-         "1 #9", "utf8"},
+         "1 #9", "utf8", Kind::Messages},
         {"getPayment", [] { return summarised(A::getPayment()); }, "GET", "/private/v1/payment_methods/list", "", "",
-         200, R"({"content":[{"id":1,"name":"Dinheiro"}]})", "1 #1", "utf8"},
+         200, R"({"content":[{"id":1,"name":"Dinheiro"}]})", "1 #1", "utf8", Kind::Messages},
         {"getCredit", [] { return summarised(A::getCredit()); }, "GET", "/private/v1/payment_method_flags/list", "",
-         "", 200, R"({"content":[{"id":2,"name":"Visa"}]})", "1 #2", "utf8"},
+         "", 200, R"({"content":[{"id":2,"name":"Visa"}]})", "1 #2", "utf8", Kind::Messages},
         {"postSales", [] { return summarised(A::postSales(12, 99.9, 100, 0.1, 3, 9, Json::array(), Json::array())); },
          "POST", "/private/v1/pos", "",
          R"({"customer_id":12,"total":99.9,"payment_condition":1,"subtotal":100.0,"discount":0.1,"cashier_id":3,)"
          R"("salesman_id":9,"sale_items":[],"sale_payments":[]})",
-         201, R"({"content":{"id":77}})", "true", "declared"},
+         201, R"({"content":{"id":77}})", "true", "declared", Kind::Messages},
         {"cancelSale", [] { return summarised(A::cancelSale(saleForCfe(), "cliente desistiu & saiu")); }, "DELETE",
-         "/private/v1/pos/5", "reason_for_cancel=cliente%20desistiu%20%26%20saiu", "", 200, "", "true", "-"},
+         "/private/v1/pos/5", "reason_for_cancel=cliente%20desistiu%20%26%20saiu", "", 200, "", "true", "-",
+         Kind::False},
         {"postIssueCfe", [] { return summarised(A::postIssueCfe(saleForCfe())); }, "PUT", "/private/v1/pos/cfe_issue",
          "",
          R"({"sale_id":5,"access_key":"CFe3524","authorization_xml":"<CFe/>","invoice_number":"123",)"
          R"("invoice_serie":"900","emission_at":"2024-05-01 09:08:07.006"})",
-         200, R"({"content":{"result":"success"}})", R"({"result":"success"})", "declared"},
+         200, R"({"content":{"result":"success"}})", R"({"result":"success"})", "declared", Kind::Messages},
+        {"postIssueCfe absent values", [] { return summarised(A::postIssueCfe(Sale())); }, "PUT",
+         "/private/v1/pos/cfe_issue", "",
+         R"({"sale_id":null,"access_key":null,"authorization_xml":null,"invoice_number":null,"invoice_serie":null,)"
+         R"("emission_at":null})",
+         200, R"({"content":{}})", "{}", "declared", Kind::Messages},
+        {"cancelSale without id", [] { return summarised(A::cancelSale(Sale(), "x")); }, "DELETE",
+         "/private/v1/pos/null", "reason_for_cancel=x", "", 200, "", "true", "-", Kind::False},
         {"getSale", [] { return summarised(A::getSale(5)); }, "GET", "/private/v1/sales/5", "", "", 200,
-         "{\"content\":" + kSale + "}", "sale #5", "utf8"},
+         "{\"content\":" + kSale + "}", "sale #5", "utf8", Kind::Messages},
         {"saleShow", [] { return summarised(A::saleShow(5)); }, "GET", "/private/v1/sales/5", "", "", 200,
-         "{\"content\":" + kSale + "}", "sale #5", "utf8"},
+         "{\"content\":" + kSale + "}", "sale #5", "utf8", Kind::Exception},
         {"getSales", [] { return summarised(A::getSales(kDay, 9)); }, "GET", "/private/v1/sales/list",
          "start_date=" + kDayQuery + "&end_date=" + kDayQuery + "&salesman_id=9", "", 200,
-         "{\"content\":{\"sales\":[" + kSale + "]}}", "1 #5", "utf8"},
+         "{\"content\":{\"sales\":[" + kSale + "]}}", "1 #5", "utf8", Kind::Messages},
         {"sendDanfe", [] { return summarised(A::sendDanfe(5)); }, "POST", "/private/v1/nfces", "", R"({"sale_id":5})",
-         201, R"({"content":{"access_key":"K"}})", R"({"access_key":"K"})", "declared"},
+         201, R"({"content":{"access_key":"K"}})", R"({"access_key":"K"})", "declared", Kind::Message},
         {"sendEmailNFE", [] { return summarised(A::sendEmailNFE(5, "a+b@c.com")); }, "GET", "/private/v1/nfces/print",
-         "sale_id=5&email=a%2Bb%40c.com", "", 200, "{}", "true", "-"},
+         "sale_id=5&email=a%2Bb%40c.com", "", 200, "{}", "true", "-", Kind::Message},
         // Registers and finance.
         {"checkCashier", [] { return summarised(A::checkCashier()); }, "GET", "/private/v1/cashiers/check_cashier",
-         "", "", 200, R"({"content":{"id":3,"start_amount":"100.00"}})", "1 #3", "declared"},
+         "", "", 200, R"({"content":{"id":3,"start_amount":"100.00"}})", "1 #3", "declared", Kind::FixedText},
         {"postNewCashier", [] { return summarised(A::postNewCashier(150)); }, "POST", "/private/v1/cashiers", "",
-         R"({"start_amount":150.0})", 201, "{}", "true", "-"},
+         R"({"start_amount":150.0})", 201, "{}", "true", "-", Kind::Messages},
         {"postNewStartAmount", [] { return summarised(A::postNewStartAmount(3, 80.5)); }, "PUT",
-         "/private/v1/cashiers/3", "", R"({"start_amount":80.5})", 200, "{}", "true", "-"},
+         "/private/v1/cashiers/3", "", R"({"start_amount":80.5})", 200, "{}", "true", "-", Kind::Messages},
         {"getCashierPosition", [] { return summarised(A::getCashierPosition(3)); }, "GET", "/private/v1/cashiers/3",
-         "", "", 200, R"({"content":{"id":3,"opened_by":{"name":"Ana"},"payments":[]}})", "1 #3", "utf8"},
+         "", "", 200, R"({"content":{"id":3,"opened_by":{"name":"Ana"},"payments":[]}})", "1 #3", "utf8",
+         Kind::Messages},
         {"postCloseCashier", [] { return summarised(A::postCloseCashier(50, 200)); }, "DELETE",
-         "/private/v1/cashiers", "end_amount=200.0&deposit=50.0", "", 200, "{}", "true", "-"},
+         "/private/v1/cashiers", "end_amount=200.0&deposit=50.0", "", 200, "{}", "true", "-", Kind::Messages},
         {"postReopenCashier", [] { return summarised(A::postReopenCashier()); }, "GET", "/private/v1/cashiers/reopen",
-         "", "", 200, "{}", "true", "-"},
+         "", "", 200, "{}", "true", "-", Kind::Messages},
         {"getCashiers", [] { return summarised(A::getCashiers()); }, "GET", "/private/v1/cashiers/list", "", "", 200,
          "{\"content\":{\"cashier\":[{\"id\":4,\"created_at\":" + kStamp + ",\"updated_at\":" + kStamp + "}]}}",
-         "1 #4", "declared"},
+         "1 #4", "declared", Kind::Messages},
         {"getSaleByCashier", [] { return summarised(A::getSaleByCashier(3)); }, "GET", "/private/v1/cashiers/3/sales",
-         "", "", 200, "{\"content\":[" + kSale + "]}", "1 #5", "utf8"},
+         "", "", 200, "{\"content\":[" + kSale + "]}", "1 #5", "utf8", Kind::Messages},
         {"getEntries", [] { return summarised(A::getEntries(3)); }, "GET", "/private/v1/cashiers/3/entries", "", "",
          200, "{\"content\":[{\"id\":8,\"created_by\":{\"name\":\"Ana\"},\"created_at\":" + kStamp + "}]}", "1 #8",
-         "utf8"},
+         "utf8", Kind::Messages},
         {"getCategories", [] { return summarised(A::getCategories()); }, "GET", "/private/v1/categories/list", "", "",
-         200, R"({"content":{"categories":[{"id":31,"name":"Sangria"}]}})", "1 #31", "utf8"},
+         200, R"({"content":{"categories":[{"id":31,"name":"Sangria"}]}})", "1 #31", "utf8", Kind::Messages},
         {"getEntriesIndex", [] { return summarised(A::getEntriesIndex(kDay)); }, "GET", "/private/v1/entries/list",
          "start_date=" + kDayQuery + "&end_date=" + kDayQuery, "", 200,
          "{\"content\":{\"entries\":[{\"id\":6,\"created_by\":{},\"created_at\":" + kStamp + ",\"updated_at\":" + kStamp
              + "}]}}",
-         "1 #6", "utf8"},
+         "1 #6", "utf8", Kind::Messages},
         {"cancelEntry", [] { return summarised(A::cancelEntry(6)); }, "DELETE", "/entries/6", "", "", 200, "", "true",
-         "-"},
+         "-", Kind::False},
         // Customers, stock, reports and appointments.
         {"getCustomers", [] { return summarised(A::getCustomers("jo")); }, "GET", "/private/v1/contacts/list",
-         "search=jo", "", 200, R"({"content":{"contacts":[{"id":12}]}})", "1 #12", "utf8"},
+         "search=jo", "", 200, R"({"content":{"contacts":[{"id":12}]}})", "1 #12", "utf8", Kind::Messages},
         {"getCustomers empty", [] { return summarised(A::getCustomers("")); }, "GET", "/private/v1/contacts/list",
-         "search=", "", 200, R"({"content":{"contacts":[]}})", "0", "utf8"},
+         "search=", "", 200, R"({"content":{"contacts":[]}})", "0", "utf8", Kind::Messages},
         {"getCustomerById", [] { return summarised(A::getCustomerById(12)); }, "GET", "/private/v1/contacts/12", "",
          "", 200, R"({"content":{"id":12,"short_name":"Ana","extra":[1]}})", R"({"id":12,"short_name":"Ana","extra":[1]})",
-         "utf8"},
+         "utf8", Kind::Messages},
         {"postCustumers", [] { return summarised(A::postCustumers(customer())); }, "POST", "/private/v1/contacts", "",
-         R"({"contributor_type":"NAO_CONTRIBUINTE",)" + kCustomerBody + "}", 201, "{}", "true", "-"},
+         R"({"contributor_type":"NAO_CONTRIBUINTE",)" + kCustomerBody + "}", 201, "{}", "true", "-", Kind::Messages},
         {"updateCustomers", [] { return summarised(A::updateCustomers(12, customer())); }, "PUT",
          "/private/v1/contacts/12", "",
          R"({"id":12,"short_name":"Ana Souza","contributor_type":"NAO_CONTRIBUINTE",)"
          + QString(kCustomerBody).remove(R"("short_name":"Ana Souza",)") + "}",
-         200, "{}", "true", "-"},
+         200, "{}", "true", "-", Kind::Messages},
         {"getState", [] { return summarised(A::getState()); }, "GET", "/private/v1/states/list", "country_id=1", "",
-         200, R"({"content":[{"id":25,"short_name":"SP"}]})", "1 #25", "utf8"},
+         200, R"({"content":[{"id":25,"short_name":"SP"}]})", "1 #25", "utf8", Kind::Messages},
         {"getCity", [] { return summarised(A::getCity(25)); }, "GET", "/private/v1/cities/list", "state_id=25", "",
-         200, R"({"content":[{"id":3550308,"name":"São Paulo"}]})", "1 #3550308", "utf8"},
+         200, R"({"content":[{"id":3550308,"name":"São Paulo"}]})", "1 #3550308", "utf8", Kind::Messages},
         {"getChannels", [] { return summarised(A::getChannels()); }, "GET", "/private/v1/channels/list", "", "", 200,
-         R"({"content":[{"id":2,"name":"Instagram"}]})", "1 #2", "utf8"},
+         R"({"content":[{"id":2,"name":"Instagram"}]})", "1 #2", "utf8", Kind::Messages},
         {"getMymaterials", [] { return summarised(A::getMymaterials()); }, "GET", "/materials", "", "", 200,
-         R"({"materials":[{"id":4,"name":"Luva"}]})", "1 #4", "declared"},
+         R"({"materials":[{"id":4,"name":"Luva"}]})", "1 #4", "declared", Kind::Messages},
         {"postMaterials", [] { return summarised(A::postMaterials("Luva", 10, 2)); }, "POST", "/materials", "",
-         R"({"material":{"name":"Luva","initial_quantity":10,"minimum_quantity":2}})", 200, "{}", "true", "-"},
+         R"({"material":{"name":"Luva","initial_quantity":10,"minimum_quantity":2}})", 200, "{}", "true", "-",
+         Kind::Messages},
         {"postAdjusts", [] { return summarised(A::postAdjusts(9, "quebra", "false", 3)); }, "POST",
          "/private/v1/adjusts/9", "", R"({"id":9,"reason":"quebra","operator":"false","quantity":3,"status":"DONE"})",
-         201, "{}", "true", "-"},
+         201, "{}", "true", "-", Kind::Messages},
         {"getSalesPerProfessional",
          [] { return summarised(A::getSalesPerProfessional(QDateTime(QDate(2024, 5, 31), QTime(23, 59, 59)),
                                                            QDateTime(QDate(2024, 5, 1), QTime(0, 0)))); },
          "GET", "/reports/sales_per_professional",
          "start_date=2024-05-01%2000%3A00%3A00.000&end_date=2024-05-31%2023%3A59%3A59.000", "", 200,
-         R"({"professionals":[{"professional_name":"Bia"},{"professional_name":"Caio"}]})", "2", "declared"},
+         R"({"professionals":[{"professional_name":"Bia"},{"professional_name":"Caio"}]})", "2", "declared",
+         Kind::Messages},
         {"getAppointments", [] { return summarised(A::getAppointments()); }, "GET", "/appointments", "", "", 200,
-         "{\"appointments\":[{\"id\":70,\"created_at\":" + kStamp + "}]}", "1 #70", "declared"},
+         "{\"appointments\":[{\"id\":70,\"created_at\":" + kStamp + "}]}", "1 #70", "declared", Kind::Messages},
         {"postAppointment",
          [] { return summarised(A::postAppointment(std::nullopt, "obs", 12, 4, kDay, kDay.addSecs(1800))); }, "POST",
          "/appointments", "",
          R"({"appointment":{"professional_id":null,"note":"obs","customer_id":12,"status":"SCHEDULED",)"
          R"("service_id":4,"started_at":"2024-05-01T14:30:00.000","ended_at":"2024-05-01T15:00:00.000"}})",
-         200, "{}", "true", "-"},
+         200, "{}", "true", "-", Kind::Messages},
         {"updateAppointment",
          [] {
              return summarised(A::updateAppointment(70, 8, std::nullopt, std::nullopt, "CONFIRMED", 4,
@@ -216,13 +230,13 @@ const QList<Endpoint> &endpoints()
          "PUT", "/appointments/70", "",
          R"({"appointment":{"professional_id":8,"note":null,"customer_id":null,"status":"CONFIRMED",)"
          R"("service_id":4,"started_at":"2024-05-01T17:30:00.000Z","ended_at":"2024-05-01T18:00:00.000Z"}})",
-         200, "{}", "true", "-"},
+         200, "{}", "true", "-", Kind::Messages},
         {"getHistoryAppointment", [] { return summarised(A::getHistoryAppointment(70)); }, "GET",
          "/appointments/70/history", "", "", 200,
          "[{\"id\":71,\"created_at\":" + kStamp + "},{\"id\":72,\"created_at\":" + kStamp + "}]", "2 #71",
-         "declared"},
+         "declared", Kind::Messages},
         {"getServices", [] { return summarised(A::getServices()); }, "GET", "/private/v1/services/list", "", "", 200,
-         R"({"content":[{"id":4,"name":"Corte"}]})", "1 #4", "utf8"},
+         R"({"content":[{"id":4,"name":"Corte"}]})", "1 #4", "utf8", Kind::Messages},
     };
     return table;
 }
@@ -245,6 +259,19 @@ QByteArray withLatin1Text(const QByteArray &answer)
     QByteArray text = QByteArray::fromStdString(document.dump());
     text.replace("PROBE", QStringLiteral("ação").toLatin1());
     return text;
+}
+
+// What each kind raises from {"messages":"plural","message":"singular","error":"forgot"}.
+Json raisedValue(Kind kind)
+{
+    switch (kind) {
+    case Kind::Messages:
+    case Kind::Exception: return "plural";
+    case Kind::Message: return "singular";
+    case Kind::Forgot: return "forgot";
+    case Kind::False: return false;
+    default: return Json();
+    }
 }
 
 FakeBackOffice::Reply reply(int status, const QByteArray &body, const QByteArray &type)
@@ -325,15 +352,37 @@ private slots:
     {
         QFETCH(QString, name);
         const Endpoint &row = *endpoint(name);
-        if (name == "checkCashier")
-            QSKIP("the register check reads 404 as no open register");
         BackOfficeFixture fixture;
         const int other = row.status == 200 ? 201 : 200;
         fixture.server().on(row.verb, row.path, reply(other, row.answer, "application/json"));
         const auto outcome = runTask(row.call());
         QVERIFY(outcome.error.has_value());
         QCOMPARE(outcome.error->status(), other);
-        QVERIFY(outcome.error->kind() != ApiError::Kind::Shape);
+        QCOMPARE(ApiError::kindName(outcome.error->kind()), ApiError::kindName(row.error));
+    }
+
+    void errorKindOfEveryOperation_data()
+    {
+        everyOperation_data();
+    }
+    void errorKindOfEveryOperation()
+    {
+        QFETCH(QString, name);
+        const Endpoint &row = *endpoint(name);
+        BackOfficeFixture fixture;
+        // Every key that some kind reads, each with its own value.
+        const QByteArray failure = R"({"messages":"plural","message":"singular","error":"forgot"})";
+        fixture.server().on(row.verb, row.path, reply(422, failure, "application/json"));
+        const auto outcome = runTask(row.call());
+        QVERIFY(outcome.error.has_value());
+        QCOMPARE(ApiError::kindName(outcome.error->kind()), ApiError::kindName(row.error));
+        QCOMPARE(outcome.error->status(), 422);
+        QCOMPARE(fixture.server().requests().size(), 1);
+
+        QCOMPARE(QString::fromStdString(outcome.error->value().dump()),
+                 QString::fromStdString(raisedValue(row.error).dump()));
+        if (row.error == Kind::FixedText)
+            QCOMPARE(outcome.error->message(), "Failed to load check cashiers");
     }
 
     void recordingASaleStoresItsId()

@@ -445,6 +445,45 @@ private slots:
         QVERIFY(runTask(ApiService::changePassword("a", "b")).succeeded());
     }
 
+    void silentServerFailsAfterTheTimeout_data()
+    {
+        QTest::addColumn<int>("timeoutMs");
+        QTest::addColumn<int>("delayMs"); // -1: never answers
+        QTest::addColumn<bool>("succeeds");
+        QTest::newRow("never answers") << 300 << -1 << false;
+        QTest::newRow("answers too late") << 300 << 3000 << false;
+        QTest::newRow("answers in time") << 3000 << 200 << true;
+    }
+    void silentServerFailsAfterTheTimeout()
+    {
+        QFETCH(int, timeoutMs);
+        QFETCH(int, delayMs);
+        QFETCH(bool, succeeds);
+        QCOMPARE(ApiFrame::transferTimeout(), std::chrono::milliseconds(30000));
+        struct TimeoutGuard {
+            explicit TimeoutGuard(int ms) { ApiFrame::setTransferTimeout(std::chrono::milliseconds(ms)); }
+            ~TimeoutGuard() { ApiFrame::setTransferTimeout(std::chrono::milliseconds(30000)); }
+        } guard(timeoutMs);
+        BackOfficeFixture fixture;
+        FakeBackOffice::Reply late = reply(200, R"({"content":[]})");
+        late.neverAnswer = delayMs < 0;
+        late.delayMs = qMax(delayMs, 0);
+        fixture.server().on("GET", "/private/v1/items/list", late);
+
+        // Far shorter than the default timeout: only the one set here can end the request in time.
+        const auto outcome = runTask(ApiService::getItens(), 5000);
+        QVERIFY(outcome.finished);
+        QCOMPARE(fixture.server().requests().size(), 1);
+        if (succeeds) {
+            QVERIFY(outcome.succeeded());
+            return;
+        }
+        QVERIFY(outcome.error.has_value());
+        QCOMPARE(outcome.error->kind(), Kind::Transport);
+        QCOMPARE(outcome.error->status(), 0);
+        QCOMPARE(outcome.error->message(), QStringLiteral("Network error: no answer within %1 ms").arg(timeoutMs));
+    }
+
     void signoutSendsNothing()
     {
         BackOfficeFixture fixture;

@@ -38,6 +38,27 @@ Json read(const char *key)
     return LocalStore::instance().read(QString::fromLatin1(key));
 }
 
+// Keeps every console line written while it lives.
+class ConsoleCapture
+{
+public:
+    ConsoleCapture() { m_previous = qInstallMessageHandler(&ConsoleCapture::keep); }
+    ~ConsoleCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        lines().clear();
+    }
+    static QStringList &lines()
+    {
+        static QStringList kept;
+        return kept;
+    }
+
+private:
+    static void keep(QtMsgType, const QMessageLogContext &, const QString &message) { lines().append(message); }
+    QtMessageHandler m_previous = nullptr;
+};
+
 } // namespace
 
 class TestSignIn : public QObject
@@ -87,6 +108,58 @@ private slots:
         for (auto it = file.begin(); it != file.end(); ++it)
             order.append(QString::fromStdString(it.key()));
         QCOMPARE(order, kSignInKeys.mid(1));
+    }
+
+    void consoleLinesCarryNoSecrets()
+    {
+        BackOfficeFixture fixture;
+        LocalStore::instance().write("companyId", 4321);
+        LocalStore::instance().write("authToken", "TOKEN-SECRET-OLD");
+        FakeBackOffice &server = fixture.server();
+        server.onJson("POST", "/auth/v1/signin", 401, {{"messages", "Email inválido"}});
+        server.onJson("POST", "/auth/v1/signin", 201,
+                      SignInAnswers::signIn("TOKEN-SECRET-NEW", Json::array({SignInAnswers::defaultCompany(10)})));
+        server.onJson("GET", "/private/v1/users/list", 200, SignInAnswers::users());
+        server.onJson("POST", "/private/v1/users/change_password", 400, {{"message", "senha fraca"}});
+        FakeBackOffice::Reply page;
+        page.status = 500;
+        page.contentType = "text/html";
+        page.body = "<html>erro</html>";
+        server.on("GET", "/private/v1/nfces/print", page);
+        FakeBackOffice::Reply closing;
+        closing.closeWithoutAnswer = true;
+        server.on("GET", "/private/v1/contacts/list", closing);
+        FakeBackOffice::Reply truncated;
+        truncated.body = R"({"content":)";
+        server.on("GET", "/private/v1/items/list", truncated);
+
+        ConsoleCapture console;
+        QVERIFY(runTask(ApiService::signin("ana.secret@loja.com", "SECRET-PASSWORD-1")).error.has_value());
+        QVERIFY(runTask(ApiService::signin("ana.secret@loja.com", "SECRET-PASSWORD-1")).succeeded());
+        QVERIFY(runTask(ApiService::changePassword("SECRET-PASSWORD-1", "SECRET-PASSWORD-2")).error.has_value());
+        QVERIFY(runTask(ApiService::sendEmailNFE(5, "cliente.secret@x.com")).error.has_value());
+        QVERIFY(runTask(ApiService::getCustomers("secret search")).error.has_value());
+        QVERIFY(runTask(ApiService::getItens("secret item")).error.has_value());
+        QVERIFY(server.requests().size() >= 7); // a closed connection may be tried twice
+
+        const QStringList lines = ConsoleCapture::lines();
+        // Every failure above was told, by its verb and path.
+        for (const char *told : {"POST /auth/v1/signin", "POST /private/v1/users/change_password",
+                                 "GET /private/v1/nfces/print", "GET /private/v1/contacts/list",
+                                 "GET /private/v1/items/list"})
+            QVERIFY2(!lines.filter(QLatin1String(told)).isEmpty(), told);
+        QStringList secrets = {"secret", "PDV_DESKTOP", "4321", "application/json", "email=", "search=",
+                               "sale_id=", "{\"", "loja.com"};
+        for (const auto &request : server.requests()) {
+            if (!request.query.isEmpty())
+                secrets.append(request.query);
+            if (!request.body.isEmpty())
+                secrets.append(request.bodyText());
+        }
+        for (const QString &line : lines) {
+            for (const QString &secret : secrets)
+                QVERIFY2(!line.contains(secret, Qt::CaseInsensitive), qPrintable(line));
+        }
     }
 
     void storeFileHoldsNoSecrets()
@@ -259,12 +332,12 @@ private slots:
         scriptSignIn(fixture.server(), SignInAnswers::signIn("TOKEN-1", Json::array({SignInAnswers::defaultCompany(11)})));
         QVERIFY(runTask(ApiService::signin("a", "b")).succeeded());
 
-        ApplicationController chooser;
-        chooser.setCompanyId(11);
+        const auto chooser = ApplicationController::create();
+        chooser->setCompanyId(11);
         fixture.server().onJson("POST", "/private/v1/users/change_company", 201, {{"content", "TOKEN-11"}});
-        QSignalSpy changed(&chooser, &ApplicationController::companyChanged);
-        QSignalSpy updated(&chooser, &ApplicationController::updated);
-        const auto outcome = runTask(chooser.changeCompany(11));
+        QSignalSpy changed(chooser.get(), &ApplicationController::companyChanged);
+        QSignalSpy updated(chooser.get(), &ApplicationController::updated);
+        const auto outcome = runTask(chooser->changeCompany(11));
         QVERIFY(outcome.succeeded());
         QCOMPARE(changed.size(), 1);
         QCOMPARE(updated.size(), 2);
@@ -290,12 +363,12 @@ private slots:
         BackOfficeFixture fixture;
         scriptSignIn(fixture.server(), SignInAnswers::signIn("TOKEN-1"));
         QVERIFY(runTask(ApiService::signin("a", "b")).succeeded());
-        ApplicationController chooser;
-        chooser.setCompanyId(12);
+        const auto chooser = ApplicationController::create();
+        chooser->setCompanyId(12);
         fixture.server().onJson("POST", "/private/v1/users/change_company", 403, {{"messages", "proibido"}});
-        QSignalSpy failed(&chooser, &ApplicationController::companyChangeFailed);
-        QSignalSpy updated(&chooser, &ApplicationController::updated);
-        const auto outcome = runTask(chooser.changeCompany(12));
+        QSignalSpy failed(chooser.get(), &ApplicationController::companyChangeFailed);
+        QSignalSpy updated(chooser.get(), &ApplicationController::updated);
+        const auto outcome = runTask(chooser->changeCompany(12));
         QVERIFY(outcome.succeeded());
         QCOMPARE(*outcome.value, false);
         QCOMPARE(failed.size(), 1);
@@ -312,9 +385,9 @@ private slots:
         slow.body = R"({"content":"TOKEN-LATE"})";
         slow.delayMs = 200;
         fixture.server().on("POST", "/private/v1/users/change_company", slow);
-        auto *chooser = new ApplicationController;
+        std::shared_ptr<ApplicationController> chooser = ApplicationController::create();
         auto task = chooser->changeCompany(3);
-        delete chooser;
+        chooser.reset();
         const auto outcome = runTask(std::move(task));
         QVERIFY(outcome.succeeded());
         QCOMPARE(read("authToken"), Json("TOKEN-LATE"));

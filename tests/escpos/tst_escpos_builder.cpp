@@ -108,6 +108,39 @@ private slots:
         QCOMPARE(decoded.qrData(), QStringList{data});
     }
 
+    void qrCodeCapacity_data()
+    {
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("7089 digits") << QString(7089, '7') << int(EscPosQrLevel::L) << true;
+        QTest::newRow("7090 digits") << QString(7090, '7') << int(EscPosQrLevel::L) << false;
+        QTest::newRow("4296 upper-case letters") << QString(4296, 'A') << int(EscPosQrLevel::L) << true;
+        QTest::newRow("4297 upper-case letters") << QString(4297, 'A') << int(EscPosQrLevel::L) << false;
+        QTest::newRow("2953 bytes") << QString(2953, 'a') << int(EscPosQrLevel::L) << true;
+        QTest::newRow("2954 bytes") << QString(2954, 'a') << int(EscPosQrLevel::L) << false;
+        QTest::newRow("2954 bytes, one of them a digit") << QString(2953, 'a') + "1" << int(EscPosQrLevel::L) << false;
+        QTest::newRow("1273 bytes at level H") << QString(1273, 'a') << int(EscPosQrLevel::H) << true;
+        QTest::newRow("1274 bytes at level H") << QString(1274, 'a') << int(EscPosQrLevel::H) << false;
+    }
+
+    void qrCodeCapacity()
+    {
+        QFETCH(QString, data);
+        QFETCH(int, level);
+        QFETCH(bool, fits);
+        const auto qrLevel = EscPosQrLevel(level);
+        QCOMPARE(EscPosBuilder::qrCodeFits(data, qrLevel), fits);
+        EscPosBuilder builder;
+        if (fits) {
+            builder.qrCode(data, 4, qrLevel);
+            QCOMPARE(EscPosDecoder::decode(builder.bytes()).qrData(), QStringList{data});
+        } else {
+            QVERIFY_THROWS_EXCEPTION(std::invalid_argument, builder.qrCode(data, 4, qrLevel));
+            QVERIFY(builder.bytes().isEmpty());
+        }
+    }
+
     void codeTableFollowsSettings()
     {
         Settings::instance().escposCodeTable = 2;
@@ -137,6 +170,7 @@ private slots:
             << QString::fromUtf8("D’Ávila´s «x» a\u00A0b •") << QByteArray("D'\xC1vila's \xABx\" a b .");
         QTest::newRow("windows-1252 extras") << QString::fromUtf8("–—“”…™") << QByteArray("\x96\x97\x93\x94\x85\x99");
         QTest::newRow("outside the table") << QString::fromUtf8("Ω日本😀x") << QByteArray("????x");
+        QTest::newRow("a mark that composes into two prints two") << QString::fromUtf8("1\u0344") << QByteArray("1??");
         QTest::newRow("controls never reach the printer")
             << (QString("a") + QChar(0x1B) + "@b" + QChar(0x1D) + "V" + QChar(0) + "c\td\ne" + QChar(0x7F) + QChar(0x85))
             << QByteArray("a?@b?V?c d e??");
@@ -212,6 +246,43 @@ private slots:
         QCOMPARE(decoded.markup, markup);
         for (const QString &line : decoded.lines)
             QVERIFY2(line.size() <= 48, qPrintable(line));
+    }
+
+    // Columns are measured in printed characters: one a byte sent, whatever
+    // the text's Unicode form.
+    void rowsMeasurePrintedCharacters_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("printedName");
+        QTest::newRow("decomposed accents") << QString::fromUtf8("Cafe\u0301 Moi\u0301do") << QString::fromUtf8("Café Moído");
+        QTest::newRow("emoji") << QString::fromUtf8("Bolo \U0001F600 fino") << QString("Bolo ? fino");
+        QTest::newRow("mark that composes into two") << QString::fromUtf8("Pe\u00E7a 1\u0344\u0344") << QString::fromUtf8("Peça 1????");
+    }
+
+    void rowsMeasurePrintedCharacters()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, printedName);
+        EscPosBuilder builder;
+        builder.row({{name, 3, {}},
+                     {"2", 1, style(false, EscPosAlign::Center)},
+                     {"R$ 10,00", 3, style(false, EscPosAlign::Right)},
+                     {"R$ 00,00", 2, style(false, EscPosAlign::Center)},
+                     {"R$ 20,00", 3, style(false, EscPosAlign::Right)}});
+        const QStringList lines = EscPosDecoder::decode(builder.bytes()).lines;
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines[0], printedName.leftJustified(12) + "  2     R$ 10,00R$ 00,00    R$ 20,00");
+        QCOMPARE(lines[0].size(), 48);
+    }
+
+    void textMeasuresPrintedCharacters()
+    {
+        const QString decomposed = QString::fromUtf8("e\u0301").repeated(48);
+        EscPosBuilder builder;
+        builder.text(decomposed, style(false, EscPosAlign::Left));
+        builder.text("ab" + QString::fromUtf8("\u0344").repeated(24), style(false, EscPosAlign::Left));
+        const QStringList lines = EscPosDecoder::decode(builder.bytes()).lines;
+        QCOMPARE(lines, (QStringList{QString(48, QChar(0xE9)), "ab" + QString(46, '?'), QString(2, '?')}));
     }
 
     void rowWidthsMustAddUpToTwelve()

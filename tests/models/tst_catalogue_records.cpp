@@ -84,10 +84,13 @@ private slots:
         QTest::newRow("null price falls back to amount") << R"({"amount": "19.90", "price": null})" << "19.90";
         QTest::newRow("price alone") << R"({"price": "7.00"})" << "7.00";
         QTest::newRow("neither") << "{}" << "<none>";
-        QTest::newRow("integer amount, no price") << R"({"amount": 10})" << "<failure>";
-        QTest::newRow("integer amount, text price") << R"({"amount": 10, "price": "10.00"})" << "10.00";
-        QTest::newRow("price as real") << R"({"amount": "1.00", "price": 2.5})" << "<failure>";
+        QTest::newRow("integer amount, no price") << R"({"amount": 10})" << "10";
+        QTest::newRow("integer amount wins over price") << R"({"amount": 10, "price": "12.00"})" << "10";
+        QTest::newRow("price as real") << R"({"amount": "1.00", "price": 2.5})" << "2.5";
+        QTest::newRow("price as integer") << R"({"amount": "1.00", "price": 3})" << "3";
         QTest::newRow("amount as map") << R"({"amount": {}})" << "<failure>";
+        QTest::newRow("amount as true") << R"({"amount": true})" << "<failure>";
+        QTest::newRow("price as list") << R"({"amount": "1.00", "price": ["2"]})" << "<failure>";
     }
 
     void itemPrice()
@@ -111,9 +114,13 @@ private slots:
         QTest::newRow("absent") << R"({"type": "Combo"})" << -1;
         QTest::newRow("null") << R"({"type": "Combo", "items": null})" << -1;
         QTest::newRow("empty") << R"({"type": "Combo", "items": []})" << 0;
-        QTest::newRow("two maps") << R"({"type": "Combo", "items": [{"id": 1, "qty": 2}, {"id": 2}]})" << 2;
-        QTest::newRow("element not a map") << R"({"type": "Combo", "items": [{"id": 1}, 2]})" << -2;
-        QTest::newRow("not a list") << R"({"type": "Combo", "items": {"id": 1}})" << -2;
+        QTest::newRow("two maps") << R"({"type": "Combo", "items": [{"qty": 2}, {}]})" << 2;
+        QTest::newRow("element not a map") << R"({"type": "Combo", "items": [{"qty": 1}, 2]})" << -2;
+        QTest::newRow("not a list") << R"({"type": "Combo", "items": {"qty": 1}})" << -2;
+        QTest::newRow("item not a map") << R"({"type": "Combo", "items": [{"item": "Corte"}]})" << -2;
+        QTest::newRow("item id as text") << R"({"type": "Combo", "items": [{"item": {"id": "201"}}]})" << -2;
+        QTest::newRow("item available not a number") << R"({"type": "Combo", "items": [{"item": {"available": ""}}]})" << -2;
+        QTest::newRow("subtotal as true") << R"({"type": "Combo", "items": [{"subtotal": true}]})" << -2;
     }
 
     void itemComponents()
@@ -123,11 +130,37 @@ private slots:
         try {
             const Item item = Item::fromJson(Json::parse(json.toStdString()));
             QCOMPARE(item.items ? int(item.items->size()) : -1, count);
-            if (item.items && count == 2)
-                QCOMPARE(item.items->at(0).at("qty"), 2);
         } catch (const ModelError &) {
             QCOMPARE(-2, count);
         }
+    }
+
+    // A combo component as the catalogue sends it: its catalogue entry under "item".
+    void comboComponentFields()
+    {
+        const Item combo = Item::fromJson(Json::parse(R"({"id": 301, "name": "Combo Corte + Barba",
+            "type": "Combo", "amount": "70.00", "items": [
+            {"qty": 1, "subtotal": "40.00", "item": {"id": 201, "name": "Corte", "type": "Service",
+             "amount": "45.00", "price": "40.00", "available": null}},
+            {"qty": "2.5", "subtotal": 30, "item": {"id": 101, "name": "Shampoo", "type": "Product",
+             "price": 15.5, "available": "12.000"}},
+            {}]})"));
+        QVERIFY(combo.items);
+        QCOMPARE(combo.items->size(), 3);
+        const ComboComponent &service = combo.items->at(0);
+        QCOMPARE(service.itemId, 201);
+        QCOMPARE(service.itemName, QStringLiteral("Corte"));
+        QCOMPARE(service.itemType, QStringLiteral("Service"));
+        QCOMPARE(service.itemPrice, QStringLiteral("40.00"));
+        QVERIFY(!service.itemAvailable);
+        QCOMPARE(service.qty, QStringLiteral("1"));
+        QCOMPARE(service.subtotal, QStringLiteral("40.00"));
+        const ComboComponent &product = combo.items->at(1);
+        QCOMPARE(product.itemPrice, QStringLiteral("15.5"));
+        QCOMPARE(product.itemAvailable, 12.0);
+        QCOMPARE(product.qty, QStringLiteral("2.5"));
+        QCOMPARE(product.subtotal, QStringLiteral("30"));
+        QCOMPARE(combo.items->at(2), ComboComponent());
     }
 
     void itemReadsProductFields()
@@ -165,7 +198,8 @@ private slots:
 
     void productAmountStaysText()
     {
-        QVERIFY_THROWS_EXCEPTION(ModelError, Product::fromJson(Json::parse(R"({"amount": 25.9})")));
+        QCOMPARE(Product::fromJson(Json::parse(R"({"amount": 25.9})")).amount, QStringLiteral("25.9"));
+        QVERIFY_THROWS_EXCEPTION(ModelError, Product::fromJson(Json::parse(R"({"amount": false})")));
         QCOMPARE(Product::fromJson(Json::parse(R"({"amount": "25,90"})")).amount, QStringLiteral("25,90"));
     }
 
@@ -175,7 +209,9 @@ private slots:
         QCOMPARE(itensFromJsonArray(Json::parse(R"([{"id": 1}, {"id": 2, "amount": 3.5}])")).at(1).price,
                  QStringLiteral("3.5"));
         QVERIFY_THROWS_EXCEPTION(ModelError, productsFromJsonArray(Json::parse(R"([{"id": 1}, {"available": ""}])")));
-        QVERIFY_THROWS_EXCEPTION(ModelError, itensFromJsonArray(Json::parse(R"([{"id": 1}, {"amount": 10}])")));
+        QCOMPARE(itensFromJsonArray(Json::parse(R"([{"id": 1, "amount": 10}, {"id": 2, "amount": "5.00"}])")).at(0).price,
+                 QStringLiteral("10"));
+        QVERIFY_THROWS_EXCEPTION(ModelError, itensFromJsonArray(Json::parse(R"([{"id": 1}, {"amount": {}}])")));
         QVERIFY_THROWS_EXCEPTION(ModelError, itensFromJsonArray(Json::parse(R"([{"items": [1]}])")));
         QVERIFY_THROWS_EXCEPTION(ModelError, itensFromJsonArray(Json::parse(R"({"id": 1})")));
     }

@@ -52,6 +52,7 @@ const QMap<QString, Reading> &readings()
         {"numberOrText", [](const Json &m) { return shown(JsonReader::numberOrText(m, "k")); }},
         {"textOrZero", [](const Json &m) { return shown(JsonReader::textOrZero(m, "k")); }},
         {"requiredText", [](const Json &m) { return shown(JsonReader::requiredText(m, "k")); }},
+        {"decimalText", [](const Json &m) { return shown(JsonReader::decimalText(m, "k")); }},
         {"pattern", [](const Json &m) { return shown(JsonReader::patternDateTime(m, "k")); }},
         {"requiredPattern", [](const Json &m) { return shown(JsonReader::requiredPatternDateTime(m, "k")); }},
         {"iso", [](const Json &m) { return shown(JsonReader::isoDateTime(m, "k")); }},
@@ -199,17 +200,40 @@ private slots:
         row("textOrZero", "\"19.90\"", "19.899999999999999");
         row("textOrZero", "", "0");
         row("textOrZero", "null", "0");
-        row("textOrZero", "19.9", "type failure");
-        row("textOrZero", "20", "type failure");
+        row("textOrZero", "19.9", "19.899999999999999");
+        row("textOrZero", "20", "20");
+        row("textOrZero", "-1.5", "-1.5");
+        row("textOrZero", "true", "type failure");
+        row("textOrZero", "{}", "type failure");
         row("textOrZero", "\"x\"", "parse failure");
         row("textOrZero", "\"nan\"", "parse failure");
 
         row("requiredText", "\"2.000\"", "2");
         row("requiredText", "", "type failure");
         row("requiredText", "null", "type failure");
-        row("requiredText", "2", "type failure");
+        row("requiredText", "2", "2");
+        row("requiredText", "2.5", "2.5");
+        row("requiredText", "18446744073709551615", "parse failure");
+        row("requiredText", "false", "type failure");
+        row("requiredText", "[]", "type failure");
         row("requiredText", "\"inf\"", "parse failure");
         row("requiredText", "\"\"", "parse failure");
+
+        row("decimalText", "\"19.90\"", "19.90");
+        row("decimalText", "\"25,90\"", "25,90");
+        row("decimalText", "\"\"", "");
+        row("decimalText", "10", "10");
+        row("decimalText", "-3", "-3");
+        row("decimalText", "19.9", "19.9");
+        row("decimalText", "0.1", "0.1");
+        row("decimalText", "10.0", "10.0");
+        row("decimalText", "1234567.89", "1234567.89");
+        row("decimalText", "", "none");
+        row("decimalText", "null", "none");
+        row("decimalText", "18446744073709551615", "parse failure");
+        row("decimalText", "true", "type failure");
+        row("decimalText", "{}", "type failure");
+        row("decimalText", "[\"1\"]", "type failure");
 
         row("pattern", "\"2024-03-05T14:07:09.123Z\"", "local 2024-03-05T14:07:09.123");
         row("pattern", "\"2024-03-05T14:07:09.123-03:00\"", "local 2024-03-05T14:07:09.123");
@@ -296,6 +320,48 @@ private slots:
                  utc.toMSecsSinceEpoch() + 3 * 3600 * 1000);
     }
 
+    // São Paulo's clocks jumped from 00:00 to 01:00 on 15 October 2017 and on
+    // 4 November 2018; a wall-clock time in the lost hour is the first time after it.
+    void daylightSavingGap_data()
+    {
+        QTest::addColumn<QString>("reading");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("saoPaulo");
+        QTest::addColumn<QString>("utc");
+        QTest::newRow("pattern inside the gap") << "pattern" << "\"2018-11-04T00:30:00.000Z\""
+                                                << "local 2018-11-04T01:00:00.000" << "local 2018-11-04T00:30:00.000";
+        QTest::newRow("pattern at the gap's start") << "requiredPattern" << "\"2018-11-04T00:00:00.000-03:00\""
+                                                    << "local 2018-11-04T01:00:00.000" << "local 2018-11-04T00:00:00.000";
+        QTest::newRow("pattern at the gap's last millisecond") << "pattern" << "\"2018-11-04T00:59:59.999\""
+                                                               << "local 2018-11-04T01:00:00.000" << "local 2018-11-04T00:59:59.999";
+        QTest::newRow("pattern, 2017 gap") << "pattern" << "\"2017-10-15T00:45:10.500Z\""
+                                           << "local 2017-10-15T01:00:00.000" << "local 2017-10-15T00:45:10.500";
+        QTest::newRow("pattern just after the gap") << "pattern" << "\"2018-11-04T01:00:00.001Z\""
+                                                    << "local 2018-11-04T01:00:00.001" << "local 2018-11-04T01:00:00.001";
+        QTest::newRow("pattern just before the gap") << "pattern" << "\"2018-11-03T23:59:59.999Z\""
+                                                     << "local 2018-11-03T23:59:59.999" << "local 2018-11-03T23:59:59.999";
+        QTest::newRow("pattern in the repeated hour") << "pattern" << "\"2019-02-16T23:30:00.000Z\""
+                                                      << "local 2019-02-16T23:30:00.000" << "local 2019-02-16T23:30:00.000";
+        QTest::newRow("iso without zone inside the gap") << "iso" << "\"2018-11-04T00:30:00.000\""
+                                                         << "local 2018-11-04T01:00:00.000" << "local 2018-11-04T00:30:00.000";
+        QTest::newRow("iso in UTC is no gap") << "iso" << "\"2018-11-04T00:30:00.000Z\""
+                                              << "2018-11-04T00:30:00.000Z" << "2018-11-04T00:30:00.000Z";
+        QTest::newRow("iso without zone, bad date") << "iso" << "\"2018-11-31T00:30:00.000\""
+                                                    << "parse failure" << "parse failure";
+    }
+
+    void daylightSavingGap()
+    {
+        QFETCH(QString, reading);
+        QFETCH(QString, value);
+        QFETCH(QString, saoPaulo);
+        QFETCH(QString, utc);
+        const QString zone = qEnvironmentVariable("TZ");
+        if (zone != QLatin1String("America/Sao_Paulo") && zone != QLatin1String("UTC"))
+            QSKIP("runs under TZ=America/Sao_Paulo or TZ=UTC");
+        QCOMPARE(outcome(reading, mapWith(value)), zone == QLatin1String("UTC") ? utc : saoPaulo);
+    }
+
     void decimalTextIgnoresLocale()
     {
         const QLocale previous;
@@ -345,7 +411,7 @@ private slots:
             }
         };
         try {
-            JsonReader::listOf<Row>(Json::parse(R"([{"qty":"1"},{"qty":2}])"));
+            JsonReader::listOf<Row>(Json::parse(R"([{"qty":"1"},{"qty":true}])"));
             QFAIL("expected a failure");
         } catch (const ModelError &error) {
             const QString message = QString::fromUtf8(error.what());

@@ -108,14 +108,53 @@ private slots:
         QCOMPARE(position.deposit, QStringLiteral("0.0"));
         QCOMPARE(position.total, QStringLiteral("null"));
         QCOMPARE(position.note, QStringLiteral("troco conferido"));
-        QCOMPARE(position.payments.size(), 2u);
-        QCOMPARE(position.payments.at(1).at("total"), "120.50");
+        QCOMPARE(position.payments.size(), 2);
+        QCOMPARE(position.payments.at(0).name, QStringLiteral("Dinheiro"));
+        QCOMPARE(position.payments.at(1).name, QStringLiteral("Pix"));
+        QCOMPARE(position.payments.at(1).total, QStringLiteral("120.50"));
         QCOMPARE(position.createdAt, QStringLiteral("2024-03-05T08:00:00.000Z"));
         QVERIFY(!position.closedAt);
 
         const PositionCashier bare = PositionCashier::fromJson(
             Json::parse(R"({"opened_by": {}, "payments": []})"));
         QVERIFY(!bare.openedBy && !bare.startAmount && !bare.outgoing && !bare.complement);
+    }
+
+    void positionPayments_data()
+    {
+        QTest::addColumn<QString>("payments");
+        QTest::addColumn<QString>("expected"); // id/name/total per payment
+        QTest::newRow("texts") << R"([{"id": 1, "name": "Dinheiro", "total": "300.00"}])" << "1/Dinheiro/300.00";
+        QTest::newRow("numeric totals") << R"([{"id": 1, "name": "Dinheiro", "total": 300}, {"id": 2, "name": "Pix", "total": 120.5}])"
+                                        << "1/Dinheiro/300 2/Pix/120.5";
+        QTest::newRow("keys absent") << R"([{}])" << "<none>/<none>/<none>";
+        QTest::newRow("none") << "[]" << "";
+    }
+
+    void positionPayments()
+    {
+        QFETCH(QString, payments);
+        Json map = positionMap();
+        map["payments"] = Json::parse(payments.toStdString());
+        QStringList got;
+        for (const PositionPayment &payment : PositionCashier::fromJson(map).payments)
+            got << (payment.id ? QString::number(*payment.id) : QStringLiteral("<none>")) + "/" + shown(payment.name)
+                       + "/" + shown(payment.total);
+        QTEST(got.join(' '), "expected");
+    }
+
+    // A register opened in the hour São Paulo skipped when daylight saving began
+    // reads as opened when the gap ended; the history list keeps every register.
+    void registerOpenedInDaylightSavingGap()
+    {
+        const Json gap = patched(cashierMap(), R"({"created_at": "2018-11-04T00:30:00.000Z",
+                                                   "updated_at": "2018-11-04T00:59:00.000Z"})");
+        const QList<Cashier> list = cashiersFromJsonArray(Json::array({cashierMap(), gap}));
+        QCOMPARE(list.size(), 2);
+        const QTime expected = qEnvironmentVariable("TZ") == QLatin1String("America/Sao_Paulo") ? QTime(1, 0) : QTime(0, 30);
+        QCOMPARE(list.at(1).createdAt, QDateTime(QDate(2018, 11, 4), expected, Qt::LocalTime));
+        QVERIFY(list.at(1).updatedAt.isValid());
+        QCOMPARE(list.at(1).updatedAt.date(), QDate(2018, 11, 4));
     }
 
     void positionAmounts_data()
@@ -239,12 +278,15 @@ private slots:
         QTest::newRow("cashier created_at absent") << "cashier" << R"({"created_at": null})";
         QTest::newRow("cashier updated_at absent") << "cashier" << R"({"updated_at": null})";
         QTest::newRow("cashier created_at date only") << "cashier" << R"({"created_at": "2024-03-05"})";
-        QTest::newRow("cashier amount as number") << "cashier" << R"({"start_amount": 100.0})";
+        QTest::newRow("cashier amount as true") << "cashier" << R"({"start_amount": true})";
         QTest::newRow("position opened_by absent") << "position" << R"({"opened_by": null})";
         QTest::newRow("position opened_by text") << "position" << R"({"opened_by": "Carla"})";
         QTest::newRow("position payments absent") << "position" << R"({"payments": null})";
         QTest::newRow("position payments not maps") << "position" << R"({"payments": [1]})";
-        QTest::newRow("position pickup as number") << "position" << R"({"pickup": 15})";
+        QTest::newRow("position pickup as map") << "position" << R"({"pickup": {}})";
+        QTest::newRow("position payment total as map") << "position" << R"({"payments": [{"name": "Pix", "total": {}}]})";
+        QTest::newRow("position payment name as number") << "position" << R"({"payments": [{"name": 17, "total": "1.00"}]})";
+        QTest::newRow("position payment id as text") << "position" << R"({"payments": [{"id": "1", "total": "1.00"}]})";
         QTest::newRow("entry created_by absent") << "entry" << R"({"created_by": null})";
         QTest::newRow("entry created_by text") << "entry" << R"({"created_by": "Carla"})";
         QTest::newRow("entry created_at absent") << "entry" << R"({"created_at": null})";
@@ -255,7 +297,7 @@ private slots:
         QTest::newRow("entry method name number") << "entry" << R"({"payment_method": {"name": 1}})";
         QTest::newRow("register entry created_by absent") << "registerEntry" << R"({"created_by": null})";
         QTest::newRow("register entry created_at absent") << "registerEntry" << R"({"created_at": null})";
-        QTest::newRow("register entry amount as number") << "registerEntry" << R"({"amount": 30.0})";
+        QTest::newRow("register entry amount as list") << "registerEntry" << R"({"amount": [30]})";
         QTest::newRow("register entry category text") << "registerEntry" << R"({"category": "Despesas"})";
         QTest::newRow("register entry sale_id text") << "registerEntry" << R"({"sale_id": "501"})";
     }

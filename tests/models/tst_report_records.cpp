@@ -1,7 +1,5 @@
 #include <QtTest>
 
-#include <QCoroTask>
-
 #include "app/models/appointments.h"
 #include "app/models/credit.h"
 #include "app/models/model_error.h"
@@ -17,22 +15,14 @@ QString shown(const std::optional<double> &value)
     return value ? QString::number(*value) : QStringLiteral("<none>");
 }
 
-// Awaits a list parser as a caller does and keeps what it completed with.
-template <typename T>
-struct Outcome
-{
-    std::optional<QList<T>> list;
-    bool failed = false;
-    bool done() const { return list || failed; }
-};
-
-template <typename T>
-QCoro::Task<> await(QCoro::Task<QList<T>> task, Outcome<T> &outcome)
+// Runs a list parser and keeps what it returned, or that it failed.
+template <typename T, typename Parse>
+std::optional<QList<T>> parsed(Parse parse, const Json &list)
 {
     try {
-        outcome.list = co_await task;
+        return parse(list);
     } catch (const ModelError &) {
-        outcome.failed = true;
+        return std::nullopt;
     }
 }
 
@@ -42,42 +32,28 @@ class TestReportRecords : public QObject
 {
     Q_OBJECT
 private slots:
-    void paymentMethodsCompleteAsynchronously()
+    void paymentMethodsList()
     {
         const Json list = Json::parse(R"([{"id": 1, "name": "Dinheiro"}, {"id": 4, "name": "Crédito"}])");
-        Outcome<Payment> good;
-        await(paymentFromJsonArray(list), good);
-        QTRY_VERIFY(good.done());
-        QVERIFY(good.list);
-        QCOMPARE(good.list->size(), 2);
-        QCOMPARE(good.list->at(1).id, 4);
-        QCOMPARE(good.list->at(1).name, QStringLiteral("Crédito"));
+        const auto good = parsed<Payment>(paymentFromJsonArray, list);
+        QVERIFY(good);
+        QCOMPARE(good->size(), 2);
+        QCOMPARE(good->at(1).id, 4);
+        QCOMPARE(good->at(1).name, QStringLiteral("Crédito"));
 
-        Outcome<Payment> badElement;
-        await(paymentFromJsonArray(Json::parse(R"([{"id": 1}, {"id": "4"}])")), badElement);
-        QTRY_VERIFY(badElement.done());
-        QVERIFY(badElement.failed);
-
-        Outcome<Payment> notAList;
-        await(paymentFromJsonArray(Json::object()), notAList);
-        QTRY_VERIFY(notAList.done());
-        QVERIFY(notAList.failed);
+        QVERIFY(!parsed<Payment>(paymentFromJsonArray, Json::parse(R"([{"id": 1}, {"id": "4"}])")));
+        QVERIFY(!parsed<Payment>(paymentFromJsonArray, Json::object()));
     }
 
-    void cardBrandsCompleteAsynchronously()
+    void cardBrandsList()
     {
         const Json list = Json::parse(R"([{"id": 2, "name": "Visa", "image_url": "visa.png"}])");
-        Outcome<Credit> good;
-        await(creditFromJsonArray(list), good);
-        QTRY_VERIFY(good.done());
-        QVERIFY(good.list);
-        QCOMPARE(good.list->size(), 1);
-        QCOMPARE(good.list->at(0).imageUrl, QStringLiteral("visa.png"));
+        const auto good = parsed<Credit>(creditFromJsonArray, list);
+        QVERIFY(good);
+        QCOMPARE(good->size(), 1);
+        QCOMPARE(good->at(0).imageUrl, QStringLiteral("visa.png"));
 
-        Outcome<Credit> bad;
-        await(creditFromJsonArray(Json::parse(R"([{"id": 2}, [1]])")), bad);
-        QTRY_VERIFY(bad.done());
-        QVERIFY(bad.failed);
+        QVERIFY(!parsed<Credit>(creditFromJsonArray, Json::parse(R"([{"id": 2}, [1]])")));
     }
 
     void reportTotals_data()
@@ -123,12 +99,43 @@ private slots:
         QCOMPARE(rows.at(0).professionalName, QStringLiteral("Ana"));
         QCOMPARE(rows.at(0).salesCount, 3);
         QCOMPARE(rows.at(0).productsTotal, 0.0);
-        QCOMPARE(rows.at(0).payments, Json::parse(R"([100.0, "50.00", null])"));
-        QCOMPARE(rows.at(1).payments, Json::array());
+        QCOMPARE(rows.at(0).payments.size(), 3);
+        QCOMPARE(rows.at(0).payments.at(0).amount, 100.0);
+        QCOMPARE(rows.at(0).payments.at(1).amount, 50.0);
+        QVERIFY(!rows.at(0).payments.at(2).amount);
+        QVERIFY(rows.at(1).payments.isEmpty());
         QVERIFY(!rows.at(1).servicesTotal);
         QVERIFY_THROWS_EXCEPTION(ModelError, salesProfissionalFromJsonArray(
             Json::parse(R"([{"sales_count": 1}, {"sales_count": "2"}])")));
         QVERIFY_THROWS_EXCEPTION(ModelError, SalePerProfessional::fromJson(Json::parse(R"({"payments": {}})")));
+    }
+
+    // Each element of a row's "payments" is one amount; one that is not a number
+    // gives no amount and the row stays.
+    void reportPayments_data()
+    {
+        QTest::addColumn<QString>("payments");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("reals") << "[74.9, 0.0, 12.5]" << "74.9 0 12.5";
+        QTest::newRow("integers") << "[150, 0, -20]" << "150 0 -20";
+        QTest::newRow("decimal texts") << R"(["50.00", " 7.5 ", "1e2"])" << "50 7.5 100";
+        QTest::newRow("not numbers") << R"([null, "abc", "12,50", "", true, {}, []])"
+                                     << "<none> <none> <none> <none> <none> <none> <none>";
+        QTest::newRow("absent") << "" << "";
+        QTest::newRow("null") << "null" << "";
+        QTest::newRow("empty") << "[]" << "";
+    }
+
+    void reportPayments()
+    {
+        QFETCH(QString, payments);
+        Json map = Json::parse(R"({"professional_name": "Ana"})");
+        if (!payments.isEmpty())
+            map["payments"] = Json::parse(payments.toStdString());
+        QStringList got;
+        for (const ReportPayment &payment : SalePerProfessional::fromJson(map).payments)
+            got << shown(payment.amount);
+        QTEST(got.join(' '), "expected");
     }
 
     void materials()
@@ -162,7 +169,8 @@ private slots:
         QCOMPARE(service.courtesyId, 2);
         QVERIFY_THROWS_EXCEPTION(ModelError, Service::fromJson(Json::parse(R"({"available": "1"})")));
         QVERIFY_THROWS_EXCEPTION(ModelError, Service::fromJson(Json::parse(R"({"origin_id": 0})")));
-        QVERIFY_THROWS_EXCEPTION(ModelError, Service::fromJson(Json::parse(R"({"amount": 50.0})")));
+        QCOMPARE(Service::fromJson(Json::parse(R"({"amount": 50.0})")).amount, QStringLiteral("50.0"));
+        QVERIFY_THROWS_EXCEPTION(ModelError, Service::fromJson(Json::parse(R"({"amount": true})")));
         QCOMPARE(servicesFromJsonArray(Json::parse(R"([{"id": 1}, {"id": 2}])")).size(), 2);
         QVERIFY_THROWS_EXCEPTION(ModelError, servicesFromJsonArray(Json::parse(R"([{"id": 1}, {"id": 2.0}])")));
     }

@@ -72,7 +72,9 @@ private slots:
         QCOMPARE(sale.customerTaxId, QStringLiteral("123.456.789-09"));
         QCOMPARE(sale.cashierId, 88);
         QCOMPARE(sale.canceledBy, 0);
-        QCOMPARE(sale.salesman, Json::parse(R"({"id": 7, "name": "João"})"));
+        QVERIFY(sale.salesman);
+        QCOMPARE(sale.salesman->id, 7);
+        QCOMPARE(sale.salesman->name, QStringLiteral("João"));
         QCOMPARE(sale.accessKey, QStringLiteral("35240312345678000190590001234560000011234567"));
         QVERIFY(!sale.canceledAt && !sale.cancelXml && !sale.reasonForCancel && !sale.authorizationXml);
         QVERIFY(!sale.invoiceNumber && !sale.invoiceSerie);
@@ -208,15 +210,15 @@ private slots:
         QTest::newRow("cashier absent") << R"({"cashier": null})";
         QTest::newRow("cashier not a map") << R"({"cashier": 88})";
         QTest::newRow("line without qty") << R"({"sale_items": [{"id": 1}]})";
-        QTest::newRow("line qty as number") << R"({"sale_items": [{"qty": 2}]})";
+        QTest::newRow("line qty as true") << R"({"sale_items": [{"qty": true}]})";
         QTest::newRow("line qty nan") << R"({"sale_items": [{"qty": "nan"}]})";
-        QTest::newRow("line price as number") << R"({"sale_items": [{"qty": "1", "price": 25.0}]})";
-        QTest::newRow("line subtotal as number") << R"({"sale_items": [{"qty": "1", "subtotal": 25}]})";
-        QTest::newRow("line discount as number") << R"({"sale_items": [{"qty": "1", "discount": 0}]})";
+        QTest::newRow("line price as map") << R"({"sale_items": [{"qty": "1", "price": {}}]})";
+        QTest::newRow("line subtotal as list") << R"({"sale_items": [{"qty": "1", "subtotal": [25]}]})";
+        QTest::newRow("line discount as false") << R"({"sale_items": [{"qty": "1", "discount": false}]})";
         QTest::newRow("line not a map") << R"({"sale_items": ["x"]})";
         QTest::newRow("lines not a list") << R"({"sale_items": {"qty": "1"}})";
         QTest::newRow("payment without amount") << R"({"sale_payments": [{"id": 1}]})";
-        QTest::newRow("payment amount as number") << R"({"sale_payments": [{"amount": 10.0}]})";
+        QTest::newRow("payment amount as true") << R"({"sale_payments": [{"amount": true}]})";
         QTest::newRow("payment parcels as text") << R"({"sale_payments": [{"amount": "1", "parcels": "3"}]})";
         QTest::newRow("payment nsu as number") << R"({"sale_payments": [{"amount": "1", "nsu": 123}]})";
         QTest::newRow("total not a number") << R"({"total": "R$ 10,00"})";
@@ -230,6 +232,8 @@ private slots:
         QTest::newRow("customer as number") << R"({"customer": 33})";
         QTest::newRow("customer id as text") << R"({"customer": {"id": "33"}})";
         QTest::newRow("salesman as text") << R"({"salesman": "João"})";
+        QTest::newRow("salesman name as number") << R"({"salesman": {"id": 7, "name": 7}})";
+        QTest::newRow("salesman id as text") << R"({"salesman": {"id": "7", "name": "João"}})";
         QTest::newRow("id beyond 64 bits") << R"({"id": 9223372036854775808})";
         QTest::newRow("cashier id as real") << R"({"cashier": {"id": 88.0}})";
     }
@@ -280,13 +284,49 @@ private slots:
     {
         const Json good = baseSale();
         Json bad = baseSale();
-        bad["sale_items"][1]["qty"] = 1;
+        bad["sale_items"][1]["qty"] = nullptr;
         QCOMPARE(salesFromJsonArray(Json::array({good, good})).size(), 2);
         QVERIFY_THROWS_EXCEPTION(ModelError, salesFromJsonArray(Json::array({good, bad, good})));
         QVERIFY_THROWS_EXCEPTION(ModelError, salesFromJsonArray(Json::array({good, nullptr})));
         QVERIFY_THROWS_EXCEPTION(ModelError, saleItemsFromJsonArray(Json::parse(R"([{"qty": "1"}, {}])")));
         QVERIFY_THROWS_EXCEPTION(ModelError, salePaymentsFromJsonArray(Json::parse(R"([{"amount": "1"}, []])")));
         QCOMPARE(salePaymentsFromJsonArray(Json::parse(R"([{"amount": "1"}])")).size(), 1);
+    }
+
+    // A sale whose amounts and quantities come as JSON numbers reads as the same sale.
+    void numbersInPlaceOfDecimalTexts()
+    {
+        Json numeric = baseSale();
+        numeric["sale_items"][0].update(Json::parse(R"({"qty": 2, "price": 25, "subtotal": 50.0, "discount": 5})"));
+        numeric["sale_items"][1].update(Json::parse(R"({"qty": 1, "price": 50.0, "subtotal": 50, "discount": 5.0})"));
+        numeric["sale_payments"][0]["amount"] = 60;
+        numeric["sale_payments"][1]["amount"] = 30.0;
+        const QList<Sale> sales = salesFromJsonArray(Json::array({baseSale(), numeric}));
+        QCOMPARE(sales.size(), 2);
+        QCOMPARE(sales.at(1), sales.at(0));
+    }
+
+    void salesman_data()
+    {
+        QTest::addColumn<QString>("patch");
+        QTest::addColumn<QString>("expected"); // id/name, or <none>
+        QTest::newRow("id and name") << R"({"salesman": {"id": 7, "name": "João"}})" << "7/João";
+        QTest::newRow("more keys than a name") << R"({"salesman": {"id": 3, "name": "Ana", "profile": "PROFESSIONAL"}})" << "3/Ana";
+        QTest::newRow("name only") << R"({"salesman": {"name": "Ana"}})" << "<none>/Ana";
+        QTest::newRow("empty map") << R"({"salesman": {}})" << "<none>/<none>";
+        QTest::newRow("null") << R"({"salesman": null})" << "<none>";
+    }
+
+    void salesman()
+    {
+        QFETCH(QString, patch);
+        QFETCH(QString, expected);
+        Json map = Json::parse(patch.toStdString());
+        map["cashier"] = Json{{"id", 1}};
+        const Sale sale = Sale::fromJson(map);
+        QCOMPARE(sale.salesman ? optionalId(sale.salesman->id) + "/" + optionalText(sale.salesman->name)
+                               : QStringLiteral("<none>"),
+                 expected);
     }
 
     void failureMessageNamesTheLine()

@@ -11,6 +11,8 @@
 #include "services/cupom_service.h"
 #include "support/escpos_decoder.h"
 
+Q_DECLARE_METATYPE(Json)
+
 namespace {
 
 const QDateTime kPrintedAt(QDate(2026, 3, 4), QTime(5, 6, 7));
@@ -69,8 +71,8 @@ QString itemCells(const QString &line)
 QStringList linesBetween(const QStringList &lines, const QString &from, const QString &to)
 {
     // Blanks between words depend on how the builder centres; words do not.
-    auto find = [&](const QString &text, qsizetype from) {
-        for (qsizetype i = from; i < lines.size(); ++i)
+    auto find = [&](const QString &text, qsizetype first) {
+        for (qsizetype i = first; i < lines.size(); ++i)
             if (lines[i].simplified() == text.simplified())
                 return i;
         return qsizetype(-1);
@@ -96,6 +98,8 @@ private slots:
     void consumerLine();
     void missingValuesPrintEmpty();
     void decimalThatIsNotANumberFails();
+    void outOfRangeValueFails_data();
+    void outOfRangeValueFails();
     void buildReceiptIsDatedNow();
 };
 
@@ -249,6 +253,24 @@ void TestCupomPrinter::decimalThatIsNotANumberFails()
                              info({ { "total", { { "vProd", "abc" } } } }),
                              info({ { "pgto", { { "MP", mp("PIX", "1e3") } } } }) })
         QVERIFY_THROWS_EXCEPTION(FiscalDocumentError, CupomPrinter().receiptBytes(map, kPrintedAt));
+}
+
+void TestCupomPrinter::outOfRangeValueFails_data()
+{
+    QTest::addColumn<Json>("map");
+    QTest::newRow("quantity of 1e17")
+        << info({ { "det", prod("A", "100000000000000000.0000", "1.00", "0.00", "1.00") } });
+    QTest::newRow("quantity of 1e20")
+        << info({ { "det", prod("A", "100000000000000000000.0000", "1.00", "0.00", "1.00") } });
+    QTest::newRow("line value of 1e20")
+        << info({ { "det", prod("A", "1.0000", "1.00", "0.00", "100000000000000000000.00") } });
+    QTest::newRow("total of 1e17") << info({ { "total", { { "vNF", "100000000000000000.0" } } } });
+}
+
+void TestCupomPrinter::outOfRangeValueFails()
+{
+    QFETCH(Json, map);
+    QVERIFY_THROWS_EXCEPTION(FiscalDocumentError, CupomPrinter().receiptBytes(map, kPrintedAt));
 }
 
 void TestCupomPrinter::buildReceiptIsDatedNow()

@@ -9,52 +9,101 @@
 #include "platform/spooler.h"
 #include "services/print_error.h"
 
+// A missing test queue skips the tests on a developer's machine; on CI
+// (CI set) it is a failure, so that the printing path is never left untested.
+#define SKIP_UNLESS_CI(reason)                                                                              \
+    do {                                                                                                    \
+        const QByteArray ci = qgetenv("CI");                                                                \
+        if (!ci.isEmpty() && ci != "false" && ci != "0")                                                    \
+            QFAIL(reason " (required on CI)");                                                              \
+        QSKIP(reason);                                                                                      \
+    } while (false)
+
 // End to end through the scheduler: the job that reaches the queue's device
-// holds exactly the bytes that were built.
+// holds exactly the bytes that were built; a job the scheduler refuses or
+// aborts is a failure.
 class TestCupsPrint : public QObject
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void cleanup() { Settings::instance().reset(); }
+    void cleanup();
     void fiscalReceiptReachesTheQueueUnchanged();
     void printsTheBuiltBytesUnchanged();
     void missingQueueIsAnOpenError();
     void documentsThatAreNotRawAreRefused_data();
     void documentsThatAreNotRawAreRefused();
+    void jobsRefusedOrAbortedAreFailures_data();
+    void jobsRefusedOrAbortedAreFailures();
+    void jobUnderTheSizeLimitPrints();
 
 private:
-    QStringList capturedJobs() const;
+    QStringList capturedJobs(const QString &dir) const;
+    QStringList capturedJobs() const { return capturedJobs(m_captureDir); }
     QByteArray printAndCapture(const QByteArray &bytes);
+    int activeJobs(const QString &queue) const;
 
     QString m_queue;
     QString m_captureDir;
+    QByteArray m_limitedServer;
+    QString m_limitedQueue;
+    QString m_limitedCaptureDir;
+    QString m_abortingQueue;
 };
 
 void TestCupsPrint::initTestCase()
 {
     QFile env(qEnvironmentVariable("PDV_CUPS_QUEUE_FILE"));
     if (!env.open(QIODevice::ReadOnly))
-        QSKIP("no test queue set up (scripts/cups-queue.sh)");
+        SKIP_UNLESS_CI("no test queue set up (scripts/cups-queue.sh)");
     for (const QByteArray &line : env.readAll().split('\n')) {
-        if (line.startsWith("queue="))
-            m_queue = QString::fromUtf8(line.mid(6));
-        else if (line.startsWith("capture_dir="))
-            m_captureDir = QString::fromUtf8(line.mid(12));
+        const qsizetype equals = line.indexOf('=');
+        const QByteArray key = line.left(equals);
+        const QByteArray value = line.mid(equals + 1);
+        if (key == "queue")
+            m_queue = QString::fromUtf8(value);
+        else if (key == "capture_dir")
+            m_captureDir = QString::fromUtf8(value);
+        else if (key == "limited_server")
+            m_limitedServer = value;
+        else if (key == "limited_queue")
+            m_limitedQueue = QString::fromUtf8(value);
+        else if (key == "limited_capture_dir")
+            m_limitedCaptureDir = QString::fromUtf8(value);
+        else if (key == "aborting_queue")
+            m_abortingQueue = QString::fromUtf8(value);
     }
     QVERIFY(!m_queue.isEmpty() && !m_captureDir.isEmpty());
+    QVERIFY2(!m_limitedServer.isEmpty() && !m_limitedQueue.isEmpty() && !m_abortingQueue.isEmpty(),
+             "the queue file is older than scripts/cups-queue.sh: run it again");
     cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, m_queue.toUtf8().constData(), nullptr);
     if (!dest)
-        QSKIP("the test queue is not set up in CUPS (scripts/cups-queue.sh)");
+        SKIP_UNLESS_CI("the test queue is not set up in CUPS (scripts/cups-queue.sh)");
     cupsFreeDests(1, dest);
     QVERIFY(QFileInfo(m_captureDir).isDir());
+    QVERIFY(QFileInfo(m_limitedCaptureDir).isDir());
     Spooler::setCurrent(nullptr);
 }
 
-QStringList TestCupsPrint::capturedJobs() const
+void TestCupsPrint::cleanup()
 {
-    return QDir(m_captureDir).entryList({ QStringLiteral("job-*.prn") }, QDir::Files);
+    cupsSetServer(nullptr);
+    Settings::instance().reset();
+}
+
+QStringList TestCupsPrint::capturedJobs(const QString &dir) const
+{
+    return QDir(dir).entryList({ QStringLiteral("job-*.prn") }, QDir::Files);
+}
+
+// Jobs of the queue that are still waiting, held or printing.
+int TestCupsPrint::activeJobs(const QString &queue) const
+{
+    cups_job_t *jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toUtf8().constData(), 0, CUPS_WHICHJOBS_ACTIVE);
+    cupsFreeJobs(count, jobs);
+    return count;
 }
 
 // Sends one job and gives back what the queue's device received.
@@ -146,6 +195,57 @@ void TestCupsPrint::documentsThatAreNotRawAreRefused()
     QCOMPARE(uint(spooler.lastError()), error);
     QVERIFY(spooler.closePrinter(handle));
     QCOMPARE(capturedJobs(), before);
+}
+
+// Through the private scheduler that refuses requests over 4 KiB.
+void TestCupsPrint::jobsRefusedOrAbortedAreFailures_data()
+{
+    QTest::addColumn<bool>("aborting");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("queue over its size limit (413)")
+        << false << 64 * 1024 << QStringLiteral("EndDocPrinter error, status: 0, error: 223");
+    QTest::newRow("job aborted by its device") << true << 100 << QStringLiteral("EndDocPrinter error, status: 0, error: 31");
+}
+
+void TestCupsPrint::jobsRefusedOrAbortedAreFailures()
+{
+    QFETCH(bool, aborting);
+    QFETCH(int, size);
+    QFETCH(QString, message);
+    cupsSetServer(m_limitedServer.constData());
+    const QString queue = aborting ? m_abortingQueue : m_limitedQueue;
+    Settings::instance().printerQueue = queue;
+    const QStringList before = capturedJobs(m_limitedCaptureDir);
+
+    try {
+        PrinterController::sendJob(QByteArray(size, 'x'));
+        QFAIL("a refused job was reported as printed");
+    } catch (const PrintError &e) {
+        QCOMPARE(e.message(), message);
+    }
+    // Nothing of it is left to print later.
+    QCOMPARE(activeJobs(queue), 0);
+    QCOMPARE(capturedJobs(m_limitedCaptureDir), before);
+}
+
+void TestCupsPrint::jobUnderTheSizeLimitPrints()
+{
+    cupsSetServer(m_limitedServer.constData());
+    Settings::instance().printerQueue = m_limitedQueue;
+    const QStringList before = capturedJobs(m_limitedCaptureDir);
+    const QByteArray receipt(1000, 'r');
+
+    PrinterController::sendJob(receipt);
+
+    // Reported only once the job is completed, so its bytes are there.
+    QStringList added = capturedJobs(m_limitedCaptureDir);
+    for (const QString &old : before)
+        added.removeAll(old);
+    QCOMPARE(added.size(), 1);
+    QFile job(QDir(m_limitedCaptureDir).filePath(added.first()));
+    QVERIFY(job.open(QIODevice::ReadOnly));
+    QCOMPARE(job.readAll(), receipt);
 }
 
 QTEST_GUILESS_MAIN(TestCupsPrint)

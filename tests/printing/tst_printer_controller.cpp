@@ -22,13 +22,13 @@ namespace {
 QString outcome(QCoro::Task<> task)
 {
     QString failure;
-    auto run = [](QCoro::Task<> step, QString *failure) -> QCoro::Task<> {
+    auto run = [](QCoro::Task<> step, QString *text) -> QCoro::Task<> {
         try {
             co_await std::move(step);
         } catch (const PrintError &e) {
-            *failure = e.message();
+            *text = e.message();
         } catch (const FiscalDocumentError &e) {
-            *failure = QStringLiteral("build: ") + QString::fromUtf8(e.what());
+            *text = QStringLiteral("build: ") + QString::fromUtf8(e.what());
         }
     };
     QCoro::waitFor(run(std::move(task), &failure));
@@ -76,6 +76,7 @@ private slots:
     void parseXml();
     void printsTheFiscalReceipt();
     void printsTheReceiptWithoutFiscalValue();
+    void failedReceiptJobShowsNoSnackBar_data();
     void failedReceiptJobShowsNoSnackBar();
     void receiptThatCannotBeBuiltOpensNothing();
 
@@ -125,6 +126,8 @@ void TestPrinterController::jobFailures_data()
     QTest::newRow("document refused") << Call::StartDocPrinter << "StartDocPrinter error, status: 0, error: 1801";
     QTest::newRow("page refused") << Call::StartPagePrinter << "Erro na impresão, tente novamente";
     QTest::newRow("write of nothing") << Call::WritePrinter << "WritePrinter error, status: 0, error: 1801";
+    QTest::newRow("document refused at its end") << Call::EndDocPrinter
+                                                 << "EndDocPrinter error, status: 0, error: 1801";
 }
 
 void TestPrinterController::jobFailures()
@@ -195,13 +198,35 @@ void TestPrinterController::printsTheReceiptWithoutFiscalValue()
     QCOMPARE(snackBar(), QStringLiteral("Cupom impresso com sucesso."));
 }
 
+void TestPrinterController::failedReceiptJobShowsNoSnackBar_data()
+{
+    QTest::addColumn<Call>("call");
+    QTest::addColumn<uint>("error");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("page refused") << Call::StartPagePrinter << 5u << "Erro na impresão, tente novamente";
+    QTest::newRow("queue over its size limit")
+        << Call::EndDocPrinter << uint(SpoolerError::FileTooLarge) << "EndDocPrinter error, status: 0, error: 223";
+    QTest::newRow("job cancelled after it was sent")
+        << Call::EndDocPrinter << uint(SpoolerError::PrintCancelled) << "EndDocPrinter error, status: 0, error: 63";
+}
+
 void TestPrinterController::failedReceiptJobShowsNoSnackBar()
 {
-    CapturingSpooler spooler;
-    spooler.failAt(Call::StartPagePrinter, 5);
-    QCOMPARE(outcome(PrinterController().printCustomLayout(kCupom)), QStringLiteral("Erro na impresão, tente novamente"));
-    QCOMPARE(spooler.openHandles(), 0);
-    QCOMPARE(snackBar(), QString());
+    QFETCH(Call, call);
+    QFETCH(uint, error);
+    QFETCH(QString, message);
+    for (bool fiscal : { true, false }) {
+        CapturingSpooler spooler;
+        spooler.failAt(call, error);
+        const std::optional<FiscalDocument> document = PrinterController().parseXml(fixture("cfe_sale.xml"));
+        QVERIFY(document);
+        QCOMPARE(outcome(fiscal ? PrinterController().printNFE(*document)
+                                : PrinterController().printCustomLayout(kCupom)),
+                 message);
+        QCOMPARE(spooler.calls().last(), Call::ClosePrinter);
+        QCOMPARE(spooler.openHandles(), 0);
+        QCOMPARE(snackBar(), QString());
+    }
 }
 
 void TestPrinterController::receiptThatCannotBeBuiltOpensNothing()

@@ -123,8 +123,9 @@ void TestRawPrinter::failures_data()
                                  << "WritePrinter error, status: 1, error: 1801" << kFullJob;
     QTest::newRow("end of page failing changes nothing")
         << "fail" << Call::EndPagePrinter << 1 << 1 << true << "" << kFullJob;
-    QTest::newRow("end of document failing still closes")
-        << "fail" << Call::EndDocPrinter << 1 << 1 << true << "" << kFullJob;
+    QTest::newRow("document refused at its end, printer still closed")
+        << "fail" << Call::EndDocPrinter << 1 << 1 << false << "EndDocPrinter error, status: 0, error: 1801"
+        << kFullJob;
     QTest::newRow("close failing changes nothing") << "fail" << Call::ClosePrinter << 1 << 1 << true << "" << kFullJob;
 }
 
@@ -168,7 +169,7 @@ void TestRawPrinter::failures()
 // keeps the code of the call that failed.
 void TestRawPrinter::errorCodeIsTheFailingCallsOwn()
 {
-    for (Call call : { Call::StartDocPrinter, Call::WritePrinter }) {
+    for (Call call : { Call::StartDocPrinter, Call::WritePrinter, Call::EndDocPrinter }) {
         CapturingSpooler spooler;
         spooler.setSuccessError(997);
         spooler.failAt(call, 5);

@@ -311,6 +311,18 @@ private slots:
         QTest::newRow("unit price not a number") << "cfe_sale.xml" << QStringList{"<vUnCom>35.90</vUnCom>", "<vUnCom>35,90</vUnCom>"};
         QTest::newRow("change not a number") << "cfe_sale.xml" << QStringList{"<vTroco>2.00</vTroco>", "<vTroco>dois</vTroco>"};
         QTest::newRow("CF-e item without vItem") << "cfe_sale.xml" << QStringList{"<vItem>18.00</vItem>", ""};
+        QTest::newRow("quantity of 1e17") << "cfe_sale.xml"
+                                          << QStringList{"<qCom>2.0000</qCom>", "<qCom>100000000000000000.0000</qCom>"};
+        QTest::newRow("quantity of 1e20") << "nfce_proc.xml"
+                                          << QStringList{"<qCom>3.0000</qCom>", "<qCom>100000000000000000000.0000</qCom>"};
+        QTest::newRow("unit price of 1e20") << "cfe_sale.xml"
+                                            << QStringList{"<vUnCom>35.90</vUnCom>", "<vUnCom>100000000000000000000.00</vUnCom>"};
+        QTest::newRow("total of 1e17") << "nfce_proc.xml"
+                                       << QStringList{"<vNF>42.50</vNF>", "<vNF>100000000000000000.00</vNF>"};
+        QTest::newRow("CF-e QR data longer than a QR code holds")
+            << "cfe_sale.xml" << QStringList{"<assinaturaQRCODE>", "<assinaturaQRCODE>" + QString(3000, 'q')};
+        QTest::newRow("NFC-e QR data longer than a QR code holds")
+            << "nfce_proc.xml" << QStringList{"<qrCode><![CDATA[", "<qrCode><![CDATA[" + QString(3000, 'q')};
     }
 
     void failures()

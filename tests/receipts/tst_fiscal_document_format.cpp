@@ -3,7 +3,43 @@
 
 #include <QtTest>
 
+#include <clocale>
+#include <string>
+
 using Format = FiscalDocumentFormat;
+
+namespace {
+
+// The C library's locale for the life of the object (a Brazilian operator's
+// machine reads "19.99" as 19 with the C library's own number reading).
+class CLibraryLocale
+{
+public:
+    explicit CLibraryLocale(const QString &name) : previous(std::setlocale(LC_ALL, nullptr))
+    {
+        applied = std::setlocale(LC_ALL, name.toLatin1().constData()) != nullptr;
+    }
+    ~CLibraryLocale() { std::setlocale(LC_ALL, previous.c_str()); }
+    CLibraryLocale(const CLibraryLocale &) = delete;
+    CLibraryLocale &operator=(const CLibraryLocale &) = delete;
+
+    bool applied = false;
+
+private:
+    std::string previous;
+};
+
+const QStringList locales = {QStringLiteral("C"), QStringLiteral("pt_BR.UTF-8")};
+
+// Adds the row once per locale, the locale's name ending the row's name.
+template <typename... Values>
+void addRowInEachLocale(const char *name, const Values &...values)
+{
+    for (const QString &locale : locales)
+        ((QTest::addRow("%s [%s]", name, qPrintable(locale)) << locale) << ... << values);
+}
+
+} // namespace
 
 class TestFiscalDocumentFormat : public QObject
 {
@@ -12,62 +48,79 @@ class TestFiscalDocumentFormat : public QObject
 private slots:
     void money_data()
     {
+        QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("zero") << "0.00" << "R$ 0,00";
-        QTest::newRow("integer") << "150" << "R$ 150,00";
-        QTest::newRow("thousands") << "1234567.8" << "R$ 1.234.567,80";
-        QTest::newRow("exactly a thousand") << "1000.00" << "R$ 1.000,00";
-        QTest::newRow("many decimals") << "10.0000000000" << "R$ 10,00";
-        QTest::newRow("tie away from zero") << "0.125" << "R$ 0,13";
-        QTest::newRow("negative") << "-5.5" << "-R$ 5,50";
-        QTest::newRow("blanks around") << " 2.00 " << "R$ 2,00";
+        addRowInEachLocale("zero", QString("0.00"), QString("R$ 0,00"));
+        addRowInEachLocale("integer", QString("150"), QString("R$ 150,00"));
+        addRowInEachLocale("cents", QString("19.99"), QString("R$ 19,99"));
+        addRowInEachLocale("thousands", QString("1234567.8"), QString("R$ 1.234.567,80"));
+        addRowInEachLocale("exactly a thousand", QString("1000.00"), QString("R$ 1.000,00"));
+        addRowInEachLocale("many decimals", QString("10.0000000000"), QString("R$ 10,00"));
+        addRowInEachLocale("tie away from zero", QString("0.125"), QString("R$ 0,13"));
+        addRowInEachLocale("negative", QString("-5.5"), QString("-R$ 5,50"));
+        addRowInEachLocale("blanks around", QString(" 2.00 "), QString("R$ 2,00"));
+        addRowInEachLocale("no leading digit", QString(".50"), QString("R$ 0,50"));
     }
 
     void money()
     {
+        QFETCH(QString, locale);
         QFETCH(QString, text);
         QFETCH(QString, expected);
+        const CLibraryLocale scope(locale);
+        QVERIFY(scope.applied);
         QCOMPARE(Format::money(text), expected);
     }
 
     void quantity_data()
     {
+        QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("whole") << "2.0000" << "2";
-        QTest::newRow("one decimal") << "1.5000" << "1.5";
-        QTest::newRow("below one") << "0.3500" << ".35";
-        QTest::newRow("zero") << "0" << "0";
-        QTest::newRow("three decimals round") << "1.2360" << "1.24";
-        QTest::newRow("half even") << "0.125" << ".12";
-        QTest::newRow("no grouping") << "12345.5" << "12345.5";
-        QTest::newRow("rounds to whole") << "2.999" << "3";
+        addRowInEachLocale("whole", QString("2.0000"), QString("2"));
+        addRowInEachLocale("one decimal", QString("1.5000"), QString("1.5"));
+        addRowInEachLocale("short", QString("1.5"), QString("1.5"));
+        addRowInEachLocale("below one", QString("0.3500"), QString(".35"));
+        addRowInEachLocale("zero", QString("0"), QString("0"));
+        addRowInEachLocale("three decimals round", QString("1.2360"), QString("1.24"));
+        addRowInEachLocale("half even", QString("0.125"), QString(".12"));
+        addRowInEachLocale("no grouping", QString("12345.5"), QString("12345.5"));
+        addRowInEachLocale("rounds to whole", QString("2.999"), QString("3"));
     }
 
     void quantity()
     {
+        QFETCH(QString, locale);
         QFETCH(QString, text);
         QFETCH(QString, expected);
+        const CLibraryLocale scope(locale);
+        QVERIFY(scope.applied);
         QCOMPARE(Format::quantity(text), expected);
     }
 
     void notANumber_data()
     {
+        QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("text");
-        QTest::newRow("empty") << "";
-        QTest::newRow("comma") << "1,50";
-        QTest::newRow("letters") << "abc";
-        QTest::newRow("infinite") << "inf";
-        QTest::newRow("nan") << "nan";
-        QTest::newRow("exponent") << "1e3";
-        QTest::newRow("two points") << "1.2.3";
-        QTest::newRow("sign only") << "-";
+        addRowInEachLocale("empty", QString(""));
+        addRowInEachLocale("comma", QString("1,50"));
+        addRowInEachLocale("letters", QString("abc"));
+        addRowInEachLocale("infinite", QString("inf"));
+        addRowInEachLocale("nan", QString("nan"));
+        addRowInEachLocale("exponent", QString("1e3"));
+        addRowInEachLocale("two points", QString("1.2.3"));
+        addRowInEachLocale("sign only", QString("-"));
+        addRowInEachLocale("point only", QString("."));
+        addRowInEachLocale("beyond a double", QString("1" + QString(400, '0')));
     }
 
     void notANumber()
     {
+        QFETCH(QString, locale);
         QFETCH(QString, text);
+        const CLibraryLocale scope(locale);
+        QVERIFY(scope.applied);
         QVERIFY_THROWS_EXCEPTION(FiscalDocumentError, Format::money(text));
         QVERIFY_THROWS_EXCEPTION(FiscalDocumentError, Format::quantity(text));
     }

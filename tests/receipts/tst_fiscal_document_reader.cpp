@@ -1,10 +1,13 @@
 #include "platform/fiscal_document_error.h"
+#include "platform/fiscal_document_format.h"
 #include "platform/fiscal_document_reader.h"
 #include "receipt_fixtures.h"
 
 #include <QtTest>
 
+#include <clocale>
 #include <stdexcept>
+#include <string>
 
 using Doc = FiscalDocument;
 
@@ -222,6 +225,47 @@ private slots:
         } catch (const FiscalDocumentError &error) {
             QVERIFY2(QString::fromUtf8(error.what()).contains(message), error.what());
         }
+    }
+
+    // Amounts and quantities read the same on a machine whose C library locale is
+    // Brazilian, where the decimal separator is a comma.
+    void readsAmountsWhateverTheLocale_data()
+    {
+        QTest::addColumn<QByteArray>("locale");
+        QTest::newRow("C") << QByteArray("C");
+        QTest::newRow("pt_BR") << QByteArray("pt_BR.UTF-8");
+    }
+
+    void readsAmountsWhateverTheLocale()
+    {
+        QFETCH(QByteArray, locale);
+        const std::string previous = std::setlocale(LC_ALL, nullptr);
+        QVERIFY(std::setlocale(LC_ALL, locale.constData()));
+        const Doc doc = FiscalDocumentReader::read(receiptFixture(
+            "nfce_proc.xml", {"<qCom>3.0000</qCom>", "<qCom>1.5000</qCom>", "<vProd>30.00</vProd>", "<vProd>19.99</vProd>",
+                              "<vDesc>2.50</vDesc><vOutro>1.00</vOutro><indTot>",
+                              "<vDesc>0.49</vDesc><vOutro>0.25</vOutro><indTot>"}));
+        const QString value = doc.items.value(0).value;
+        const QString money = FiscalDocumentFormat::money(value);
+        const QString quantity = FiscalDocumentFormat::quantity(doc.items.value(0).quantity);
+        const QString paid = FiscalDocumentFormat::money(doc.totals.paid);
+        std::setlocale(LC_ALL, previous.c_str());
+        QCOMPARE(value, "19.75");
+        QCOMPARE(money, "R$ 19,75");
+        QCOMPARE(quantity, "1.5");
+        QCOMPARE(paid, "R$ 42,50");
+    }
+
+    // São Paulo's clocks jumped from 00:00 to 01:00 on 4 November 2018.
+    void cfeEmittedInDaylightSavingGap()
+    {
+        const Doc doc = FiscalDocumentReader::read(receiptFixture(
+            "cfe_sale.xml", {"<dEmi>20261214</dEmi><hEmi>153045</hEmi>", "<dEmi>20181104</dEmi><hEmi>003000</hEmi>"}));
+        const QString zone = qEnvironmentVariable("TZ");
+        if (zone != QLatin1String("America/Sao_Paulo") && zone != QLatin1String("UTC"))
+            QSKIP("runs under TZ=America/Sao_Paulo or TZ=UTC");
+        const QTime expected = zone == QLatin1String("UTC") ? QTime(0, 30) : QTime(1, 0);
+        QCOMPARE(doc.emittedAt, QDateTime(QDate(2018, 11, 4), expected, Qt::LocalTime));
     }
 
     void malformedXmlThrows()

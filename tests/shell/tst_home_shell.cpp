@@ -15,6 +15,7 @@
 #include "app/views/users/change_password.h"
 #include "app/widgets/network_image.h"
 #include "services/connectivity_stream.h"
+#include "services/session.h"
 #include "shell_fixture.h"
 
 using Kind = ConnectivitySource::Kind;
@@ -64,6 +65,7 @@ private slots:
     void footerFollowsConnectivityWithinASecond_data();
     void footerFollowsConnectivityWithinASecond();
     void footerClockShowsTheLocalTime();
+    void footerReadsTheSessionOnlyWhenItChanges();
 
 private:
     HomePage *openHome(int section = 0);
@@ -453,6 +455,26 @@ void TestHomeShell::footerClockShowsTheLocalTime()
     clock->setText(QString());
     QTRY_VERIFY_WITH_TIMEOUT(!clock->text().isEmpty(), 2000);
     QVERIFY(matchesNow());
+}
+
+void TestHomeShell::footerReadsTheSessionOnlyWhenItChanges()
+{
+    ShellFixture::write("companies", Json::array({company("#00374b", Json()), {{"id", 2}, {"name", "Filial"}}}));
+    HomePage *home = openHome(0);
+    auto *clock = home->findChild<QLabel *>(QStringLiteral("footerClock"));
+    auto *unit = home->findChild<QLabel *>(QStringLiteral("footerUnit"));
+    const LocalStore &store = StorePolicy::store();
+    const quint64 readsWhenBuilt = store.readCount();
+    for (int tick = 0; tick < 2; ++tick) {
+        clock->setText(QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!clock->text().isEmpty(), 2000);
+    }
+    QCOMPARE(store.readCount(), readsWhenBuilt);
+    QCOMPARE(unit->text(), QStringLiteral("Unidade: Matriz"));
+
+    // A company chosen through the session shows at once.
+    Session::instance().setCompanyId(2);
+    QCOMPARE(unit->text(), QStringLiteral("Unidade: Filial"));
 }
 
 QTEST_MAIN(TestHomeShell)

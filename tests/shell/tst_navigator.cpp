@@ -210,7 +210,7 @@ void TestNavigator::tapOutside()
 
 void TestNavigator::dialogCloseButtonClosesItsOwnRoute()
 {
-    ResultDialog *first = ResultDialog::show(QStringLiteral("Um"), QStringLiteral("primeiro"), QStringLiteral("Ok"));
+    ResultDialog *first = ResultDialog::open(QStringLiteral("Um"), QStringLiteral("primeiro"), QStringLiteral("Ok"));
     first->setObjectName(QStringLiteral("first"));
     ResultDialog *error = ResultDialog::showError(QStringLiteral("falhou"));
     QCOMPARE(error->objectName(), QStringLiteral("errorDialog"));
@@ -266,7 +266,7 @@ void TestNavigator::dialogKeepsFocusAndGivesItBack()
 void TestNavigator::successCardClosesItsOwnRoute()
 {
     bool thenRan = false;
-    SuccessCard *card = SuccessCard::show(QStringLiteral("Feito"), 50, [&] { thenRan = true; });
+    SuccessCard *card = SuccessCard::open(QStringLiteral("Feito"), 50, [&] { thenRan = true; });
     QVERIFY(card);
     QCOMPARE(card->text(), QStringLiteral("Feito"));
     ResultDialog::showError(QStringLiteral("por cima"));
@@ -278,7 +278,7 @@ void TestNavigator::successCardClosesItsOwnRoute()
 void TestNavigator::successCardCannotBeDismissed()
 {
     bool thenRan = false;
-    SuccessCard::show(QStringLiteral("Feito"), 100000, [&] { thenRan = true; });
+    SuccessCard::open(QStringLiteral("Feito"), 100000, [&] { thenRan = true; });
     auto *overlay = m_host->findChild<DialogOverlay *>();
     QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(describe(*m_navigator), QStringLiteral("A [successCard]"));

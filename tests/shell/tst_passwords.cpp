@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "app/controllers/forget_password_controller.h"
 #include "app/views/forget_password_page.h"
 #include "app/views/home_drawer.h"
 #include "app/views/home_page.h"
@@ -33,6 +34,7 @@ private slots:
     void sendIsDisabledWhileTheRequestRuns();
     void forgotPasswordWayBack_data();
     void forgotPasswordWayBack();
+    void lateReminderOpensNothingOverTheSignIn();
     void changePassword_data();
     void changePassword();
     void cancelClosesTheChangePasswordDialog();
@@ -178,6 +180,26 @@ void TestPasswords::forgotPasswordWayBack()
     QCOMPARE(m_fixture->find<QLineEdit>(QStringLiteral("loginUserField"))->text(), QString());
     QTRY_COMPARE(QApplication::focusWidget(), m_fixture->find<QLineEdit>(QStringLiteral("loginUserField")));
     QVERIFY(m_fixture->server.requests().isEmpty());
+}
+
+void TestPasswords::lateReminderOpensNothingOverTheSignIn()
+{
+    FakeBackOffice::Reply reply;
+    reply.status = 201;
+    reply.body = "{}";
+    reply.delayMs = 300;
+    m_fixture->server.on(QStringLiteral("POST"), kForgot, reply);
+    ForgetPasswordPage *page = openForgotPassword();
+    const std::weak_ptr<ForgetPasswordController> controller = page->controller();
+    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("forgetPasswordSendButton")), Qt::LeftButton);
+    QTRY_COMPARE(sent(kForgot).size(), 1);
+    QTest::mouseClick(page->findChild<QAbstractButton *>(QStringLiteral("forgetPasswordBackButton")), Qt::LeftButton);
+    QVERIFY(m_fixture->top<LoginPage>());
+
+    QTRY_VERIFY_WITH_TIMEOUT(controller.expired(), 5000);
+    QCOMPARE(m_fixture->navigator().count(), 1);
+    QVERIFY(m_fixture->top<LoginPage>());
+    QVERIFY(!m_fixture->window->findChild<ResultDialog *>());
 }
 
 void TestPasswords::changePassword_data()

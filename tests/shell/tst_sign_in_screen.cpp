@@ -5,8 +5,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "app/controllers/login_controller.h"
 #include "app/routes/dialog_overlay.h"
 #include "app/views/company_selection_dialog.h"
+#include "app/views/forget_password_page.h"
 #include "app/views/home_page.h"
 #include "app/views/login_page.h"
 #include "app/widgets/fandrico_submit_button.h"
@@ -30,6 +32,8 @@ private slots:
     void choosingACompanySwitchesToIt();
     void failedCompanyChangeKeepsTheSignInScreen();
     void tapOutsideTheCompanyDialogKeepsTheSignIn();
+    void lateSignInOpensNothingOverTheNextScreen_data();
+    void lateSignInOpensNothingOverTheNextScreen();
 
 private:
     void typeAndSubmit(const QString &user, const QString &password);
@@ -316,6 +320,54 @@ void TestSignInScreen::tapOutsideTheCompanyDialogKeepsTheSignIn()
              0);
     QCOMPARE(ShellFixture::text("companyId"), QStringLiteral("1"));
     QCOMPARE(ShellFixture::text("authToken"), QStringLiteral("\"token-signin\""));
+}
+
+void TestSignInScreen::lateSignInOpensNothingOverTheNextScreen_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("companies");
+
+    QTest::newRow("refused") << 401 << 0;
+    QTest::newRow("no company") << 201 << 0;
+    QTest::newRow("two companies") << 201 << 2;
+}
+
+void TestSignInScreen::lateSignInOpensNothingOverTheNextScreen()
+{
+    QFETCH(int, status);
+    QFETCH(int, companies);
+
+    Json list = Json::array();
+    for (int i = 0; i < companies; ++i)
+        list.push_back(SignInScript::twoCompanies().at(i));
+    SignInScript::script(m_fixture->server, list, 300);
+    if (status != 201) {
+        FakeBackOffice::Reply refused;
+        refused.status = status;
+        refused.body = "{\"messages\":[\"Credenciais inválidas\"]}";
+        refused.delayMs = 300;
+        m_fixture->server.clearScript();
+        m_fixture->server.on(QStringLiteral("POST"), QStringLiteral("/auth/v1/signin"), refused);
+    }
+
+    typeAndSubmit(QStringLiteral("ana@loja.com"), QStringLiteral("senha"));
+    const std::weak_ptr<LoginController> controller = login()->controller();
+    QTRY_COMPARE(signIns().size(), 1);
+    // The operator moves on before the answer comes.
+    QTest::mouseClick(m_fixture->find<QPushButton>(QStringLiteral("loginForgotPasswordLink")), Qt::LeftButton);
+    QVERIFY(m_fixture->top<ForgetPasswordPage>());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m_fixture->find<LoginPage>(QStringLiteral("loginPage")));
+
+    // The sign-in still ends, and then its controller goes.
+    QVERIFY(!controller.expired());
+    QTRY_VERIFY_WITH_TIMEOUT(controller.expired(), 5000);
+    QCOMPARE(m_fixture->navigator().count(), 1);
+    QVERIFY(m_fixture->top<ForgetPasswordPage>());
+    QVERIFY(!m_fixture->window->findChild<ResultDialog *>());
+    QVERIFY(!m_fixture->window->findChild<CompanySelectionDialog *>());
+    QVERIFY(!m_fixture->window->findChild<HomePage *>());
+    QCOMPARE(ShellFixture::text("authToken"), status == 201 ? QStringLiteral("\"token-signin\"") : QStringLiteral("null"));
 }
 
 QTEST_MAIN(TestSignInScreen)

@@ -193,6 +193,8 @@ FakeBackOffice::Reply FakeBackOffice::replyFor(const Request &request)
 void FakeBackOffice::answer(QTcpSocket *socket, const Request &request)
 {
     const Reply reply = replyFor(request);
+    if (reply.neverAnswer)
+        return;
     if (reply.delayMs > 0) {
         QTimer::singleShot(reply.delayMs, socket, [socket, reply] { send(socket, reply); });
     } else {

@@ -24,6 +24,7 @@ public:
         QByteArray body;
         int delayMs = 0;
         bool closeWithoutAnswer = false;
+        bool neverAnswer = false; // keeps the connection open and sends nothing
         QList<QPair<QByteArray, QByteArray>> headers; // sent after Content-Type
     };
 

@@ -1,31 +1,21 @@
 #include "app/controllers/change_password_controller.h"
 
-#include "app/widgets/result_dialog.h"
 #include "platform/log.h"
-#include "services/api_error.h"
 #include "services/api_service.h"
+#include "services/session.h"
 
-QCoro::Task<> ChangePasswordController::submit(QString currentPassword, QString newPassword)
+std::shared_ptr<ChangePasswordController> ChangePasswordController::create()
 {
-    const std::shared_ptr<ChangePasswordController> self = shared_from_this();
-    update();
+    return std::shared_ptr<ChangePasswordController>(new ChangePasswordController(Session::instance()));
+}
 
-    bool changed = false;
+QCoro::Task<bool> ChangePasswordController::submit(QString currentPassword, QString newPassword)
+{
     try {
         co_await ApiService::changePassword(currentPassword, newPassword);
-        changed = true;
-    } catch (const ApiError &error) {
-        Log::warning(QStringLiteral("Password change refused: %1").arg(error.message()));
+        co_return true;
     } catch (const std::exception &error) {
         Log::warning(QStringLiteral("Password change failed: %1").arg(QString::fromUtf8(error.what())));
     }
-    if (changed)
-        ResultDialog::show(QStringLiteral("Senha Alterada"), QStringLiteral("Você alterou sua senha com sucesso!"),
-                           QStringLiteral("Ok"));
-    else
-        ResultDialog::show(QStringLiteral("Nova senha inválida"),
-                           QStringLiteral("Erro ao trocar de senha. Tente novamente ou consulte os requisitos "
-                                          "para uma nova senha."),
-                           QStringLiteral("Fechar"));
-    update();
+    co_return false;
 }

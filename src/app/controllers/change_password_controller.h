@@ -7,10 +7,16 @@
 
 #include "app/controllers/application_controller.h"
 
-// Changes the signed-in operator's password and shows the outcome.
-class ChangePasswordController : public ApplicationController, public std::enable_shared_from_this<ChangePasswordController>
+// Changes the signed-in operator's password.
+class ChangePasswordController : public ApplicationController
 {
     Q_OBJECT
 public:
-    QCoro::Task<> submit(QString currentPassword, QString newPassword);
+    static std::shared_ptr<ChangePasswordController> create();
+
+    // Whether the back office took the new password.
+    QCoro::Task<bool> submit(QString currentPassword, QString newPassword);
+
+protected:
+    using ApplicationController::ApplicationController;
 };

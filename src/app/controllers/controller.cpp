@@ -11,3 +11,9 @@ void Controller::update()
 {
     emit updated();
 }
+
+void Controller::setLoading(bool loading)
+{
+    m_loading = loading;
+    update();
+}

@@ -1,41 +1,30 @@
 #include "app/controllers/forget_password_controller.h"
 
+#include "app/routes/app_routes.h"
 #include "app/routes/navigator.h"
-#include "app/views/login_page.h"
-#include "app/widgets/result_dialog.h"
+#include "app/routes/navigator_of.h"
 #include "platform/log.h"
-#include "services/api_error.h"
 #include "services/api_service.h"
+#include "services/session.h"
 
-QCoro::Task<> ForgetPasswordController::submit(QString email)
+std::shared_ptr<ForgetPasswordController> ForgetPasswordController::create()
 {
-    const std::shared_ptr<ForgetPasswordController> self = shared_from_this();
-    m_loading = true;
-    update();
+    return std::shared_ptr<ForgetPasswordController>(new ForgetPasswordController(Session::instance()));
+}
 
-    bool sent = false;
+QCoro::Task<bool> ForgetPasswordController::submit(QString email)
+{
     try {
         co_await ApiService::forgetPassword(email);
-        sent = true;
-    } catch (const ApiError &error) {
-        Log::warning(QStringLiteral("Password reminder refused: %1").arg(error.message()));
+        co_return true;
     } catch (const std::exception &error) {
         Log::warning(QStringLiteral("Password reminder failed: %1").arg(QString::fromUtf8(error.what())));
     }
-    if (sent)
-        ResultDialog::show(QStringLiteral("Email enviado"),
-                           QStringLiteral("Você receberá no seu email as instruções para gerar uma nova senha"),
-                           QStringLiteral("Ok"));
-    else
-        ResultDialog::show(QStringLiteral("Email inválido"), QStringLiteral("Email não encontrado na nossa base de dados"),
-                           QStringLiteral("Fechar"));
-
-    m_loading = false;
-    update();
+    co_return false;
 }
 
-void ForgetPasswordController::goToLogin()
+void ForgetPasswordController::goToLogin(QWidget *screen)
 {
-    if (Navigator *navigator = Navigator::instance())
-        navigator->replace(new LoginPage);
+    if (Navigator *navigator = navigatorOf(screen); navigator && isOnScreen(screen))
+        navigator->replace(Routes::login());
 }

@@ -7,16 +7,20 @@
 
 #include "app/controllers/application_controller.h"
 
+class QWidget;
+
 // Asks the back office to e-mail the operator how to set a new password.
-class ForgetPasswordController : public ApplicationController, public std::enable_shared_from_this<ForgetPasswordController>
+class ForgetPasswordController : public ApplicationController
 {
     Q_OBJECT
 public:
-    bool isLoading() const { return m_loading; }
+    static std::shared_ptr<ForgetPasswordController> create();
 
-    QCoro::Task<> submit(QString email);
-    void goToLogin();
+    // Whether the back office took the request.
+    QCoro::Task<bool> submit(QString email);
+    // A fresh sign-in screen in place of the asking screen.
+    void goToLogin(QWidget *screen);
 
-private:
-    bool m_loading = false;
+protected:
+    using ApplicationController::ApplicationController;
 };

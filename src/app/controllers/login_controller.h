@@ -1,24 +1,32 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QList>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 #include "app/controllers/controller.h"
+#include "app/models/company.h"
 
-// Signs the operator in and opens what comes next: the company selection
-// when the answer lists companies, else the home shell.
-class LoginController : public Controller, public std::enable_shared_from_this<LoginController>
+class QWidget;
+
+// Signs the operator in. The sign-in screen opens what comes next from the
+// outcome: the company selection when it lists companies, else the home
+// shell.
+class LoginController : public Controller
 {
     Q_OBJECT
 public:
-    bool isLoading() const { return m_loading; }
+    static std::shared_ptr<LoginController> create();
 
-    // Does nothing while a sign-in is already under way.
-    QCoro::Task<> submit(QString user, QString password);
-    void goToForgetPassword();
+    // The stored companies to choose from (possibly none) once signed in; no
+    // value when the sign-in failed, the users list included.
+    QCoro::Task<std::optional<QList<Company>>> submit(QString user, QString password);
+    // The forgotten-password screen in place of the asking screen.
+    void goToForgetPassword(QWidget *screen);
 
-private:
-    bool m_loading = false;
+protected:
+    LoginController() = default;
 };

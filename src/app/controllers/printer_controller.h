@@ -29,7 +29,8 @@ public:
 
     // One job of one page with the whole receipt, then the snack bar
     // "Cupom impresso com sucesso.". Throws PrintError with the spooler's
-    // text, or "Erro na impresão, tente novamente" when the page could not be
-    // started or written.
+    // text (also when the spooler refuses the document at its end), or
+    // "Erro na impresão, tente novamente" when the page could not be started
+    // or written.
     static void sendJob(const QByteArray &receipt);
 };

@@ -9,9 +9,9 @@ Cashier Cashier::fromJson(const Json &map)
     record.id = JsonReader::integer(map, "id");
     record.createdAt = JsonReader::requiredPatternDateTime(map, "created_at");
     record.updatedAt = JsonReader::requiredPatternDateTime(map, "updated_at");
-    record.startAmount = JsonReader::text(map, "start_amount");
-    record.totalAmount = JsonReader::text(map, "total_amount");
-    record.endAmount = JsonReader::text(map, "end_amount");
+    record.startAmount = JsonReader::decimalText(map, "start_amount");
+    record.totalAmount = JsonReader::decimalText(map, "total_amount");
+    record.endAmount = JsonReader::decimalText(map, "end_amount");
     record.openedBy = JsonReader::text(map, "opened_by_name");
     record.closedBy = JsonReader::text(map, "closed_by_name");
     return record;

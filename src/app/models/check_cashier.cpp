@@ -8,6 +8,6 @@ CheckCashier CheckCashier::fromJson(const Json &map)
     CheckCashier record;
     record.id = JsonReader::integer(map, "id");
     record.createdAt = JsonReader::patternDateTime(map, "created_at");
-    record.startAmount = JsonReader::text(map, "start_amount");
+    record.startAmount = JsonReader::decimalText(map, "start_amount");
     return record;
 }

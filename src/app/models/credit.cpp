@@ -12,7 +12,7 @@ Credit Credit::fromJson(const Json &map)
     return record;
 }
 
-QCoro::Task<QList<Credit>> creditFromJsonArray(Json list)
+QList<Credit> creditFromJsonArray(const Json &list)
 {
-    co_return JsonReader::listOf<Credit>(list);
+    return JsonReader::listOf<Credit>(list);
 }

@@ -5,8 +5,6 @@
 
 #include <optional>
 
-#include <QCoroTask>
-
 #include "platform/json.h"
 
 // A card brand offered for instalments.
@@ -21,5 +19,5 @@ struct Credit
     bool operator==(const Credit &) const = default;
 };
 
-// Completes with the list; one bad element fails it.
-QCoro::Task<QList<Credit>> creditFromJsonArray(Json list);
+// The records of the list, in order; one bad element fails it.
+QList<Credit> creditFromJsonArray(const Json &list);

@@ -30,7 +30,7 @@ EntriesCashier EntriesCashier::fromJson(const Json &map)
     EntriesCashier record;
     record.id = JsonReader::integer(map, "id");
     record.saleId = JsonReader::integer(map, "sale_id");
-    record.amountValue = JsonReader::text(map, "amount").value_or(QStringLiteral("0.0"));
+    record.amountValue = JsonReader::decimalText(map, "amount").value_or(QStringLiteral("0.0"));
     record.category = nameOrDash(map, "category");
     record.paymentMethod = nameOrDash(map, "payment_method");
     record.createdBy = JsonReader::text(JsonReader::requiredMap(map, "created_by"), "name");

@@ -5,16 +5,14 @@
 
 namespace {
 
-// A real "amount" is taken in its text form; otherwise "price" when given, else "amount",
-// which must be text.
+// A numeric "amount" is taken in its text form; otherwise "price" when given, else "amount".
 std::optional<QString> readPrice(const Json &map)
 {
-    const Json &amount = JsonReader::value(map, "amount");
-    if (amount.is_number_float())
-        return QString::fromStdString(amount.dump());
+    if (JsonReader::value(map, "amount").is_number())
+        return JsonReader::decimalText(map, "amount");
     if (JsonReader::hasValue(map, "price"))
-        return JsonReader::text(map, "price");
-    return JsonReader::text(map, "amount");
+        return JsonReader::decimalText(map, "price");
+    return JsonReader::decimalText(map, "amount");
 }
 
 } // namespace
@@ -37,7 +35,8 @@ Item Item::fromJson(const Json &map)
     item.cofins = JsonReader::text(map, "cofins_id");
     item.weighed = JsonReader::boolean(map, "capture_weight_on_scale");
     item.type = JsonReader::text(map, "type");
-    item.items = JsonReader::listOfMaps(map, "items");
+    if (JsonReader::hasValue(map, "items"))
+        item.items = JsonReader::recordList<ComboComponent>(map, "items");
     return item;
 }
 

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "app/models/combo_component.h"
 #include "platform/json.h"
 
 // A sellable catalogue entry: a product, a service or a combo. The price stays text.
@@ -24,7 +25,7 @@ struct Item
     std::optional<QString> cofins;
     std::optional<bool> weighed;
     std::optional<QString> type;   // "Product", "Service" or "Combo"
-    std::optional<Json> items;     // a combo's components: a list of the server's maps
+    std::optional<QList<ComboComponent>> items;   // a combo's components; none when "items" is absent
 
     static Item fromJson(const Json &map);
 

@@ -1,6 +1,8 @@
 #include "app/models/json_reader.h"
 
-#include <charconv>
+#include "platform/decimal_text.h"
+#include "platform/local_date_time.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -217,41 +219,49 @@ std::optional<double> JsonReader::numberOrText(const Json &map, const char *key)
                      quoted(key) + ": expected a decimal, got " + kindName(v));
 }
 
+double JsonReader::decimalOf(const Json &v, const char *key)
+{
+    if (v.is_string())
+        return parseDecimal(v.get_ref<const std::string &>(), quoted(key));
+    if (v.is_number())
+        return numberAsReal(v, key);
+    typeFailure(key, "a decimal text", v);
+}
+
 double JsonReader::textOrZero(const Json &map, const char *key)
 {
     const Json &v = value(map, key);
     if (v.is_null())
         return 0.0;
-    if (!v.is_string())
-        typeFailure(key, "a decimal text", v);
-    return parseDecimal(v.get_ref<const std::string &>(), quoted(key));
+    return decimalOf(v, key);
 }
 
 double JsonReader::requiredText(const Json &map, const char *key)
 {
+    return decimalOf(value(map, key), key);
+}
+
+std::optional<QString> JsonReader::decimalText(const Json &map, const char *key)
+{
     const Json &v = value(map, key);
-    if (!v.is_string())
+    if (v.is_null())
+        return std::nullopt;
+    if (v.is_string())
+        return QString::fromStdString(v.get_ref<const std::string &>());
+    if (!v.is_number())
         typeFailure(key, "a decimal text", v);
-    return parseDecimal(v.get_ref<const std::string &>(), quoted(key));
+    numberAsReal(v, key);
+    // The JSON writer's own number text: integers as digits, reals in their
+    // shortest round-trip form with ".0" when whole.
+    return QString::fromStdString(v.dump());
 }
 
 double JsonReader::parseDecimal(const std::string &text, const std::string &what)
 {
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    const char *begin = text.data();
-    const char *end = begin + text.size();
-    while (begin < end && isSpace(*begin))
-        ++begin;
-    while (end > begin && isSpace(end[-1]))
-        --end;
-    if (begin < end && *begin == '+' && end - begin > 1 && begin[1] != '-')
-        ++begin;
-
-    double number = 0.0;
-    const auto [stop, error] = std::from_chars(begin, end, number, std::chars_format::general);
-    if (begin == end || error != std::errc() || stop != end || !std::isfinite(number))
+    const std::optional<double> number = DecimalText::parse(text);
+    if (!number)
         throw ModelError(ModelError::Kind::Parse, what + ": \"" + text + "\" is not a decimal number");
-    return number;
+    return *number;
 }
 
 QDateTime JsonReader::parsePatternDateTime(const QString &text, const std::string &what)
@@ -268,11 +278,9 @@ QDateTime JsonReader::parsePatternDateTime(const QString &text, const std::strin
         const QDate date(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2));
         const QTime time(digitsAt(text, 11, 2), digitsAt(text, 14, 2), digitsAt(text, 17, 2),
                          digitsAt(text, 20, 3));
-        if (date.isValid() && time.isValid()) {
-            const QDateTime local(date, time, Qt::LocalTime);
-            if (local.isValid())
-                return local;
-        }
+        const QDateTime local = LocalDateTime::at(date, time);
+        if (local.isValid())
+            return local;
     }
     throw ModelError(ModelError::Kind::Parse,
                      what + ": \"" + text.toStdString() + "\" is not a date-time yyyy-MM-ddTHH:mm:ss.SSS");
@@ -280,7 +288,14 @@ QDateTime JsonReader::parsePatternDateTime(const QString &text, const std::strin
 
 QDateTime JsonReader::parseIsoDateTime(const QString &text, const std::string &what)
 {
-    const QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
+    QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!parsed.isValid()) {
+        // A local time without a zone designator may fall in a daylight-saving gap:
+        // read its wall-clock values as such.
+        const QDateTime wall = QDateTime::fromString(text + QLatin1Char('Z'), Qt::ISODateWithMs);
+        if (wall.isValid())
+            parsed = LocalDateTime::at(wall.date(), wall.time());
+    }
     if (!parsed.isValid())
         throw ModelError(ModelError::Kind::Parse,
                          what + ": \"" + text.toStdString() + "\" is not an ISO-8601 date-time");

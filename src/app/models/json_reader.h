@@ -40,10 +40,15 @@ public:
     // The text form of whatever value is there; "null" when absent or null.
     static QString textForm(const Json &map, const char *key);
 
-    // Decimals.
+    // Decimals. Amounts and quantities come as decimal texts; a JSON number in
+    // their place is taken as that number.
     static std::optional<double> numberOrText(const Json &map, const char *key);
     static double textOrZero(const Json &map, const char *key);
     static double requiredText(const Json &map, const char *key);
+    // An amount or quantity held as text: the server's text unchanged, or the
+    // shortest text of a JSON number that reads back as it (10 gives "10", 19.9
+    // gives "19.9", the real 10.0 gives "10.0"). Any other kind is a type failure.
+    static std::optional<QString> decimalText(const Json &map, const char *key);
 
     // Date-times.
     static std::optional<QDateTime> patternDateTime(const Json &map, const char *key);
@@ -52,6 +57,7 @@ public:
     static std::optional<QDate> dateOnly(const Json &map, const char *key);
 
     // The same readings on a bare text; `what` names the value in the message.
+    // Date-times that fall in a daylight-saving gap read as the first time after it.
     static double parseDecimal(const std::string &text, const std::string &what);
     static QDateTime parsePatternDateTime(const QString &text, const std::string &what);
     static QDateTime parseIsoDateTime(const QString &text, const std::string &what);
@@ -99,4 +105,5 @@ public:
 private:
     [[noreturn]] static void typeFailure(const char *key, const char *expected, const Json &got);
     static double numberAsReal(const Json &value, const char *key);
+    static double decimalOf(const Json &value, const char *key);
 };

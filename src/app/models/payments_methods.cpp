@@ -11,7 +11,7 @@ Payment Payment::fromJson(const Json &map)
     return record;
 }
 
-QCoro::Task<QList<Payment>> paymentFromJsonArray(Json list)
+QList<Payment> paymentFromJsonArray(const Json &list)
 {
-    co_return JsonReader::listOf<Payment>(list);
+    return JsonReader::listOf<Payment>(list);
 }

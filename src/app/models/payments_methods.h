@@ -5,8 +5,6 @@
 
 #include <optional>
 
-#include <QCoroTask>
-
 #include "platform/json.h"
 
 // A payment method of the payment dialog.
@@ -20,5 +18,5 @@ struct Payment
     bool operator==(const Payment &) const = default;
 };
 
-// Completes with the list; one bad element fails it.
-QCoro::Task<QList<Payment>> paymentFromJsonArray(Json list);
+// The records of the list, in order; one bad element fails it.
+QList<Payment> paymentFromJsonArray(const Json &list);

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "app/models/position_payment.h"
 #include "platform/json.h"
 
 // The running position of a register. Amounts and times stay the server's texts.
@@ -21,7 +22,7 @@ struct PositionCashier
     QString closing = QStringLiteral("0.0");
     QString deposit = QStringLiteral("0.0");
     std::optional<QString> note;
-    Json payments = Json::array();            // totals per payment method, the server's maps
+    QList<PositionPayment> payments;          // "payments" is required
     std::optional<QString> createdAt;
     std::optional<QString> updatedAt;
     std::optional<QString> closedAt;

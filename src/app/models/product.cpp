@@ -17,7 +17,7 @@ Product Product::fromJson(const Json &map)
     product.id = JsonReader::integer(map, "id");
     product.available = readAvailable(map);
     product.name = JsonReader::text(map, "name");
-    product.amount = JsonReader::text(map, "amount");
+    product.amount = JsonReader::decimalText(map, "amount");
     product.originId = JsonReader::integer(map, "origin_id");
     product.photos = JsonReader::text(map, "photos");
     product.ncm = JsonReader::text(map, "ncm_id");

@@ -67,7 +67,8 @@ Sale Sale::fromJson(const Json &map)
     sale.canceledAt = JsonReader::isoDateTime(map, "canceled_at");
     sale.canceledBy = readCanceledBy(map);
     sale.cashierId = JsonReader::integer(JsonReader::requiredMap(map, "cashier"), "id");
-    sale.salesman = JsonReader::map(map, "salesman");
+    if (const std::optional<Json> salesman = JsonReader::map(map, "salesman"))
+        sale.salesman = Professional::fromJson(*salesman);
     JsonReader::text(map, "professional_name");
     JsonReader::text(map, "charged_name");
     return sale;

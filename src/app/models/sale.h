@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "app/models/professional.h"
 #include "app/models/sale_item.h"
 #include "app/models/sale_payment.h"
 #include "platform/json.h"
@@ -35,7 +36,7 @@ struct Sale
     std::optional<QDateTime> canceledAt;
     std::optional<qint64> canceledBy = 0;
     std::optional<qint64> cashierId;      // "cashier" is required
-    std::optional<Json> salesman;
+    std::optional<Professional> salesman;
     std::optional<QString> invoiceNumber;
     std::optional<QString> invoiceSerie;
 

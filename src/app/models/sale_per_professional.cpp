@@ -11,7 +11,7 @@ SalePerProfessional SalePerProfessional::fromJson(const Json &map)
     record.servicesTotal = JsonReader::real(map, "services_total");
     record.productsTotal = JsonReader::real(map, "products_total");
     record.productsServicesTotal = JsonReader::real(map, "products_services_total");
-    record.payments = JsonReader::list(map, "payments").value_or(Json::array());
+    record.payments = JsonReader::recordList<ReportPayment>(map, "payments");
     return record;
 }
 

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "app/models/report_payment.h"
 #include "platform/json.h"
 
 // One professional's row of the sales-per-professional report.
@@ -15,7 +16,7 @@ struct SalePerProfessional
     std::optional<double> servicesTotal;
     std::optional<double> productsTotal;
     std::optional<double> productsServicesTotal;
-    Json payments = Json::array(); // amounts per payment method, paired with the methods by position
+    QList<ReportPayment> payments; // amounts per payment method, paired with the methods by position
 
     static SalePerProfessional fromJson(const Json &map);
 

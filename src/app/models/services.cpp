@@ -9,7 +9,7 @@ Service Service::fromJson(const Json &map)
     record.id = JsonReader::integer(map, "id");
     record.available = JsonReader::integer(map, "available");
     record.name = JsonReader::text(map, "name");
-    record.amount = JsonReader::text(map, "amount");
+    record.amount = JsonReader::decimalText(map, "amount");
     record.originId = JsonReader::text(map, "origin_id");
     record.photoUrl = JsonReader::text(map, "photo_url");
     record.ncm = JsonReader::text(map, "ncm");

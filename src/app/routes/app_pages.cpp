@@ -1,11 +1,11 @@
 #include "app/routes/app_pages.h"
 
-#include "app/views/login_page.h"
+#include "app/routes/app_routes.h"
 
 const QList<AppPages::Route> &AppPages::routes()
 {
     static const QList<Route> table{
-        {QStringLiteral("/"), [] { return static_cast<QWidget *>(new LoginPage); }},
+        {QStringLiteral("/"), [] { return Routes::login(); }},
     };
     return table;
 }

@@ -5,44 +5,23 @@
 #include <QVBoxLayout>
 
 #include "app/controllers/application_controller.h"
+#include "app/controllers/controller_action.h"
+#include "app/controllers/controller_binding.h"
+#include "app/routes/app_routes.h"
 #include "app/routes/navigator.h"
-#include "app/views/home_page.h"
+#include "app/routes/navigator_of.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/flow_layout.h"
 #include "app/widgets/result_dialog.h"
 
-namespace {
-
-// Runs on after the dialog has closed; the controller is kept alive here.
-QCoro::Task<> followCompanyChange(std::shared_ptr<ApplicationController> application, qint64 id)
-{
-    bool changed = false;
-    try {
-        changed = co_await application->changeCompany(id);
-    } catch (const std::exception &) {
-        changed = false;
-    }
-    Navigator *navigator = Navigator::instance();
-    if (!navigator)
-        co_return;
-    if (changed)
-        navigator->replaceAll(new HomePage(0));
-    else
-        ResultDialog::showError(QStringLiteral("Não foi selecionar a unidade! Tente novamente!"));
-}
-
-} // namespace
-
 CompanySelectionDialog::CompanySelectionDialog(QList<Company> companies, QWidget *parent)
     : QWidget(parent)
     , m_companies(std::move(companies))
-    , m_application(std::make_shared<ApplicationController>())
+    , m_application(bindController<ApplicationController>(this))
 {
     setObjectName(QStringLiteral("companySelectionDialog"));
     setMinimumWidth(360);
     setMaximumWidth(720);
-    if (Navigator *navigator = Navigator::instance())
-        navigator->controllers().put(m_application, this);
 
     auto *title = new QLabel(QStringLiteral("SELECIONE A EMPRESA"), this);
     title->setObjectName(QStringLiteral("companySelectionTitle"));
@@ -91,8 +70,21 @@ void CompanySelectionDialog::confirmSelection()
     if (!m_selected->id)
         return;
     const qint64 id = *m_selected->id;
-    ApplicationController().setCompanyId(id);
-    followCompanyChange(m_application, id);
-    if (Navigator *navigator = Navigator::instance())
+    m_application->setCompanyId(id);
+    // The request goes on after the dialog has closed: its outcome acts
+    // through the main window's navigator.
+    QPointer<Navigator> navigator = navigatorOf(this);
+    startWithoutWaiting(m_application, this, QStringLiteral("Company change"),
+                        [id, navigator](std::shared_ptr<ApplicationController> application,
+                                        QPointer<CompanySelectionDialog>) -> QCoro::Task<> {
+                            const bool changed = co_await application->changeCompany(id);
+                            if (!navigator)
+                                co_return;
+                            if (changed)
+                                navigator->replaceAll(Routes::home(0));
+                            else
+                                ResultDialog::showError(QStringLiteral("Não foi selecionar a unidade! Tente novamente!"));
+                        });
+    if (navigator)
         navigator->close(this);
 }

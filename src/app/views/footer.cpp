@@ -5,11 +5,9 @@
 #include <QLabel>
 #include <QTimer>
 
-#include "app/controllers/application_controller.h"
 #include "app/widgets/icons.h"
-#include "platform/local_store.h"
 #include "services/connectivity_stream.h"
-#include "services/store_policy.h"
+#include "services/session.h"
 
 namespace {
 
@@ -65,28 +63,26 @@ CustomFooter::CustomFooter(QWidget *parent)
     auto *connectivity = new ConnectivityStream(this);
     connect(connectivity, &ConnectivityStream::reported, this, [this](bool online) { m_isConnectedToWifi = online; });
 
+    // The clock ticks every second; the sign-in data is read only when it changes.
+    connect(&Session::instance(), &Session::changed, this, [this] {
+        readSession();
+        refresh();
+    });
+    readSession();
     refresh();
 }
 
-QString CustomFooter::unitName()
+void CustomFooter::readSession()
 {
-    ApplicationController application;
-    const std::optional<qint64> companyId = application.getCompanyId();
-    if (!companyId)
-        return QString();
-    for (const Company &company : application.getCompanies()) {
-        if (company.id == companyId)
-            return company.name.value_or(QStringLiteral("null"));
-    }
-    return QString();
+    const Session &session = Session::instance();
+    m_operatorName = session.operatorName();
+    m_unitName = session.unitName();
 }
 
 void CustomFooter::refresh()
 {
-    const Json name = StorePolicy::store().read(QStringLiteral("operatorName"));
-    const QString operatorName = name.is_string() ? QString::fromStdString(name.get<std::string>()) : QString();
-    m_operator->setText(QStringLiteral("Usuário: ") + operatorName);
-    m_unit->setText(QStringLiteral("Unidade: ") + unitName());
+    m_operator->setText(QStringLiteral("Usuário: ") + m_operatorName);
+    m_unit->setText(QStringLiteral("Unidade: ") + m_unitName);
     const bool online = m_isConnectedToWifi;
     m_connectivityIcon->setPixmap(
         Icons::pixmap(online ? Icons::Glyph::Wifi : Icons::Glyph::WifiOff, QColor(0x21, 0x21, 0x21), 18));

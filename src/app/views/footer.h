@@ -6,7 +6,8 @@ class QLabel;
 class QTimer;
 
 // The bottom bar of the home shell: operator, unit, connectivity, version
-// and a clock, all refreshed once a second.
+// and a clock, refreshed once a second. The operator and the unit are read
+// from the session when the footer is built and whenever the session changes.
 class CustomFooter : public QFrame
 {
     Q_OBJECT
@@ -16,16 +17,16 @@ public:
     bool isConnectedToWifi() const { return m_isConnectedToWifi; }
     QString formattedDate() const { return m_formattedDate; }
 
-    // The unit's name for a company id: the first stored company with that id.
-    static QString unitName();
-
 private:
+    void readSession();
     void refresh();
     static QString now();
 
     QTimer *m_timer = nullptr;
     QString m_formattedDate;
     bool m_isConnectedToWifi = true;
+    QString m_operatorName;
+    QString m_unitName;
     QLabel *m_operator = nullptr;
     QLabel *m_unit = nullptr;
     QLabel *m_connectivityIcon = nullptr;

@@ -5,12 +5,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/controllers/controller_action.h"
+#include "app/controllers/controller_binding.h"
 #include "app/controllers/forget_password_controller.h"
-#include "app/routes/navigator.h"
+#include "app/routes/navigator_of.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/fandrico_submit_button.h"
 #include "app/widgets/fandrico_text_form_field.h"
 #include "app/widgets/icons.h"
+#include "app/widgets/result_dialog.h"
 
 namespace {
 
@@ -20,11 +23,9 @@ const QColor kSendFill = QColor::fromRgba(0xff435f7a);
 
 ForgetPasswordPage::ForgetPasswordPage(QWidget *parent)
     : QWidget(parent)
-    , m_controller(std::make_shared<ForgetPasswordController>())
+    , m_controller(bindController<ForgetPasswordController>(this, &ForgetPasswordPage::refresh))
 {
     setObjectName(QStringLiteral("forgetPasswordPage"));
-    if (Navigator *navigator = Navigator::instance())
-        navigator->controllers().put(m_controller, this);
 
     m_arrow = new QToolButton(this);
     m_arrow->setObjectName(QStringLiteral("forgetPasswordBackArrow"));
@@ -32,7 +33,7 @@ ForgetPasswordPage::ForgetPasswordPage(QWidget *parent)
     m_arrow->setIconSize(QSize(24, 24));
     m_arrow->setAutoRaise(true);
     m_arrow->setCursor(Qt::PointingHandCursor);
-    connect(m_arrow, &QToolButton::clicked, this, [controller = m_controller] { controller->goToLogin(); });
+    connect(m_arrow, &QToolButton::clicked, this, [this] { m_controller->goToLogin(this); });
 
     auto *logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("forgetPasswordLogo"));
@@ -54,7 +55,7 @@ ForgetPasswordPage::ForgetPasswordPage(QWidget *parent)
     m_back = new FandricoSubmitButton(Qt::white, AppTheme::disabled(), card);
     m_back->setObjectName(QStringLiteral("forgetPasswordBackButton"));
     m_back->showText(QStringLiteral("Voltar"));
-    m_back->setAction([controller = m_controller] { controller->goToLogin(); });
+    m_back->setAction([this] { m_controller->goToLogin(this); });
 
     auto *cardLayout = new QVBoxLayout(card);
     cardLayout->setContentsMargins(24, 24, 24, 24);
@@ -74,7 +75,6 @@ ForgetPasswordPage::ForgetPasswordPage(QWidget *parent)
     layout->addWidget(card, 0, Qt::AlignHCenter);
     layout->addStretch();
 
-    connect(m_controller.get(), &Controller::updated, this, &ForgetPasswordPage::refresh);
     refresh();
 }
 
@@ -90,5 +90,22 @@ void ForgetPasswordPage::refresh()
 
 void ForgetPasswordPage::submit()
 {
-    m_controller->submit(m_email->text());
+    runAction(m_controller, this, QStringLiteral("Password reminder"),
+              [email = m_email->text()](std::shared_ptr<ForgetPasswordController> controller,
+                                        QPointer<ForgetPasswordPage> page) -> QCoro::Task<> {
+                  const bool sent = co_await controller->submit(email);
+                  if (isOnScreen(page))
+                      page->showOutcome(sent);
+              });
+}
+
+void ForgetPasswordPage::showOutcome(bool sent)
+{
+    if (sent)
+        ResultDialog::open(QStringLiteral("Email enviado"),
+                           QStringLiteral("Você receberá no seu email as instruções para gerar uma nova senha"),
+                           QStringLiteral("Ok"));
+    else
+        ResultDialog::open(QStringLiteral("Email inválido"), QStringLiteral("Email não encontrado na nossa base de dados"),
+                           QStringLiteral("Fechar"));
 }

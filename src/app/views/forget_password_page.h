@@ -22,6 +22,7 @@ public:
 private:
     void refresh();
     void submit();
+    void showOutcome(bool sent);
 
     std::shared_ptr<ForgetPasswordController> m_controller;
     FandricoTextFormField *m_email = nullptr;

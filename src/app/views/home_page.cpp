@@ -10,19 +10,16 @@
 #include <QVBoxLayout>
 #include <QtMath>
 
+#include "app/routes/app_routes.h"
 #include "app/routes/navigator.h"
+#include "app/routes/navigator_of.h"
 #include "app/views/footer.h"
 #include "app/views/home_drawer.h"
-#include "app/views/login_page.h"
-#include "app/views/section_placeholder.h"
-#include "app/views/users/change_password.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/icons.h"
 #include "app/widgets/network_image.h"
-#include "platform/local_store.h"
-#include "platform/log.h"
 #include "services/connectivity_stream.h"
-#include "services/store_policy.h"
+#include "services/session.h"
 
 namespace {
 
@@ -118,53 +115,14 @@ void HomePage::signOut()
     window->show();
     window->raise();
     window->activateWindow();
-    if (Navigator *navigator = Navigator::instance())
-        navigator->replaceAll(new LoginPage);
-}
-
-QWidget *HomePage::buildSection(int index)
-{
-    switch (index) {
-    case 0:
-        return new SectionPlaceholder(QStringLiteral("Nova Venda"));
-    case 1:
-        return new SectionPlaceholder(QStringLiteral("Vendas"));
-    case 2:
-        return new SectionPlaceholder(QStringLiteral("Clientes"));
-    case 3:
-        return new SectionPlaceholder(QStringLiteral("Agenda"));
-    case 4:
-        return new SectionPlaceholder(QStringLiteral("Lançamentos"));
-    case 5:
-        return new SectionPlaceholder(QStringLiteral("Caixas"));
-    case 6:
-        return new SectionPlaceholder(QStringLiteral("Materiais"));
-    case 7:
-        return new SectionPlaceholder(QStringLiteral("Produtos"));
-    case 8:
-        return new SectionPlaceholder(QStringLiteral("Vendas por Profissional"));
-    default:
-        return new ChangePasswordModal;
-    }
-}
-
-std::optional<Company> HomePage::storedCompany()
-{
-    const Json value = StorePolicy::store().read(QStringLiteral("company"));
-    if (!value.is_object())
-        return std::nullopt;
-    try {
-        return Company::fromJson(value);
-    } catch (const std::exception &error) {
-        Log::warning(QStringLiteral("The stored company cannot be read: %1").arg(QString::fromUtf8(error.what())));
-        return std::nullopt;
-    }
+    if (Navigator *navigator = navigatorOf(this))
+        navigator->replaceAll(Routes::login());
 }
 
 QColor HomePage::getPrimaryColor()
 {
     static const QRegularExpression form(QStringLiteral("^#[0-9a-fA-F]{6}$"));
-    const std::optional<Company> company = storedCompany();
+    const std::optional<Company> company = Session::instance().company();
     const QString text = company ? company->primaryColor().value_or(QString()) : QString();
     if (!form.match(text).hasMatch())
         return AppTheme::primary();
@@ -234,7 +192,7 @@ QFrame *HomePage::buildAppBar()
 
 QWidget *HomePage::logoImage()
 {
-    const std::optional<Company> company = storedCompany();
+    const std::optional<Company> company = Session::instance().company();
     const QString url = company ? company->logoUrl().value_or(QString()) : QString();
     QLabel *logo = nullptr;
     if (!url.isEmpty()) {
@@ -269,7 +227,7 @@ void HomePage::showSection(int index)
         m_body->removeWidget(m_section);
         m_section->deleteLater();
     }
-    m_section = buildSection(index);
+    m_section = Routes::section(index);
     m_section->setParent(this);
     m_body->addWidget(m_section);
     m_section->show();
@@ -281,8 +239,8 @@ void HomePage::openChangePassword()
     closeDrawer();
     if (!online)
         return;
-    if (Navigator *navigator = Navigator::instance())
-        navigator->showDialog(new ChangePasswordModal, true);
+    if (Navigator *navigator = navigatorOf(this))
+        navigator->showDialog(Routes::changePassword(), true);
 }
 
 void HomePage::placeDrawer()

@@ -4,10 +4,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <optional>
-
-#include "app/models/company.h"
-
 class CustomFooter;
 class HomeDrawer;
 class QFrame;
@@ -39,9 +35,6 @@ public:
     // Back to a fresh sign-in screen in an 800 by 800 window, centred.
     void signOut();
 
-    // The screen of a section; any index outside 0..8 gives the
-    // change-password form.
-    static QWidget *buildSection(int index);
     // The app bar colour: the stored company's "#rrggbb", else the theme's primary.
     static QColor getPrimaryColor();
     // Black or white, whichever reads on color.
@@ -52,7 +45,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    static std::optional<Company> storedCompany();
     QFrame *buildAppBar();
     QWidget *logoImage();
     QToolButton *appBarButton(const QString &name, int glyph, const QColor &iconColor, const QString &tip);

@@ -4,11 +4,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/controllers/controller_action.h"
+#include "app/controllers/controller_binding.h"
 #include "app/controllers/login_controller.h"
+#include "app/routes/app_routes.h"
 #include "app/routes/navigator.h"
+#include "app/routes/navigator_of.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/fandrico_submit_button.h"
 #include "app/widgets/fandrico_text_form_field.h"
+#include "app/widgets/result_dialog.h"
 
 namespace {
 
@@ -18,11 +23,9 @@ const QColor kSubmitFill = QColor::fromRgba(0xff435f7a);
 
 LoginPage::LoginPage(QWidget *parent)
     : QWidget(parent)
-    , m_controller(std::make_shared<LoginController>())
+    , m_controller(bindController<LoginController>(this, &LoginPage::refresh))
 {
     setObjectName(QStringLiteral("loginPage"));
-    if (Navigator *navigator = Navigator::instance())
-        navigator->controllers().put(m_controller, this);
 
     auto *logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("loginLogo"));
@@ -45,7 +48,7 @@ LoginPage::LoginPage(QWidget *parent)
     m_forgot->setCursor(Qt::PointingHandCursor);
     m_forgot->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: 14px; }")
                                 .arg(AppTheme::secondary().name()));
-    connect(m_forgot, &QPushButton::clicked, this, [controller = m_controller] { controller->goToForgetPassword(); });
+    connect(m_forgot, &QPushButton::clicked, this, [this] { m_controller->goToForgetPassword(this); });
 
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(16);
@@ -56,7 +59,6 @@ LoginPage::LoginPage(QWidget *parent)
         layout->addWidget(w, 0, Qt::AlignHCenter);
     layout->addStretch();
 
-    connect(m_controller.get(), &Controller::updated, this, &LoginPage::refresh);
     refresh();
 }
 
@@ -75,5 +77,26 @@ void LoginPage::refresh()
 
 void LoginPage::submit()
 {
-    m_controller->submit(m_user->text(), m_password->text());
+    // Enter in "Senha" still reaches here while a sign-in is under way.
+    if (m_controller->isLoading())
+        return;
+    runAction(m_controller, this, QStringLiteral("Sign-in"),
+              [user = m_user->text(), password = m_password->text()](std::shared_ptr<LoginController> controller,
+                                                                     QPointer<LoginPage> page) -> QCoro::Task<> {
+                  const std::optional<QList<Company>> companies = co_await controller->submit(user, password);
+                  if (isOnScreen(page))
+                      page->openNext(companies);
+              });
+}
+
+void LoginPage::openNext(const std::optional<QList<Company>> &companies)
+{
+    Navigator *navigator = navigatorOf(this);
+    if (!companies)
+        ResultDialog::open(QStringLiteral("Login inválido"), QStringLiteral("Email e/ou senha inválido"),
+                           QStringLiteral("Fechar"));
+    else if (!companies->isEmpty())
+        navigator->showDialog(Routes::companySelection(*companies), true);
+    else
+        navigator->replaceAll(Routes::home(0));
 }

@@ -3,6 +3,9 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
+
+#include "app/models/company.h"
 
 class FandricoSubmitButton;
 class FandricoTextFormField;
@@ -23,6 +26,9 @@ public:
 private:
     void refresh();
     void submit();
+    // What follows a sign-in: the company dialog, the home shell, or the
+    // dialog of a refused sign-in.
+    void openNext(const std::optional<QList<Company>> &companies);
 
     std::shared_ptr<LoginController> m_controller;
     FandricoTextFormField *m_user = nullptr;

@@ -1,5 +1,6 @@
 #include "app/widgets/cupom_printer.h"
 
+#include "app/widgets/receipt_number.h"
 #include "platform/escpos_builder.h"
 #include "platform/fiscal_document_format.h"
 
@@ -37,13 +38,13 @@ QString text(const Json &node, const char *key)
 QString money(const Json &node, const char *key)
 {
     const QString value = text(node, key);
-    return value.isEmpty() ? QString() : Format::money(value);
+    return value.isEmpty() ? QString() : ReceiptNumber::money(value);
 }
 
 QString quantity(const Json &node, const char *key)
 {
     const QString value = text(node, key);
-    return value.isEmpty() ? QString() : Format::quantity(value);
+    return value.isEmpty() ? QString() : ReceiptNumber::quantity(value);
 }
 
 // One element is a map, a repeated one a list of maps.

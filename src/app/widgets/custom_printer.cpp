@@ -1,8 +1,11 @@
 #include "app/widgets/custom_printer.h"
 
+#include "app/widgets/receipt_number.h"
 #include "platform/escpos_builder.h"
 #include "platform/fiscal_document_error.h"
 #include "platform/fiscal_document_format.h"
+
+#include <string>
 
 namespace {
 
@@ -62,12 +65,12 @@ void items(EscPosBuilder &b, const FiscalDocument &doc)
     for (const FiscalDocument::Item &item : doc.items) {
         if (item.quantity.isEmpty() || item.unitPrice.isEmpty())
             throw FiscalDocumentError("item " + item.number.toStdString() + " sem quantidade ou valor unitário");
-        const QString discount = item.discount.isEmpty() ? QStringLiteral("R$ 00,00") : Format::money(item.discount);
+        const QString discount = item.discount.isEmpty() ? QStringLiteral("R$ 00,00") : ReceiptNumber::money(item.discount);
         b.row({{item.name, 3, left},
-               {Format::quantity(item.quantity), 1, centred},
-               {Format::money(item.unitPrice), 3, right},
+               {ReceiptNumber::quantity(item.quantity), 1, centred},
+               {ReceiptNumber::money(item.unitPrice), 3, right},
                {discount, 2, centred},
-               {Format::money(item.value), 3, right}});
+               {ReceiptNumber::money(item.value), 3, right}});
     }
     b.rule();
 }
@@ -75,13 +78,13 @@ void items(EscPosBuilder &b, const FiscalDocument &doc)
 void totals(EscPosBuilder &b, const FiscalDocument &doc)
 {
     pair(b, QStringLiteral("QTD DE ITENS"), Format::quantity(double(doc.items.size())));
-    pair(b, QStringLiteral("SUBTOTAL"), Format::money(doc.totals.products), true);
-    pair(b, QStringLiteral("DESCONTO"), Format::money(doc.totals.discount));
+    pair(b, QStringLiteral("SUBTOTAL"), ReceiptNumber::money(doc.totals.products), true);
+    pair(b, QStringLiteral("DESCONTO"), ReceiptNumber::money(doc.totals.discount));
     if (shown(doc.totals.surcharge))
-        pair(b, QStringLiteral("ACRESCIMO"), Format::money(doc.totals.surcharge));
+        pair(b, QStringLiteral("ACRESCIMO"), ReceiptNumber::money(doc.totals.surcharge));
     if (shown(doc.change))
-        pair(b, QStringLiteral("TROCO"), Format::money(doc.change));
-    pair(b, QStringLiteral("TOTAL"), Format::money(doc.totals.paid), true);
+        pair(b, QStringLiteral("TROCO"), ReceiptNumber::money(doc.change));
+    pair(b, QStringLiteral("TOTAL"), ReceiptNumber::money(doc.totals.paid), true);
     b.rule();
 }
 
@@ -91,7 +94,7 @@ void payments(EscPosBuilder &b, const FiscalDocument &doc)
         return;
     pair(b, QStringLiteral("FORMAS DE PAGAMENTO"), QStringLiteral("VALOR PAGO"), true);
     for (const FiscalDocument::Payment &payment : doc.payments)
-        pair(b, Format::paymentName(payment.code), Format::money(payment.amount));
+        pair(b, Format::paymentName(payment.code), ReceiptNumber::money(payment.amount));
     b.rule();
 }
 
@@ -101,6 +104,9 @@ void footer(EscPosBuilder &b, const FiscalDocument &doc)
     b.text(QStringLiteral("CHAVE DE ACESSO DA NOTA FISCAL"), centred);
     b.text(Format::accessKey(doc.accessKey), title);
     b.align(EscPosAlign::Center);
+    if (!EscPosBuilder::qrCodeFits(doc.qrCode, EscPosQrLevel::L))
+        throw FiscalDocumentError("dados do QR code longos demais para um QR code ("
+                                  + std::to_string(doc.qrCode.size()) + " caracteres)");
     b.qrCode(doc.qrCode, 4, EscPosQrLevel::L, EscPosAlign::Center);
     b.align(EscPosAlign::Left);
     b.cut(5);

@@ -59,7 +59,7 @@ QString ResultDialog::text() const
     return m_text->text();
 }
 
-ResultDialog *ResultDialog::show(const QString &title, const QString &text, const QString &buttonText)
+ResultDialog *ResultDialog::open(const QString &title, const QString &text, const QString &buttonText)
 {
     Navigator *navigator = Navigator::instance();
     if (!navigator)
@@ -71,7 +71,7 @@ ResultDialog *ResultDialog::show(const QString &title, const QString &text, cons
 
 ResultDialog *ResultDialog::showError(const QString &text)
 {
-    ResultDialog *dialog = show(QStringLiteral("Erro"), text, QStringLiteral("Fechar"));
+    ResultDialog *dialog = open(QStringLiteral("Erro"), text, QStringLiteral("Fechar"));
     if (dialog)
         dialog->setObjectName(QStringLiteral("errorDialog"));
     return dialog;

@@ -18,7 +18,7 @@ public:
     QPushButton *button() const { return m_button; }
 
     // Shows a result dialog over the current routes; null without a main window.
-    static ResultDialog *show(const QString &title, const QString &text, const QString &buttonText);
+    static ResultDialog *open(const QString &title, const QString &text, const QString &buttonText);
     // The error dialog: "Erro", the text and "Fechar".
     static ResultDialog *showError(const QString &text);
 

@@ -40,7 +40,7 @@ QString SuccessCard::text() const
     return m_text->text();
 }
 
-SuccessCard *SuccessCard::show(const QString &text, int closeAfterMs, std::function<void()> then)
+SuccessCard *SuccessCard::open(const QString &text, int closeAfterMs, std::function<void()> then)
 {
     Navigator *navigator = Navigator::instance();
     if (!navigator)

@@ -20,7 +20,7 @@ public:
     // this card's own route (whatever is on top by then) and runs then. then
     // runs even when the card was already gone, as long as the main window
     // lives. Returns null without a main window.
-    static SuccessCard *show(const QString &text, int closeAfterMs = 2000, std::function<void()> then = {});
+    static SuccessCard *open(const QString &text, int closeAfterMs = 2000, std::function<void()> then = {});
 
 private:
     QLabel *m_text = nullptr;

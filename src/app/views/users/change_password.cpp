@@ -8,17 +8,19 @@
 #include <QVBoxLayout>
 
 #include "app/controllers/change_password_controller.h"
+#include "app/controllers/controller_action.h"
+#include "app/controllers/controller_binding.h"
 #include "app/routes/navigator.h"
+#include "app/routes/navigator_of.h"
 #include "app/widgets/app_theme.h"
+#include "app/widgets/result_dialog.h"
 
 ChangePasswordModal::ChangePasswordModal(QWidget *parent)
     : QWidget(parent)
-    , m_controller(std::make_shared<ChangePasswordController>())
+    , m_controller(bindController<ChangePasswordController>(this))
 {
     setObjectName(QStringLiteral("changePasswordModal"));
     setMinimumWidth(420);
-    if (Navigator *navigator = Navigator::instance())
-        navigator->controllers().put(m_controller, this);
 
     auto *title = new QLabel(QStringLiteral("ALTERAR SENHA"), this);
     title->setObjectName(QStringLiteral("changePasswordTitle"));
@@ -78,13 +80,31 @@ QLineEdit *ChangePasswordModal::passwordField(const QString &name, const QString
 
 void ChangePasswordModal::confirm()
 {
+    // The dialog closes at once; the outcome opens over whatever is on screen then.
     if (m_new->text() == m_confirmation->text())
-        m_controller->submit(m_current->text(), m_new->text());
+        runAction(m_controller, this, QStringLiteral("Password change"),
+                  [current = m_current->text(), fresh = m_new->text()](
+                      std::shared_ptr<ChangePasswordController> controller,
+                      QPointer<ChangePasswordModal>) -> QCoro::Task<> {
+                      showOutcome(co_await controller->submit(current, fresh));
+                  });
     closeDialog();
+}
+
+void ChangePasswordModal::showOutcome(bool changed)
+{
+    if (changed)
+        ResultDialog::open(QStringLiteral("Senha Alterada"), QStringLiteral("Você alterou sua senha com sucesso!"),
+                           QStringLiteral("Ok"));
+    else
+        ResultDialog::open(QStringLiteral("Nova senha inválida"),
+                           QStringLiteral("Erro ao trocar de senha. Tente novamente ou consulte os requisitos "
+                                          "para uma nova senha."),
+                           QStringLiteral("Fechar"));
 }
 
 void ChangePasswordModal::closeDialog()
 {
-    if (Navigator *navigator = Navigator::instance())
+    if (Navigator *navigator = navigatorOf(this))
         navigator->close(this);
 }

@@ -24,6 +24,7 @@ private:
     QLineEdit *passwordField(const QString &name, const QString &label);
     void confirm();
     void closeDialog();
+    static void showOutcome(bool changed);
 
     std::shared_ptr<ChangePasswordController> m_controller;
     QLineEdit *m_current = nullptr;
