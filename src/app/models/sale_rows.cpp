@@ -1,0 +1,126 @@
+#include "app/models/sale_rows.h"
+
+#include "platform/money_text.h"
+
+#include <algorithm>
+
+qint64 SaleRow::grossCents() const
+{
+    return MoneyText::toCents(quantity * amount);
+}
+
+void SaleRows::addRow(const QString &name, double quantity, double amount, qint64 itemId, const QString &itemType,
+                      double available, std::optional<bool> weightScale,
+                      std::optional<QList<ComboComponent>> items)
+{
+    if (!weightScale.value_or(false)) {
+        for (SaleRow &row : m_rows) {
+            if (row.itemId == itemId && row.itemType == itemType) {
+                row.quantity += quantity;
+                recalculate(row);
+                return;
+            }
+        }
+    }
+    SaleRow row;
+    row.name = name;
+    row.quantity = quantity;
+    row.amount = amount;
+    row.itemId = itemId;
+    row.itemType = itemType;
+    row.available = available;
+    row.weightScale = weightScale;
+    row.items = std::move(items);
+    recalculate(row);
+    m_rows.append(std::move(row));
+}
+
+void SaleRows::increaseQuantity(int index)
+{
+    if (!valid(index))
+        return;
+    SaleRow &row = m_rows[index];
+    bool grows = true;
+    if (row.itemType == QLatin1String("Product")) {
+        grows = row.quantity < row.available;
+    } else if (row.isCombo()) {
+        const QList<ComboComponent> components = row.items.value_or(QList<ComboComponent>());
+        grows = std::any_of(components.begin(), components.end(), [&row](const ComboComponent &component) {
+            return component.itemAvailable && *component.itemAvailable > row.quantity;
+        });
+    }
+    if (grows)
+        row.quantity += 1;
+    recalculate(row);
+}
+
+void SaleRows::decreaseQuantity(int index)
+{
+    if (!valid(index))
+        return;
+    SaleRow &row = m_rows[index];
+    if (row.quantity > 1) {
+        row.quantity -= 1;
+        // A smaller row cannot keep a discount above its value.
+        row.discount = std::min(row.discount, MoneyText::fromCents(row.grossCents()));
+        recalculate(row);
+    } else {
+        m_rows.removeAt(index);
+    }
+}
+
+void SaleRows::destroyRow(int index)
+{
+    if (valid(index))
+        m_rows.removeAt(index);
+}
+
+double SaleRows::maxDiscount(int index) const
+{
+    return valid(index) ? m_rows.at(index).subtotal : 0.0;
+}
+
+void SaleRows::setDiscount(int index, double discount)
+{
+    if (!valid(index))
+        return;
+    SaleRow &row = m_rows[index];
+    const qint64 cents = std::clamp(MoneyText::toCents(discount), qint64(0), std::max(qint64(0), row.grossCents()));
+    row.discount = MoneyText::fromCents(cents);
+    recalculate(row);
+}
+
+void SaleRows::setDiscountReason(int index, const QString &reason)
+{
+    if (valid(index))
+        m_rows[index].discountReason = reason;
+}
+
+void SaleRows::recalculate(SaleRow &row)
+{
+    row.subtotal = MoneyText::fromCents(row.grossCents() - MoneyText::toCents(row.discount));
+}
+
+double SaleRows::calculateTotalPrice() const
+{
+    qint64 cents = 0;
+    for (const SaleRow &row : m_rows)
+        cents += MoneyText::toCents(row.subtotal) + MoneyText::toCents(row.discount);
+    return MoneyText::fromCents(cents);
+}
+
+double SaleRows::calculateDiscount() const
+{
+    qint64 cents = 0;
+    for (const SaleRow &row : m_rows)
+        cents += MoneyText::toCents(row.discount);
+    return MoneyText::fromCents(cents);
+}
+
+double SaleRows::calculateTotal() const
+{
+    qint64 cents = 0;
+    for (const SaleRow &row : m_rows)
+        cents += MoneyText::toCents(row.subtotal);
+    return MoneyText::fromCents(cents);
+}
