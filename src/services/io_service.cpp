@@ -1,6 +1,7 @@
 #include "services/io_service.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include "platform/log.h"
@@ -35,6 +36,12 @@ QCoro::Task<std::unique_ptr<QFile>> IoService::localFile(QString name)
     const QString filePath = path + QLatin1Char('/') + name;
     Log::info(filePath);
     co_return std::make_unique<QFile>(filePath);
+}
+
+QCoro::Task<bool> IoService::exists(QString name)
+{
+    const QString path = co_await localPath();
+    co_return QFileInfo::exists(path + QLatin1Char('/') + name);
 }
 
 QCoro::Task<void> IoService::write(QString name, QString text)

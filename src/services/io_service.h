@@ -15,6 +15,9 @@ public:
     // when the file cannot be written.
     static QCoro::Task<void> write(QString name, QString text);
 
+    // Whether a file of that name has been written.
+    static QCoro::Task<bool> exists(QString name);
+
     // Tests point the files elsewhere; an empty folder restores the default.
     static void setFolder(const QString &dir);
 
