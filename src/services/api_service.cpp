@@ -294,7 +294,7 @@ QCoro::Task<QList<Credit>> ApiService::getCredit()
     return call(Route::cardBrands, {}, listBy(creditFromJsonArray));
 }
 
-QCoro::Task<bool> ApiService::postSales(std::optional<qint64> customerId, double total, double subtotal,
+QCoro::Task<qint64> ApiService::postSales(std::optional<qint64> customerId, double total, double subtotal,
                                         double discount, qint64 cashierId, qint64 salesmanId, Json saleItems,
                                         Json salePayments)
 {
@@ -313,7 +313,7 @@ QCoro::Task<bool> ApiService::postSales(std::optional<qint64> customerId, double
     if (!reading.value.is_number_integer())
         throw ApiFrame::shape(reading.answer, QStringLiteral("no integer at content.id"));
     store().write(QStringLiteral("idXML"), reading.value);
-    co_return true;
+    co_return reading.value.get<qint64>();
 }
 
 QCoro::Task<bool> ApiService::cancelSale(Sale sale, QString reason)

@@ -55,7 +55,8 @@ public:
     static QCoro::Task<QList<Product>> getProductBarCode(qint64 barcode);
     static QCoro::Task<QList<Payment>> getPayment();
     static QCoro::Task<QList<Credit>> getCredit();
-    static QCoro::Task<bool> postSales(std::optional<qint64> customerId, double total, double subtotal,
+    // The id of the new sale, also stored under "idXML".
+    static QCoro::Task<qint64> postSales(std::optional<qint64> customerId, double total, double subtotal,
                                        double discount, qint64 cashierId, qint64 salesmanId,
                                        Json saleItems, Json salePayments);
     static QCoro::Task<bool> cancelSale(Sale sale, QString reason);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QSaveFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include "platform/log.h"
@@ -45,6 +46,12 @@ QCoro::Task<QString> IoService::localFile(QString name)
     const QString filePath = path + QLatin1Char('/') + name;
     Log::info(filePath);
     co_return filePath;
+}
+
+QCoro::Task<bool> IoService::exists(QString name)
+{
+    const QString path = co_await localPath();
+    co_return QFileInfo::exists(path + QLatin1Char('/') + name);
 }
 
 // The file appears whole or not at all: the text goes to a temporary file

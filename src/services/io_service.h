@@ -15,6 +15,8 @@ public:
     static QCoro::Task<void> write(QString name, QString text);
 
     static bool isPlainName(const QString &name);
+    // Whether a file of that name has been written.
+    static QCoro::Task<bool> exists(QString name);
 
     // Tests point the files elsewhere; an empty folder restores the default.
     static void setFolder(const QString &dir);

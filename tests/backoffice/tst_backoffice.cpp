@@ -50,6 +50,8 @@ Json at(const Json &value, const QString &path)
     return current;
 }
 
+const char *const kCfeKey = "35261214200166000166599000004019000001123456";
+
 QString today(int days = 0)
 {
     return QDate::currentDate().addDays(days).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00.000");
@@ -258,12 +260,20 @@ private slots:
                                   "content.sales");
         QCOMPARE(yesterday.size(), size_t(0));
 
-        const Answer nfce = call("POST", "/private/v1/nfces", {{"sale_id", saleId}}, token);
-        QCOMPARE(nfce.status, 201);
-        for (const char *key : {"authorization_xml", "invoice_number", "invoice_serie", "emission_at", "access_key"})
-            QVERIFY2(!at(nfce.body, "content")[key].is_null(), key);
-        QCOMPARE(at(nfce.body, "content.access_key").get<std::string>().size(), size_t(44));
-        QVERIFY(QString::fromStdString(at(nfce.body, "content.authorization_xml").get<std::string>()).contains("<vNF>29.90</vNF>"));
+        // The SP unit issues on its SAT device and syncs the CF-e; it gets no NFC-e.
+        QCOMPARE(call("POST", "/private/v1/nfces", {{"sale_id", saleId}}, token).status, 422);
+        QCOMPARE(call("GET", QStringLiteral("/private/v1/nfces/print?sale_id=%1&email=x%40example.com").arg(saleId), {}, token).status, 422);
+        const Json cfe = {{"sale_id", saleId}, {"access_key", kCfeKey}, {"authorization_xml", "<CFe/>"},
+                          {"invoice_number", "123"}, {"invoice_serie", "900"}, {"emission_at", "2026-12-15T10:00:00.000Z"}};
+        const Answer synced = call("PUT", "/private/v1/pos/cfe_issue", cfe, token);
+        QCOMPARE(synced.status, 200);
+        QCOMPARE(at(synced.body, "content.result"), Json("success"));
+        const Json issued = at(call("GET", QStringLiteral("/private/v1/sales/%1").arg(saleId), {}, token).body, "content");
+        QCOMPARE(issued["status"], Json("ISSUED"));
+        QCOMPARE(issued["access_key"], Json(kCfeKey));
+        QCOMPARE(issued["authorization_xml"], Json("<CFe/>"));
+        const Json registerSales = at(call("GET", QStringLiteral("/private/v1/cashiers/%1/sales").arg(cashierId), {}, token).body, "content");
+        QVERIFY(registerSales.dump().find(kCfeKey) != std::string::npos);
 
         QCOMPARE(call("GET", QStringLiteral("/private/v1/nfces/print?sale_id=%1&email=x%40example.com").arg(saleId), {}, token).status, 200);
         QCOMPARE(call("GET", QStringLiteral("/private/v1/nfces/print?sale_id=%1&email=").arg(saleId), {}, token).status, 422);
@@ -283,6 +293,50 @@ private slots:
         QVERIFY(history[0]["closed_by_name"].is_string());
         QCOMPARE(call("GET", "/private/v1/cashiers/reopen", {}, token).status, 200);
         QCOMPARE(at(call("GET", "/private/v1/cashiers/check_cashier", {}, token).body, "content.id"), Json(cashierId));
+    }
+
+    void nfceRoadOfTheMgUnit()
+    {
+        const QString token = signIn();
+        const Answer switched = call("POST", "/private/v1/users/change_company", {{"company_id", 2}}, token);
+        QCOMPARE(switched.status, 201);
+        const QString mg = QString::fromStdString(at(switched.body, "content").get<std::string>());
+        QCOMPARE(call("POST", "/private/v1/cashiers", {{"start_amount", 0.0}}, mg).status, 201);
+        const qint64 cashierId = at(call("GET", "/private/v1/cashiers/check_cashier", {}, mg).body, "content.id").get<qint64>();
+
+        // The weighed product by its scale barcode, then a sale of it and of a combo's components.
+        const Json weighed = at(call("GET", "/private/v1/products/get_product_by_barcode?barcode=2000000001049", {}, mg).body, "content");
+        QCOMPARE(weighed.dump().find("\"capture_weight_on_scale\":true") != std::string::npos, true);
+        Json body = sale(cashierId, 100.0);
+        body["total"] = 97.97;
+        body["subtotal"] = 97.97;
+        body["sale_items"] = Json::parse(R"([
+            {"item_type": "Product", "item_id": 104, "price": "79.90", "qty": 0.35, "discount": 0, "subtotal": 27.97},
+            {"item_type": "Service", "item_id": 201, "price": "45.00", "qty": 1, "discount": 0, "subtotal": "40.00", "parent_id": 301},
+            {"item_type": "Service", "item_id": 202, "price": "30.00", "qty": 1, "discount": 0, "subtotal": "30.00", "parent_id": 301}])");
+        const Answer recorded = call("POST", "/private/v1/pos", body, mg);
+        QCOMPARE(recorded.status, 201);
+        const qint64 saleId = at(recorded.body, "content.id").get<qint64>();
+
+        QCOMPARE(call("PUT", "/private/v1/pos/cfe_issue", {{"sale_id", saleId}, {"access_key", kCfeKey}}, mg).status, 422);
+        const Answer nfce = call("POST", "/private/v1/nfces", {{"sale_id", saleId}}, mg);
+        QCOMPARE(nfce.status, 201);
+        for (const char *key : {"authorization_xml", "invoice_number", "invoice_serie", "emission_at", "access_key"})
+            QVERIFY2(!at(nfce.body, "content")[key].is_null(), key);
+        const Json key = at(nfce.body, "content.access_key");
+        QCOMPARE(key.get<std::string>().size(), size_t(44));
+        const QString xml = QString::fromStdString(at(nfce.body, "content.authorization_xml").get<std::string>());
+        QVERIFY(xml.contains("Café em Grãos"));
+        // Issuing again gives the same document.
+        QCOMPARE(at(call("POST", "/private/v1/nfces", {{"sale_id", saleId}}, mg).body, "content.access_key"), key);
+
+        const Json shown = at(call("GET", QStringLiteral("/private/v1/sales/%1").arg(saleId), {}, mg).body, "content");
+        QCOMPARE(shown["status"], Json("ISSUED"));
+        QCOMPARE(shown["access_key"], key);
+        QCOMPARE(shown["sale_items"].size(), size_t(3));
+        const Json registerSales = at(call("GET", QStringLiteral("/private/v1/cashiers/%1/sales").arg(cashierId), {}, mg).body, "content");
+        QVERIFY(registerSales.dump().find(key.get<std::string>()) != std::string::npos);
+        QCOMPARE(call("GET", QStringLiteral("/private/v1/nfces/print?sale_id=%1&email=x%40example.com").arg(saleId), {}, mg).status, 200);
     }
 
     void refusedSales_data()
@@ -473,7 +527,8 @@ private slots:
             const qint64 cashierId = at(call("GET", "/private/v1/cashiers/check_cashier", {}, token).body, "content.id").get<qint64>();
             const Answer recorded = call("POST", "/private/v1/pos", sale(cashierId, 80.0), token);
             const qint64 saleId = at(recorded.body, "content.id").get<qint64>();
-            call("POST", "/private/v1/nfces", {{"sale_id", saleId}}, token);
+            call("PUT", "/private/v1/pos/cfe_issue",
+                 {{"sale_id", saleId}, {"access_key", kCfeKey}, {"emission_at", "2026-12-15T10:00:00.000Z"}}, token);
             const Sale shown = Sale::fromJson(at(call("GET", QStringLiteral("/private/v1/sales/%1").arg(saleId), {}, token).body, "content"));
             QCOMPARE(shown.total, 74.9);
             QCOMPARE(shown.cashierId, std::optional<qint64>(cashierId));

@@ -17,6 +17,11 @@ QString summary(bool value)
     return value ? "true" : "false";
 }
 
+QString summary(qint64 value)
+{
+    return QString::number(value);
+}
+
 QString summary(const Json &value)
 {
     return QString::fromStdString(value.dump());
@@ -119,7 +124,7 @@ const QList<Endpoint> &endpoints()
          "POST", "/private/v1/pos", "",
          R"({"customer_id":12,"total":99.9,"payment_condition":1,"subtotal":100.0,"discount":0.1,"cashier_id":3,)"
          R"("salesman_id":9,"sale_items":[],"sale_payments":[]})",
-         201, R"({"content":{"id":77}})", "true", "declared", Kind::Messages},
+         201, R"({"content":{"id":77}})", "77", "declared", Kind::Messages},
         {"cancelSale", [] { return summarised(A::cancelSale(saleForCfe(), "cliente desistiu & saiu")); }, "DELETE",
          "/private/v1/pos/5", "reason_for_cancel=cliente%20desistiu%20%26%20saiu", "", 200, "", "true", "-",
          Kind::False},

@@ -202,6 +202,12 @@ BackOfficeJson *companySale(BackOfficeState &state, const BackOfficeRequest &req
     return sale;
 }
 
+bool isSatUnit(BackOfficeState &state, qint64 companyId)
+{
+    const BackOfficeJson *company = state.company(companyId);
+    return company && company->value("state", BackOfficeJson()) == "SP";
+}
+
 BackOfficeResponse cancelSale(BackOfficeState &state, const BackOfficeRequest &request)
 {
     BackOfficeJson *sale = companySale(state, request, request.ids.value(0));
@@ -227,6 +233,9 @@ BackOfficeResponse syncCfe(BackOfficeState &state, const BackOfficeRequest &requ
     BackOfficeJson *sale = id ? companySale(state, request, *id) : nullptr;
     if (!sale)
         return BackOfficeResponse::notFound();
+    // Only a SAT unit (SP) issues CF-e on its device.
+    if (!isSatUnit(state, request.companyId))
+        return BackOfficeResponse::messages(422, QStringLiteral("A unidade não emite CF-e"));
     for (const char *key : {"access_key", "authorization_xml", "invoice_number", "invoice_serie", "emission_at"}) {
         if (request.body.contains(key))
             (*sale)[key] = request.body[key];
@@ -285,6 +294,8 @@ BackOfficeResponse issueNfce(BackOfficeState &state, const BackOfficeRequest &re
     const BackOfficeJson *company = state.company(request.companyId);
     if (!company)
         return BackOfficeResponse::message(422, QStringLiteral("Unidade não encontrada"));
+    if (isSatUnit(state, request.companyId))
+        return BackOfficeResponse::message(422, QStringLiteral("A unidade emite CF-e pelo SAT"));
     if (!(*sale)["authorization_xml"].is_string()) {
         const NfceDocument::Issue issue = NfceDocument::issue(*company, *sale, state.nextInvoiceNumber(request.companyId));
         (*sale)["authorization_xml"] = F::text(issue.xml);

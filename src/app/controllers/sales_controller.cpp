@@ -1,0 +1,419 @@
+#include "app/controllers/sales_controller.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <exception>
+
+#include "app/controllers/controller_action.h"
+#include "app/controllers/printer_controller.h"
+#include "app/models/json_reader.h"
+#include "app/routes/app_routes.h"
+#include "app/routes/navigator.h"
+#include "app/widgets/result_dialog.h"
+#include "app/widgets/success_card.h"
+#include "platform/log.h"
+#include "platform/xml_to_json.h"
+#include "services/api_service.h"
+#include "services/cupom_service.h"
+#include "services/io_service.h"
+#include "services/nfc_service.h"
+#include "services/sat_service.h"
+#include "services/session.h"
+
+namespace {
+
+constexpr int kReturnDelayMs = 2000;
+constexpr qint64 kDeviceCancelWindowSecs = 3 * 3600 + 15 * 60;
+
+const QString kFiscalFailure = QStringLiteral("Não foi possível emitir o documento fiscal");
+
+QWidget *const kNoScreen = nullptr;
+
+void snack(const QString &text)
+{
+    if (Navigator *navigator = Navigator::instance())
+        navigator->showSnackBar(text);
+}
+
+void goHome()
+{
+    if (Navigator *navigator = Navigator::instance())
+        navigator->replaceAll(Routes::home(0));
+}
+
+void goHomeLater()
+{
+    if (Navigator *navigator = Navigator::instance())
+        QTimer::singleShot(kReturnDelayMs, navigator, &goHome);
+}
+
+QString saleFile(qint64 saleId, const char *suffix)
+{
+    return QStringLiteral("sale_") + QString::number(saleId) + QLatin1String(suffix);
+}
+
+QString cancelFile(const Sale &sale)
+{
+    return QStringLiteral("cancel_sale_") + (sale.id ? QString::number(*sale.id) : QStringLiteral("null"))
+        + QStringLiteral("_cfe.xml");
+}
+
+QString replyText(const Json &reply, const char *key)
+{
+    const auto found = reply.find(key);
+    if (found == reply.end() || !found->is_string())
+        return QString();
+    return QString::fromStdString(found->get<std::string>());
+}
+
+QString failureText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &failure) {
+        return QString::fromUtf8(failure.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+QPushButton *cardButton(const QString &text, const QString &name, const QColor &textColor, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAccessibleName(text.trimmed());
+    button->setProperty("role", QStringLiteral("outlined"));
+    button->setFixedSize(140, 38);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, textColor);
+    button->setPalette(palette);
+    return button;
+}
+
+} // namespace
+
+std::shared_ptr<SalesController> SalesController::create()
+{
+    return std::shared_ptr<SalesController>(new SalesController);
+}
+
+SalesController::SalesController()
+    : m_company(Session::instance().company())
+{
+}
+
+std::shared_ptr<SalesController> SalesController::self()
+{
+    return std::static_pointer_cast<SalesController>(shared_from_this());
+}
+
+bool SalesController::isSp() const
+{
+    return m_company && m_company->state == QStringLiteral("SP");
+}
+
+// Recording
+
+void SalesController::create(std::optional<qint64> customerId, double total, double subtotal, double discount,
+                             qint64 registerId, qint64 salesmanId, const Json &payments, const Json &items)
+{
+    if (m_recording)
+        return;
+    m_recording = true;
+    runAction(self(), kNoScreen, QStringLiteral("Recording the sale"),
+              [=](std::shared_ptr<SalesController> controller, QPointer<QWidget>) -> QCoro::Task<> {
+                  co_await controller->record(customerId, total, subtotal, discount, registerId, salesmanId,
+                                              payments, items);
+              });
+}
+
+QCoro::Task<> SalesController::record(std::optional<qint64> customerId, double total, double subtotal,
+                                      double discount, qint64 registerId, qint64 salesmanId, Json payments,
+                                      Json items)
+{
+    std::optional<qint64> saleId;
+    try {
+        saleId = co_await ApiService::postSales(customerId, total, subtotal, discount, registerId, salesmanId,
+                                                std::move(items), std::move(payments));
+    } catch (...) {
+        ControllerAction::logFailure(QStringLiteral("Recording the sale"), std::current_exception());
+    }
+    m_recording = false;
+    if (saleId)
+        showRecorded(*saleId);
+    else
+        ResultDialog::showError(QStringLiteral("Não foi possivel realizar a venda!"));
+}
+
+void SalesController::showRecorded(qint64 saleId)
+{
+    const QString text = QStringLiteral("Venda concluída com sucesso!");
+    const std::optional<bool> autoIssue = m_company ? m_company->autoIssue : std::nullopt;
+    if (autoIssue != false) {
+        SuccessCard *card = SuccessCard::open(text, kReturnDelayMs, &goHome);
+        if (auto *layout = card ? qobject_cast<QVBoxLayout *>(card->layout()) : nullptr)
+            layout->addSpacing(15);
+        if (autoIssue == true)
+            emitNfe(saleId);
+        return;
+    }
+
+    Navigator *navigator = Navigator::instance();
+    if (!navigator)
+        return;
+    auto *card = new SuccessCard(text);
+    auto *layout = qobject_cast<QVBoxLayout *>(card->layout());
+    layout->addSpacing(15);
+    auto *row = new QWidget(card);
+    row->setFixedWidth(470);
+    auto *buttons = new QHBoxLayout(row);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(16);
+    QPushButton *issueButton = cardButton(QStringLiteral(" EMITIR NFE"), QStringLiteral("emitNfeButton"),
+                                          QColor::fromRgba(0xff00374b), row);
+    QPushButton *newSaleButton = cardButton(QStringLiteral("NOVA VENDA"), QStringLiteral("newSaleButton"),
+                                            Qt::black, row);
+    buttons->addStretch();
+    buttons->addWidget(issueButton);
+    buttons->addWidget(newSaleButton);
+    buttons->addStretch();
+    layout->addWidget(row, 0, Qt::AlignHCenter);
+
+    // The card keeps the controller for its buttons, whatever became of the
+    // payment dialog.
+    std::shared_ptr<SalesController> controller = self();
+    connect(issueButton, &QPushButton::clicked, card, [controller, card, saleId] {
+        if (Navigator *current = Navigator::instance())
+            current->close(card);
+        controller->emitNfe(saleId);
+        goHomeLater();
+    });
+    connect(newSaleButton, &QPushButton::clicked, card, [] { goHome(); });
+    navigator->showDialog(card, false);
+}
+
+// Fiscal follow-up
+
+void SalesController::emitNfe(qint64 saleId)
+{
+    startWithoutWaiting(self(), kNoScreen, QStringLiteral("Issuing the fiscal document"),
+                        [saleId](std::shared_ptr<SalesController> controller, QPointer<QWidget>) -> QCoro::Task<> {
+                            co_await controller->issue(saleId);
+                        });
+}
+
+QCoro::Task<> SalesController::issue(qint64 saleId)
+{
+    try {
+        // In SP the device library is loaded before anything is fetched.
+        std::optional<SatService> sat;
+        if (isSp())
+            sat.emplace(NfcService::storedCompany().satModel().value_or(QString()));
+        Sale sale = co_await ApiService::getSale(saleId);
+        if (sale.accessKey && !sale.accessKey->isEmpty()) {
+            co_await printFiscal(std::move(sale));
+            co_return;
+        }
+        if (sat)
+            co_await issueCfe(std::move(sale), *sat);
+        else if (sale.hasProducts())
+            co_await issueNfce(std::move(sale));
+    } catch (...) {
+        ControllerAction::logFailure(QStringLiteral("Issuing the fiscal document of sale %1").arg(saleId),
+                                     std::current_exception());
+        snack(kFiscalFailure);
+    }
+}
+
+QCoro::Task<> SalesController::issueCfe(Sale sale, SatService &sat)
+{
+    const qint64 saleId = sale.id.value_or(0);
+    const QString activationCode = m_company->satActivationCode.value_or(QString());
+    const QString xml = co_await NfcService::saleXml(sale);
+    const Json reply = sat.enviarDados(activationCode, xml);
+    Log::info(QStringLiteral("XML Sat"));
+    Log::info(xml);
+    Log::info(replyText(reply, "mensagem"));
+
+    if (replyText(reply, "CCCC") == QStringLiteral("SAT Desconectado")) {
+        snack(QStringLiteral("SAT não está conectado."));
+        co_return;
+    }
+    const QString cfe = replyText(reply, "arquivoCFeBase64");
+    if (cfe.size() <= 100) {
+        Log::warning(QStringLiteral("The SAT device issued no CF-e for sale %1").arg(saleId));
+        snack(kFiscalFailure);
+        co_return;
+    }
+    snack(QStringLiteral("Cupom Fiscal Emitido com sucesso"));
+    const Json info = NfcService::getInfo(cfe);
+    sale.authorizationXml = JsonReader::text(info, "xml");
+    sale.invoiceNumber = JsonReader::textForm(info, "invoiceNumber");
+    sale.invoiceSerie = JsonReader::textForm(info, "invoiceSerie");
+    sale.emissionAt = JsonReader::parseIsoDateTime(JsonReader::textForm(info, "emissionAt"), "emissionAt");
+    sale.accessKey = replyText(reply, "chaveConsulta").mid(3);
+
+    writeFile(saleFile(saleId, "_cfe.xml"), xml);
+    // The authorised document is kept before the sync, so that a failed sync
+    // loses no fiscal document.
+    writeFile(saleFile(saleId, "_cfe_autorizado.xml"), sale.authorizationXml.value_or(QString()));
+
+    const Json answer = co_await ApiService::postIssueCfe(sale);
+    Log::info(QString::fromStdString(answer.dump()));
+    if (answer.is_object() && replyText(answer, "result") == QStringLiteral("success")) {
+        snack(QStringLiteral("Cupom Fiscal Sincronizado com sucesso"));
+    } else {
+        Log::warning(QStringLiteral("The CF-e of sale %1 was not synchronised").arg(saleId));
+        snack(kFiscalFailure);
+    }
+    co_await printFiscal(std::move(sale));
+}
+
+QCoro::Task<> SalesController::issueNfce(Sale sale)
+{
+    const qint64 saleId = sale.id.value_or(0);
+    const Json answer = co_await ApiService::sendDanfe(saleId);
+    sale.authorizationXml = JsonReader::text(answer, "authorization_xml");
+    sale.invoiceNumber = JsonReader::textForm(answer, "invoice_number");
+    sale.invoiceSerie = JsonReader::textForm(answer, "invoice_serie");
+    sale.emissionAt = JsonReader::parseIsoDateTime(JsonReader::textForm(answer, "emission_at"), "emission_at");
+    sale.accessKey = JsonReader::textForm(answer, "access_key");
+    writeFile(saleFile(saleId, "_cfe.xml"), sale.authorizationXml.value_or(QString()));
+    co_await printFiscal(std::move(sale));
+    Log::info(QString::fromStdString(answer.dump()));
+}
+
+void SalesController::writeFile(const QString &name, const QString &text)
+{
+    startWithoutWaiting(self(), kNoScreen, QStringLiteral("Writing ") + name,
+                        [name, text](std::shared_ptr<SalesController>, QPointer<QWidget>) -> QCoro::Task<> {
+                            co_await IoService::write(name, text);
+                        });
+}
+
+// Printing
+
+void SalesController::printCfe(Sale sale)
+{
+    startWithoutWaiting(self(), kNoScreen, QStringLiteral("Printing the fiscal receipt"),
+                        [sale](std::shared_ptr<SalesController> controller, QPointer<QWidget>) -> QCoro::Task<> {
+                            co_await controller->printFiscal(sale);
+                        });
+}
+
+QCoro::Task<> SalesController::printFiscal(Sale sale)
+{
+    PrinterController printer;
+    const std::optional<FiscalDocument> document =
+        sale.authorizationXml ? printer.parseXml(*sale.authorizationXml) : std::nullopt;
+    if (!document) {
+        snack(QStringLiteral("Erro ao processar o XML do Cupom Fiscal."));
+        co_return;
+    }
+    co_await print(printer.printNFE(*document));
+}
+
+void SalesController::printCupom(qint64 saleId)
+{
+    startWithoutWaiting(self(), kNoScreen, QStringLiteral("Printing the receipt of sale %1").arg(saleId),
+                        [saleId](std::shared_ptr<SalesController> controller, QPointer<QWidget>) -> QCoro::Task<> {
+                            co_await controller->printReceipt(saleId);
+                        });
+}
+
+QCoro::Task<> SalesController::printReceipt(qint64 saleId)
+{
+    const Sale sale = co_await ApiService::getSale(saleId);
+    const QString xml = co_await cupomService::saleXml(sale);
+    co_await print(PrinterController().printCustomLayout(XmlToJson::convert(xml)));
+}
+
+QCoro::Task<> SalesController::print(QCoro::Task<> job)
+{
+    std::exception_ptr failure;
+    try {
+        co_await std::move(job);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        snack(QStringLiteral("Erro ao imprimir Cupom Fiscal: ") + failureText(failure));
+    else
+        snack(QStringLiteral("Cupom Fiscal impresso com sucesso."));
+}
+
+// Cancellation and e-mail
+
+void SalesController::cancelSale(Sale sale, QString reason)
+{
+    runAction(self(), kNoScreen, QStringLiteral("Cancelling the sale"),
+              [sale, reason](std::shared_ptr<SalesController> controller, QPointer<QWidget>) -> QCoro::Task<> {
+                  co_await controller->cancel(sale, reason);
+              });
+}
+
+QCoro::Task<> SalesController::cancel(Sale sale, QString reason)
+{
+    bool cancelled = false;
+    if (co_await cancelOnDevice(sale, reason)) {
+        try {
+            cancelled = co_await ApiService::cancelSale(sale, reason);
+        } catch (...) {
+            ControllerAction::logFailure(QStringLiteral("Cancelling the sale"), std::current_exception());
+        }
+    }
+    if (cancelled)
+        SuccessCard::open(QStringLiteral("Venda cancelada com sucesso!"), kReturnDelayMs);
+    else
+        ResultDialog::showError(QStringLiteral("Não foi possivel cancelar a venda!"));
+}
+
+bool SalesController::inDeviceWindow(const Sale &sale) const
+{
+    return isSp() && sale.hasProducts() && !sale.canceledAt && sale.emissionAt
+        && QDateTime::currentDateTime() < sale.emissionAt->addSecs(kDeviceCancelWindowSecs);
+}
+
+QCoro::Task<bool> SalesController::cancelOnDevice(Sale &sale, const QString &reason)
+{
+    if (!inDeviceWindow(sale))
+        co_return true;
+    // A cancellation whose device step succeeded before is only retried on the server.
+    if (co_await IoService::exists(cancelFile(sale))) {
+        Log::info(QStringLiteral("The SAT device already cancelled this sale; asking the server only"));
+        co_return true;
+    }
+    try {
+        sale.cancel(reason);
+    } catch (...) {
+        ControllerAction::logFailure(QStringLiteral("Cancelling the sale on the SAT device"), std::current_exception());
+        co_return false;
+    }
+    co_return true;
+}
+
+void SalesController::nfeEmail(qint64 saleId, QString email)
+{
+    runAction(self(), kNoScreen, QStringLiteral("Sending the NF-e by e-mail"),
+              [saleId, email](std::shared_ptr<SalesController> controller, QPointer<QWidget>) -> QCoro::Task<> {
+                  co_await controller->sendEmail(saleId, email);
+              });
+}
+
+QCoro::Task<> SalesController::sendEmail(qint64 saleId, QString email)
+{
+    bool sent = false;
+    try {
+        sent = co_await ApiService::sendEmailNFE(saleId, email);
+    } catch (...) {
+        ControllerAction::logFailure(QStringLiteral("Sending the NF-e by e-mail"), std::current_exception());
+    }
+    if (sent)
+        SuccessCard::open(QStringLiteral("NFE enviada com sucesso!"), kReturnDelayMs);
+    else
+        ResultDialog::showError(QStringLiteral("Não foi possivel enviar, tente novamente!"));
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "app/controllers/controller.h"
+#include "app/models/company.h"
+#include "app/models/sale.h"
+#include "platform/json.h"
+
+class SatService;
+
+// Records a paid sale and drives what follows a recorded sale: its fiscal
+// document (a CF-e on the SAT device in SP, an NFC-e from the server
+// elsewhere), the fiscal files, the receipts, cancellation and the NF-e
+// e-mail. Every action returns at once and reports by itself through the
+// main window's navigator, since it outlives the screen that started it.
+class SalesController : public Controller
+{
+    Q_OBJECT
+
+public:
+    static std::shared_ptr<SalesController> create();
+
+    // Records the sale: payments and items are the lists of the body's
+    // "sale_payments" and "sale_items" element maps. Does nothing while a
+    // recording of this controller runs.
+    void create(std::optional<qint64> customerId, double total, double subtotal, double discount,
+                qint64 registerId, qint64 salesmanId, const Json &payments, const Json &items);
+    // True from create() until the recording has ended.
+    bool isRecording() const { return m_recording; }
+
+    void emitNfe(qint64 saleId);
+    void printCfe(Sale sale);
+    void printCupom(qint64 saleId);
+    void cancelSale(Sale sale, QString reason);
+    void nfeEmail(qint64 saleId, QString email);
+
+protected:
+    SalesController();
+
+private:
+    std::shared_ptr<SalesController> self();
+    QCoro::Task<> record(std::optional<qint64> customerId, double total, double subtotal, double discount,
+                         qint64 registerId, qint64 salesmanId, Json payments, Json items);
+    void showRecorded(qint64 saleId);
+    QCoro::Task<> issue(qint64 saleId);
+    QCoro::Task<> issueCfe(Sale sale, SatService &sat);
+    QCoro::Task<> issueNfce(Sale sale);
+    QCoro::Task<> printFiscal(Sale sale);
+    QCoro::Task<> printReceipt(qint64 saleId);
+    // Waits for a print job and reports its outcome by snack bar.
+    static QCoro::Task<> print(QCoro::Task<> job);
+    void writeFile(const QString &name, const QString &text);
+    QCoro::Task<> cancel(Sale sale, QString reason);
+    QCoro::Task<bool> cancelOnDevice(Sale &sale, const QString &reason);
+    QCoro::Task<> sendEmail(qint64 saleId, QString email);
+    bool isSp() const;
+    bool inDeviceWindow(const Sale &sale) const;
+
+    std::optional<Company> m_company;
+    bool m_recording = false;
+};

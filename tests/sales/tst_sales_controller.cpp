@@ -1,0 +1,623 @@
+#include <QtTest>
+
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/controllers/sales_controller.h"
+#include "app/routes/navigator.h"
+#include "app/routes/snack_bar_host.h"
+#include "app/widgets/result_dialog.h"
+#include "app/widgets/success_card.h"
+#include "platform/local_store.h"
+#include "platform/settings.h"
+#include "services/io_service.h"
+#include "support/back_office_fixture.h"
+#include "support/capturing_spooler.h"
+
+namespace {
+
+const QString kModel = QStringLiteral("EMULADOR");
+const QString kKey = QStringLiteral("35240114200166000166599000004019000001123456");
+constexpr qint64 kSaleId = 77;
+
+const char *kFiscalFailure = "Não foi possível emitir o documento fiscal";
+
+QString fixture(const char *name)
+{
+    QFile file(qEnvironmentVariable("PDV_SOURCE_DIR") + QStringLiteral("/tests/fixtures/receipts/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", name);
+    return QString::fromUtf8(file.readAll());
+}
+
+Json productLine()
+{
+    return {{"item_id", 10}, {"item_type", "Product"}, {"item_name", "Shampoo"},
+            {"qty", "2"},    {"price", "12.50"},       {"discount", "1.25"}};
+}
+
+Json serviceLine()
+{
+    return {{"item_id", 20}, {"item_type", "Service"}, {"item_name", "Corte"},
+            {"qty", "1"},    {"price", "30.00"},       {"discount", "0.00"}};
+}
+
+Json saleMap(const Json &lines)
+{
+    return {{"id", kSaleId},
+            {"cashier", {{"id", 5}}},
+            {"total", "53.75"},
+            {"subtotal", "55.00"},
+            {"discount", "1.25"},
+            {"sale_items", lines},
+            {"sale_payments", Json::array({{{"amount", "53.75"}, {"payment_method_sefaz_id", "1"},
+                                            {"payment_method", {{"name", "Dinheiro"}}}}})}};
+}
+
+const Json kProducts = Json::parse(
+    R"([{"id": 10, "name": "Shampoo", "origin_id": 0, "ncm_id": "33051000", "cfop": "5102", "unit_id": "UN",
+         "csosn_id": "102", "pis_id": "07", "cofins_id": "07"}])");
+
+} // namespace
+
+class TestSalesController : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void sendsTheSaleBodyAsTheDialogBuildsIt();
+    void followsTheAutoIssueFlag_data();
+    void followsTheAutoIssueFlag();
+    void offeredIssueButtons_data();
+    void offeredIssueButtons();
+    void keepsTheCounterWhenRecordingFails();
+    void recordsOneSaleAtATime();
+
+    void issuesAndSynchronisesACfeInSp_data();
+    void issuesAndSynchronisesACfeInSp();
+    void issuesAnNfceElsewhere_data();
+    void issuesAnNfceElsewhere();
+    void printsASaleThatHasAnAccessKey_data();
+    void printsASaleThatHasAnAccessKey();
+    void reportsAFailedFiscalFollowUp_data();
+    void reportsAFailedFiscalFollowUp();
+    void reportsThePrint_data();
+    void reportsThePrint();
+
+    void cancelsOnTheDeviceOnlyWithinItsWindow_data();
+    void cancelsOnTheDeviceOnlyWithinItsWindow();
+    void sendsTheNfeByEmail_data();
+    void sendsTheNfeByEmail();
+
+private:
+    void storeCompany(const QString &state, const Json &autoIssue, const QString &model = kModel);
+    void scriptSale(const Json &sale);
+    QString file(const QString &name) const;
+    FakeBackOffice &server() { return m_backOffice->server(); }
+    int requestsTo(const QString &method, const QString &path) const
+    {
+        return int(m_backOffice->server().requestsTo(method, path).size());
+    }
+    QString topName() const { return m_navigator->top() ? m_navigator->top()->objectName() : QString(); }
+    QString errorText() const;
+    template<typename T>
+    T *find(const QString &name) const { return m_host->findChild<T *>(name); }
+
+    QTemporaryDir m_work;
+    QTemporaryDir m_files;
+    QString m_previousDir;
+    std::unique_ptr<BackOfficeFixture> m_backOffice;
+    std::unique_ptr<CapturingSpooler> m_spooler;
+    QWidget *m_host = nullptr;
+    Navigator *m_navigator = nullptr;
+    QStringList m_snacks;
+};
+
+void TestSalesController::initTestCase()
+{
+    const QString built = QStringLiteral(PDV_SAT_WORKDIR);
+    const QString library = Settings::instance().satLibDirTest + "/SAT_" + kModel + ".so";
+    QVERIFY(QDir(m_work.path()).mkpath(QFileInfo(library).path()));
+    QVERIFY(QFile::copy(built + "/" + library, m_work.path() + "/" + library));
+    m_previousDir = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_work.path()));
+}
+
+void TestSalesController::cleanupTestCase()
+{
+    QDir::setCurrent(m_previousDir);
+    IoService::setFolder(QString());
+}
+
+void TestSalesController::init()
+{
+    m_backOffice = std::make_unique<BackOfficeFixture>();
+    m_spooler = std::make_unique<CapturingSpooler>();
+    QDir(m_files.path()).removeRecursively();
+    QDir().mkpath(m_files.path());
+    IoService::setFolder(m_files.path());
+    qunsetenv("PDV_SAT_TEST_SCRIPT");
+    m_host = new QWidget;
+    m_host->resize(1024, 700);
+    m_navigator = new Navigator(m_host);
+    m_navigator->push(new QWidget);
+    m_navigator->top()->setObjectName(QStringLiteral("counter"));
+    m_host->show();
+    // Every snack bar is recorded and gives way at once to the next one.
+    m_snacks.clear();
+    SnackBarHost *snackBars = m_navigator->snackBars();
+    auto *timer = snackBars->findChild<QTimer *>();
+    connect(snackBars, &SnackBarHost::shown, m_host, [this, timer](const QString &text) {
+        m_snacks << text;
+        timer->start(1);
+    });
+}
+
+void TestSalesController::cleanup()
+{
+    delete m_host;
+    m_host = nullptr;
+    m_navigator = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qunsetenv("PDV_SAT_TEST_SCRIPT");
+    m_spooler.reset();
+    m_backOffice.reset();
+}
+
+void TestSalesController::storeCompany(const QString &state, const Json &autoIssue, const QString &model)
+{
+    Json company{{"id", 1},
+                 {"env_id", 2},
+                 {"name", "Loja Centro"},
+                 {"state", state.toStdString()},
+                 {"sat_activation_code", "codigo-123"},
+                 {"sat_model", model.toStdString()}};
+    if (!autoIssue.is_null())
+        company["auto_issue"] = autoIssue;
+    LocalStore::instance().write("company", company);
+}
+
+void TestSalesController::scriptSale(const Json &sale)
+{
+    server().onJson("GET", "/private/v1/sales/77", 200, {{"content", sale}});
+    server().onJson("GET", "/private/v1/products/list", 200, {{"content", kProducts}});
+}
+
+QString TestSalesController::file(const QString &name) const
+{
+    QFile in(m_files.path() + "/" + name);
+    if (!in.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(in.readAll());
+}
+
+QString TestSalesController::errorText() const
+{
+    auto *dialog = m_host->findChild<ResultDialog *>(QStringLiteral("errorDialog"));
+    return dialog ? dialog->text() : QString();
+}
+
+// Recording
+
+void TestSalesController::sendsTheSaleBodyAsTheDialogBuildsIt()
+{
+    storeCompany("MG", Json());
+    server().onJson("POST", "/private/v1/pos", 201, {{"content", {{"id", kSaleId}}}});
+    const Json items = Json::parse(R"([
+        {"item_type": "Product", "item_id": 10, "price": "12.50", "qty": 2, "discount": 1.25, "subtotal": 23.75},
+        {"item_type": "Service", "item_id": 20, "price": "30.00", "qty": 1, "discount": 0, "subtotal": 30.0},
+        {"item_type": "Product", "item_id": 11, "price": "5.00", "qty": 2.0, "discount": 0, "subtotal": "5.00",
+         "parent_id": 30},
+        {"item_type": "Service", "item_id": 21, "price": "10.00", "qty": 1.0, "discount": 0, "subtotal": "10.00",
+         "parent_id": 30}])");
+    const Json payments = Json::parse(R"([
+        {"payment_method_id": 1, "amount": 50.0, "change": 0, "parcels": " "},
+        {"payment_method_id": 3, "amount": 17.5, "change": 0, "parcels": "3"}])");
+
+    SalesController::create()->create(std::nullopt, 67.5, 68.75, 1.25, 3, 9, payments, items);
+
+    QTRY_COMPARE(requestsTo("POST", "/private/v1/pos"), 1);
+    QCOMPARE(server().requestsTo("POST", "/private/v1/pos").first().bodyText(),
+             QString::fromUtf8(
+                 R"({"customer_id":null,"total":67.5,"payment_condition":1,"subtotal":68.75,"discount":1.25,)"
+                 R"("cashier_id":3,"salesman_id":9,"sale_items":[)"
+                 R"({"item_type":"Product","item_id":10,"price":"12.50","qty":2,"discount":1.25,"subtotal":23.75},)"
+                 R"({"item_type":"Service","item_id":20,"price":"30.00","qty":1,"discount":0,"subtotal":30.0},)"
+                 R"({"item_type":"Product","item_id":11,"price":"5.00","qty":2.0,"discount":0,"subtotal":"5.00",)"
+                 R"("parent_id":30},)"
+                 R"({"item_type":"Service","item_id":21,"price":"10.00","qty":1.0,"discount":0,"subtotal":"10.00",)"
+                 R"("parent_id":30}],)"
+                 R"("sale_payments":[{"payment_method_id":1,"amount":50.0,"change":0,"parcels":" "},)"
+                 R"({"payment_method_id":3,"amount":17.5,"change":0,"parcels":"3"}]})"));
+    QTRY_COMPARE(topName(), QStringLiteral("successCard"));
+    QCOMPARE(LocalStore::instance().read("idXML"), Json(kSaleId));
+}
+
+void TestSalesController::followsTheAutoIssueFlag_data()
+{
+    QTest::addColumn<Json>("autoIssue");
+    QTest::addColumn<bool>("buttons");
+    QTest::addColumn<bool>("returnsHome");
+    QTest::addColumn<int>("fetches");
+    QTest::newRow("absent: nothing issued") << Json() << false << true << 0;
+    QTest::newRow("false: offered") << Json(false) << true << false << 0;
+    QTest::newRow("true: issued") << Json(true) << false << true << 1;
+}
+
+void TestSalesController::followsTheAutoIssueFlag()
+{
+    QFETCH(Json, autoIssue);
+    QFETCH(bool, buttons);
+    QFETCH(bool, returnsHome);
+    QFETCH(int, fetches);
+    storeCompany("MG", autoIssue);
+    server().onJson("POST", "/private/v1/pos", 201, {{"content", {{"id", kSaleId}}}});
+    scriptSale(saleMap(Json::array({serviceLine()})));
+
+    SalesController::create()->create(12, 30, 30, 0, 3, 9, Json::array(), Json::array());
+
+    QTRY_COMPARE(topName(), QStringLiteral("successCard"));
+    QCOMPARE(find<SuccessCard>("successCard")->text(), QStringLiteral("Venda concluída com sucesso!"));
+    QCOMPARE(find<QPushButton>("emitNfeButton") != nullptr, buttons);
+    QCOMPARE(find<QPushButton>("newSaleButton") != nullptr, buttons);
+    if (buttons) {
+        QCOMPARE(find<QPushButton>("emitNfeButton")->text(), QStringLiteral(" EMITIR NFE"));
+        QCOMPARE(find<QPushButton>("newSaleButton")->text(), QStringLiteral("NOVA VENDA"));
+    }
+    QTest::qWait(1500);
+    QCOMPARE(topName(), QStringLiteral("successCard"));
+    if (returnsHome) {
+        QTRY_COMPARE_WITH_TIMEOUT(topName(), QStringLiteral("homePage"), 1500);
+        QCOMPARE(m_navigator->count(), 1);
+    } else {
+        QTest::qWait(1000);
+        QCOMPARE(topName(), QStringLiteral("successCard"));
+    }
+    QCOMPARE(requestsTo("GET", "/private/v1/sales/77"), fetches);
+    QCOMPARE(requestsTo("POST", "/private/v1/nfces"), 0); // a sale of services only
+}
+
+void TestSalesController::offeredIssueButtons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("homeAfterMs");
+    QTest::addColumn<int>("fetches");
+    QTest::newRow("NOVA VENDA") << "newSaleButton" << 0 << 0;
+    QTest::newRow("EMITIR NFE") << "emitNfeButton" << 2000 << 1;
+}
+
+void TestSalesController::offeredIssueButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(int, homeAfterMs);
+    QFETCH(int, fetches);
+    storeCompany("MG", false);
+    server().onJson("POST", "/private/v1/pos", 201, {{"content", {{"id", kSaleId}}}});
+    scriptSale(saleMap(Json::array({serviceLine()})));
+    auto controller = SalesController::create();
+    controller->create(12, 30, 30, 0, 3, 9, Json::array(), Json::array());
+    QTRY_VERIFY(find<QPushButton>(button));
+    controller.reset(); // the card keeps what its buttons need
+
+    QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton);
+
+    if (homeAfterMs > 0) {
+        QTRY_COMPARE(topName(), QStringLiteral("counter"));
+        QTest::qWait(homeAfterMs - 500);
+        QCOMPARE(topName(), QStringLiteral("counter"));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(topName(), QStringLiteral("homePage"), 1500);
+    QCOMPARE(m_navigator->count(), 1);
+    QTRY_COMPARE(requestsTo("GET", "/private/v1/sales/77"), fetches);
+}
+
+void TestSalesController::keepsTheCounterWhenRecordingFails()
+{
+    storeCompany("MG", true);
+    server().onJson("POST", "/private/v1/pos", 422, {{"messages", "sem estoque"}});
+
+    SalesController::create()->create(12, 30, 30, 0, 3, 9, Json::array(), Json::array());
+
+    QTRY_COMPARE(errorText(), QStringLiteral("Não foi possivel realizar a venda!"));
+    QTest::qWait(2300);
+    QCOMPARE(m_navigator->at(0)->objectName(), QStringLiteral("counter"));
+    QCOMPARE(requestsTo("GET", "/private/v1/sales/77"), 0);
+}
+
+void TestSalesController::recordsOneSaleAtATime()
+{
+    storeCompany("MG", Json());
+    FakeBackOffice::Reply slow;
+    slow.status = 201;
+    slow.body = R"({"content":{"id":91}})";
+    slow.delayMs = 300;
+    server().on("POST", "/private/v1/pos", slow);
+    auto controller = SalesController::create();
+    QSignalSpy updates(controller.get(), &Controller::updated);
+
+    controller->create(12, 30, 30, 0, 3, 9, Json::array(), Json::array());
+    QVERIFY(controller->isRecording());
+    QVERIFY(!updates.isEmpty());
+    controller->create(12, 30, 30, 0, 3, 9, Json::array(), Json::array());
+
+    QTRY_VERIFY(!controller->isRecording());
+    QTRY_COMPARE(topName(), QStringLiteral("successCard"));
+    QCOMPARE(requestsTo("POST", "/private/v1/pos"), 1);
+    QCOMPARE(LocalStore::instance().read("idXML"), Json(91));
+
+    // Once recorded, the next sale goes.
+    controller->create(12, 30, 30, 0, 3, 9, Json::array(), Json::array());
+    QTRY_COMPARE(requestsTo("POST", "/private/v1/pos"), 2);
+}
+
+// Fiscal follow-up
+
+void TestSalesController::issuesAndSynchronisesACfeInSp_data()
+{
+    QTest::addColumn<int>("syncStatus");
+    QTest::addColumn<QString>("syncResult");
+    QTest::addColumn<QStringList>("snacks");
+    const QString issued = QStringLiteral("Cupom Fiscal Emitido com sucesso");
+    const QString printed = QStringLiteral("Cupom impresso com sucesso.");
+    const QString fiscalPrinted = QStringLiteral("Cupom Fiscal impresso com sucesso.");
+    QTest::newRow("synchronised")
+        << 200 << "success"
+        << QStringList{issued, QStringLiteral("Cupom Fiscal Sincronizado com sucesso"), printed, fiscalPrinted};
+    QTest::newRow("not synchronised") << 200 << "error"
+                                      << QStringList{issued, QString::fromUtf8(kFiscalFailure), printed, fiscalPrinted};
+    QTest::newRow("sync refused") << 500 << "" << QStringList{issued, QString::fromUtf8(kFiscalFailure)};
+}
+
+void TestSalesController::issuesAndSynchronisesACfeInSp()
+{
+    QFETCH(int, syncStatus);
+    QFETCH(QString, syncResult);
+    QFETCH(QStringList, snacks);
+    storeCompany("SP", true);
+    scriptSale(saleMap(Json::array({productLine(), serviceLine()})));
+    server().onJson("PUT", "/private/v1/pos/cfe_issue", syncStatus,
+                    syncStatus == 200 ? Json{{"content", {{"result", syncResult.toStdString()}}}}
+                                      : Json{{"messages", "erro"}});
+
+    SalesController::create()->emitNfe(kSaleId);
+
+    QTRY_COMPARE(m_snacks, snacks);
+    const QString input = file("sale_77_cfe.xml");
+    QVERIFY(input.startsWith("<CFe>"));
+    QVERIFY(!input.contains("<nserieSAT>"));
+    const QString authorised = file("sale_77_cfe_autorizado.xml");
+    QVERIFY(authorised.contains("<nserieSAT>"));
+    QCOMPARE(requestsTo("PUT", "/private/v1/pos/cfe_issue"), 1);
+    const Json sync = server().requestsTo("PUT", "/private/v1/pos/cfe_issue").first().json();
+    QCOMPARE(sync.at("sale_id"), Json(kSaleId));
+    QCOMPARE(QString::fromStdString(sync.at("access_key").get<std::string>()).size(), 44);
+    QCOMPARE(QString::fromStdString(sync.at("authorization_xml").get<std::string>()), authorised);
+    QCOMPARE(m_spooler->writtenBytes().isEmpty(), syncStatus != 200);
+    QCOMPARE(requestsTo("POST", "/private/v1/nfces"), 0);
+}
+
+void TestSalesController::issuesAnNfceElsewhere_data()
+{
+    QTest::addColumn<Json>("lines");
+    QTest::addColumn<bool>("issued");
+    QTest::newRow("with a product") << Json::array({productLine(), serviceLine()}) << true;
+    QTest::newRow("services only") << Json::array({serviceLine()}) << false;
+}
+
+void TestSalesController::issuesAnNfceElsewhere()
+{
+    QFETCH(Json, lines);
+    QFETCH(bool, issued);
+    storeCompany("MG", true);
+    scriptSale(saleMap(lines));
+    const QString xml = fixture("nfce_proc.xml");
+    server().onJson("POST", "/private/v1/nfces", 201,
+                    {{"content", {{"authorization_xml", xml.toStdString()}, {"invoice_number", 4521},
+                                  {"invoice_serie", 1}, {"emission_at", "2026-12-15T10:00:00-03:00"},
+                                  {"access_key", "31261222333444000190650010000045211192837467"}}}});
+
+    SalesController::create()->emitNfe(kSaleId);
+
+    QTRY_COMPARE(requestsTo("GET", "/private/v1/sales/77"), 1);
+    if (issued) {
+        QTRY_COMPARE(m_snacks, (QStringList{"Cupom impresso com sucesso.", "Cupom Fiscal impresso com sucesso."}));
+        QCOMPARE(server().requestsTo("POST", "/private/v1/nfces").first().bodyText(), QStringLiteral(R"({"sale_id":77})"));
+        QCOMPARE(file("sale_77_cfe.xml"), xml);
+        QVERIFY(!m_spooler->writtenBytes().isEmpty());
+    } else {
+        QTest::qWait(300);
+        QCOMPARE(requestsTo("POST", "/private/v1/nfces"), 0);
+        QVERIFY(m_spooler->writtenBytes().isEmpty());
+        QVERIFY(m_snacks.isEmpty());
+    }
+}
+
+void TestSalesController::printsASaleThatHasAnAccessKey_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::newRow("SP") << "SP";
+    QTest::newRow("MG") << "MG";
+}
+
+void TestSalesController::printsASaleThatHasAnAccessKey()
+{
+    QFETCH(QString, state);
+    storeCompany(state, true);
+    Json sale = saleMap(Json::array({productLine()}));
+    sale["access_key"] = "31261222333444000190650010000045211192837467";
+    sale["authorization_xml"] = fixture("nfce_proc.xml").toStdString();
+    scriptSale(sale);
+
+    SalesController::create()->emitNfe(kSaleId);
+
+    QTRY_COMPARE(m_snacks, (QStringList{"Cupom impresso com sucesso.", "Cupom Fiscal impresso com sucesso."}));
+    QCOMPARE(requestsTo("POST", "/private/v1/nfces"), 0);
+    QCOMPARE(requestsTo("PUT", "/private/v1/pos/cfe_issue"), 0);
+    QCOMPARE(requestsTo("GET", "/private/v1/products/list"), 0); // no CF-e built
+    QVERIFY(file("sale_77_cfe.xml").isEmpty());
+}
+
+void TestSalesController::reportsAFailedFiscalFollowUp_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("deviceScript");
+    QTest::addColumn<QString>("snack");
+    QTest::newRow("SAT library missing") << "SP" << "NENHUM" << "" << kFiscalFailure;
+    QTest::newRow("device refusal") << "SP" << kModel << "reject" << kFiscalFailure;
+    QTest::newRow("device disconnected") << "SP" << kModel << "disconnected" << "SAT não está conectado.";
+    QTest::newRow("NFC-e refused") << "MG" << kModel << "" << kFiscalFailure;
+}
+
+void TestSalesController::reportsAFailedFiscalFollowUp()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, model);
+    QFETCH(QString, deviceScript);
+    QFETCH(QString, snack);
+    storeCompany(state, true, model);
+    if (!deviceScript.isEmpty())
+        qputenv("PDV_SAT_TEST_SCRIPT", deviceScript.toUtf8());
+    scriptSale(saleMap(Json::array({productLine()})));
+    server().onJson("POST", "/private/v1/nfces", 422, {{"message", "rejeitada"}});
+    server().onJson("POST", "/private/v1/pos", 201, {{"content", {{"id", kSaleId}}}});
+
+    SalesController::create()->create(12, 30, 30, 0, 3, 9, Json::array(), Json::array());
+
+    QTRY_COMPARE(m_snacks, QStringList{snack});
+    QCOMPARE(requestsTo("PUT", "/private/v1/pos/cfe_issue"), 0);
+    QVERIFY(m_spooler->writtenBytes().isEmpty());
+    // The recording's card and return stay.
+    QTRY_COMPARE_WITH_TIMEOUT(topName(), QStringLiteral("homePage"), 3000);
+}
+
+void TestSalesController::reportsThePrint_data()
+{
+    QTest::addColumn<bool>("fails");
+    QTest::addColumn<bool>("receipt");
+    QTest::addColumn<QStringList>("snacks");
+    const QStringList printed{"Cupom impresso com sucesso.", "Cupom Fiscal impresso com sucesso."};
+    const QStringList failed{"Erro ao imprimir Cupom Fiscal: Erro na impresão, tente novamente"};
+    QTest::newRow("fiscal receipt") << false << false << printed;
+    QTest::newRow("fiscal receipt fails") << true << false << failed;
+    QTest::newRow("receipt without fiscal value") << false << true << printed;
+    QTest::newRow("receipt without fiscal value fails") << true << true << failed;
+}
+
+void TestSalesController::reportsThePrint()
+{
+    QFETCH(bool, fails);
+    QFETCH(bool, receipt);
+    QFETCH(QStringList, snacks);
+    storeCompany("MG", true);
+    scriptSale(saleMap(Json::array({productLine(), serviceLine()})));
+    if (fails)
+        m_spooler->failAt(CapturingSpooler::Call::StartPagePrinter, 5);
+    auto controller = SalesController::create();
+
+    if (receipt) {
+        controller->printCupom(kSaleId);
+    } else {
+        Sale sale = Sale::fromJson(saleMap(Json::array({productLine()})));
+        sale.authorizationXml = fixture("nfce_proc.xml");
+        controller->printCfe(sale);
+    }
+
+    QTRY_COMPARE(m_snacks, snacks);
+}
+
+// Cancellation and e-mail
+
+void TestSalesController::cancelsOnTheDeviceOnlyWithinItsWindow_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<int>("issuedMinutesAgo"); // -1: no emission time
+    QTest::addColumn<QString>("deviceScript");
+    QTest::addColumn<bool>("deviceDoneBefore");
+    QTest::addColumn<bool>("onDevice");
+    QTest::addColumn<bool>("onServer");
+    QTest::newRow("SP, 3 h 10 min ago") << "SP" << 190 << "" << false << true << true;
+    QTest::newRow("SP, 3 h 20 min ago") << "SP" << 200 << "" << false << false << true;
+    QTest::newRow("SP, no emission") << "SP" << -1 << "" << false << false << true;
+    QTest::newRow("MG, 10 min ago") << "MG" << 10 << "" << false << false << true;
+    QTest::newRow("SP, device fails") << "SP" << 10 << "reject" << false << false << false;
+    QTest::newRow("SP, retry after the device") << "SP" << 10 << "reject" << true << false << true;
+}
+
+void TestSalesController::cancelsOnTheDeviceOnlyWithinItsWindow()
+{
+    QFETCH(QString, state);
+    QFETCH(int, issuedMinutesAgo);
+    QFETCH(QString, deviceScript);
+    QFETCH(bool, deviceDoneBefore);
+    QFETCH(bool, onDevice);
+    QFETCH(bool, onServer);
+    storeCompany(state, true);
+    if (!deviceScript.isEmpty())
+        qputenv("PDV_SAT_TEST_SCRIPT", deviceScript.toUtf8());
+    if (deviceDoneBefore) {
+        QFile done(m_files.path() + "/cancel_sale_77_cfe.xml");
+        QVERIFY(done.open(QIODevice::WriteOnly));
+        done.write("<CFeCanc/>");
+    }
+    server().onJson("DELETE", "/private/v1/pos/77", 200, Json::object());
+    Sale sale = Sale::fromJson(saleMap(Json::array({productLine()})));
+    sale.accessKey = kKey;
+    if (issuedMinutesAgo >= 0)
+        sale.emissionAt = QDateTime::currentDateTime().addSecs(-60 * issuedMinutesAgo);
+
+    SalesController::create()->cancelSale(sale, QStringLiteral("cliente desistiu"));
+
+    if (onServer) {
+        QTRY_COMPARE(find<SuccessCard>("successCard") ? find<SuccessCard>("successCard")->text() : QString(),
+                     QStringLiteral("Venda cancelada com sucesso!"));
+        QCOMPARE(server().requestsTo("DELETE", "/private/v1/pos/77").first().queryValue("reason_for_cancel"),
+                 QStringLiteral("cliente desistiu"));
+        QTRY_COMPARE_WITH_TIMEOUT(topName(), QStringLiteral("counter"), 3000);
+    } else {
+        QTRY_COMPARE(errorText(), QStringLiteral("Não foi possivel cancelar a venda!"));
+        QTest::qWait(200);
+    }
+    QCOMPARE(requestsTo("DELETE", "/private/v1/pos/77"), onServer ? 1 : 0);
+    const QString cancelFile = file("cancel_sale_77_cfe.xml");
+    if (deviceDoneBefore)
+        QCOMPARE(cancelFile, QStringLiteral("<CFeCanc/>"));
+    else
+        QCOMPARE(!cancelFile.isEmpty(), onDevice);
+}
+
+void TestSalesController::sendsTheNfeByEmail_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("sent") << 200 << true;
+    QTest::newRow("refused") << 422 << false;
+}
+
+void TestSalesController::sendsTheNfeByEmail()
+{
+    QFETCH(int, status);
+    QFETCH(bool, sent);
+    storeCompany("MG", true);
+    server().onJson("GET", "/private/v1/nfces/print", status, {{"message", "ok"}});
+
+    SalesController::create()->nfeEmail(kSaleId, QStringLiteral("ana@x.com"));
+
+    QTRY_COMPARE(requestsTo("GET", "/private/v1/nfces/print"), 1);
+    QCOMPARE(server().lastRequest().queryValue("email"), QStringLiteral("ana@x.com"));
+    if (sent) {
+        QTRY_VERIFY(find<SuccessCard>("successCard"));
+        QCOMPARE(find<SuccessCard>("successCard")->text(), QStringLiteral("NFE enviada com sucesso!"));
+        QTRY_COMPARE_WITH_TIMEOUT(topName(), QStringLiteral("counter"), 3000);
+    } else {
+        QTRY_COMPARE(errorText(), QStringLiteral("Não foi possivel enviar, tente novamente!"));
+    }
+}
+
+QTEST_MAIN(TestSalesController)
+#include "tst_sales_controller.moc"

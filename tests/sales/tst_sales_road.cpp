@@ -1,0 +1,171 @@
+#include <QtTest>
+
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/controllers/sales_controller.h"
+#include "app/routes/navigator.h"
+#include "app/routes/snack_bar_host.h"
+#include "app/widgets/success_card.h"
+#include "back_office_server.h"
+#include "platform/local_store.h"
+#include "platform/settings.h"
+#include "services/api_service.h"
+#include "services/io_service.h"
+#include "support/capturing_spooler.h"
+#include "support/task_runner.h"
+#include "support/temp_store.h"
+
+// A sale from recording to fiscal document, receipt, e-mail and cancellation,
+// against the local back office and the test SAT device, for both demo units.
+class TestSalesRoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void sellsIssuesAndCancels_data();
+    void sellsIssuesAndCancels();
+
+private:
+    QTemporaryDir m_work;
+    std::unique_ptr<QTemporaryDir> m_files;
+    QString m_previousDir;
+    std::unique_ptr<TempStore> m_store;
+    std::unique_ptr<BackOfficeServer> m_server;
+    std::unique_ptr<CapturingSpooler> m_spooler;
+    QWidget *m_host = nullptr;
+    Navigator *m_navigator = nullptr;
+    QStringList m_snacks;
+};
+
+void TestSalesRoad::initTestCase()
+{
+    // The SP demo unit's model is served by the test device library.
+    const QString folder = Settings::instance().satLibDirTest;
+    QVERIFY(QDir(m_work.path()).mkpath(folder));
+    QVERIFY(QFile::copy(QStringLiteral(PDV_SAT_WORKDIR) + "/" + folder + "/SAT_EMULADOR.so",
+                        m_work.path() + "/" + folder + "/SAT_DIMEP.so"));
+    m_previousDir = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_work.path()));
+}
+
+void TestSalesRoad::cleanupTestCase()
+{
+    QDir::setCurrent(m_previousDir);
+    IoService::setFolder(QString());
+}
+
+void TestSalesRoad::init()
+{
+    m_store = std::make_unique<TempStore>();
+    m_server = std::make_unique<BackOfficeServer>();
+    QVERIFY(m_server->load(BackOfficeServer::demoData()));
+    QVERIFY(m_server->listen(0) != 0);
+    Settings::instance().apiBaseUrl = QStringLiteral("http://127.0.0.1:%1").arg(m_server->port());
+    m_spooler = std::make_unique<CapturingSpooler>();
+    m_files = std::make_unique<QTemporaryDir>();
+    IoService::setFolder(m_files->path());
+    m_host = new QWidget;
+    m_host->resize(1024, 700);
+    m_navigator = new Navigator(m_host);
+    m_navigator->push(new QWidget);
+    m_host->show();
+    m_snacks.clear();
+    SnackBarHost *snackBars = m_navigator->snackBars();
+    auto *timer = snackBars->findChild<QTimer *>();
+    connect(snackBars, &SnackBarHost::shown, m_host, [this, timer](const QString &text) {
+        m_snacks << text;
+        timer->start(1);
+    });
+}
+
+void TestSalesRoad::cleanup()
+{
+    delete m_host;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_spooler.reset();
+    m_server.reset();
+    m_store.reset();
+    Settings::instance().reset();
+}
+
+void TestSalesRoad::sellsIssuesAndCancels_data()
+{
+    QTest::addColumn<QString>("operatorEmail");
+    QTest::addColumn<QString>("issuedSnack");
+    QTest::addColumn<QString>("fiscalFile");
+    QTest::addColumn<bool>("cancelledOnDevice");
+    QTest::newRow("SP unit, CF-e on the device") << "ana@example.com" << "Cupom Fiscal Sincronizado com sucesso"
+                                                 << "<CFe>" << true;
+    QTest::newRow("MG unit, NFC-e from the server") << "elisa@example.com" << "" << "<nfeProc" << false;
+}
+
+void TestSalesRoad::sellsIssuesAndCancels()
+{
+    QFETCH(QString, operatorEmail);
+    QFETCH(QString, issuedSnack);
+    QFETCH(QString, fiscalFile);
+    QFETCH(bool, cancelledOnDevice);
+    QVERIFY(runTask(ApiService::signin(operatorEmail, QStringLiteral("demo1234"))).succeeded());
+    QVERIFY(runTask(ApiService::postNewCashier(0)).succeeded());
+    const auto registers = runTask(ApiService::checkCashier());
+    QVERIFY(registers.succeeded() && !registers.value->isEmpty());
+    const qint64 registerId = registers.value->first().id.value();
+
+    // A product, a weighed product and a combo's two services, paid in cash.
+    const Json items = Json::parse(R"([
+        {"item_type": "Product", "item_id": 101, "price": "29.90", "qty": 1, "discount": 0, "subtotal": 29.9},
+        {"item_type": "Product", "item_id": 104, "price": "79.90", "qty": 0.35, "discount": 0, "subtotal": 27.97},
+        {"item_type": "Service", "item_id": 201, "price": "45.00", "qty": 1, "discount": 0, "subtotal": "40.00",
+         "parent_id": 301},
+        {"item_type": "Service", "item_id": 202, "price": "35.00", "qty": 1, "discount": 0, "subtotal": "30.00",
+         "parent_id": 301}])");
+    const Json payments = Json::parse(R"([{"payment_method_id": 1, "amount": 130.0, "change": 0, "parcels": " "}])");
+    auto controller = SalesController::create();
+    controller->create(std::nullopt, 127.87, 127.87, 0.0, registerId, 3, payments, items);
+
+    // SP issues at once; MG offers the issue on the card.
+    QTRY_VERIFY_WITH_TIMEOUT(m_host->findChild<SuccessCard *>(QStringLiteral("successCard")), 10000);
+    if (auto *issue = m_host->findChild<QPushButton *>(QStringLiteral("emitNfeButton")))
+        QTest::mouseClick(issue, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(m_snacks.contains(QStringLiteral("Cupom Fiscal impresso com sucesso.")), 10000);
+    if (!issuedSnack.isEmpty())
+        QVERIFY(m_snacks.contains(issuedSnack));
+    QVERIFY(!m_snacks.contains(QStringLiteral("Não foi possível emitir o documento fiscal")));
+    QVERIFY(!m_spooler->writtenBytes().isEmpty());
+
+    const qint64 saleId = LocalStore::instance().read("idXML").get<qint64>();
+    const auto issued = runTask(ApiService::getSale(saleId));
+    QVERIFY(issued.succeeded());
+    QCOMPARE(issued.value->status, std::optional<QString>("ISSUED"));
+    QCOMPARE(issued.value->accessKey.value_or(QString()).size(), 44);
+    QFile file(m_files->path() + QStringLiteral("/sale_%1_cfe.xml").arg(saleId));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(file.readAll()).contains(fiscalFile));
+    const auto registerSales = runTask(ApiService::getSaleByCashier(registerId));
+    QVERIFY(registerSales.succeeded());
+    QVERIFY(std::any_of(registerSales.value->begin(), registerSales.value->end(),
+                        [&](const Sale &sale) { return sale.accessKey == issued.value->accessKey; }));
+
+    // The counter comes back fresh once the recording's card has gone.
+    QTRY_COMPARE_WITH_TIMEOUT(m_navigator->top()->objectName(), QStringLiteral("homePage"), 5000);
+    controller->nfeEmail(saleId, QStringLiteral("cliente@example.com"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_navigator->top()->objectName(), QStringLiteral("successCard"), 5000);
+    QCOMPARE(qobject_cast<SuccessCard *>(m_navigator->top())->text(), QStringLiteral("NFE enviada com sucesso!"));
+
+    controller->cancelSale(*issued.value, QStringLiteral("cliente desistiu"));
+    QTRY_VERIFY_WITH_TIMEOUT(!controller->isLoading(), 5000);
+    const auto cancelled = runTask(ApiService::getSale(saleId));
+    QVERIFY(cancelled.succeeded());
+    QCOMPARE(cancelled.value->status, std::optional<QString>("CANCELED"));
+    QCOMPARE(QFile::exists(m_files->path() + QStringLiteral("/cancel_sale_%1_cfe.xml").arg(saleId)),
+             cancelledOnDevice);
+}
+
+QTEST_MAIN(TestSalesRoad)
+#include "tst_sales_road.moc"
