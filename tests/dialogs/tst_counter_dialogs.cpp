@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,6 +59,8 @@ private slots:
     void weightFormatterThroughKeys();
     void emptyWeightStaysOpen();
     void barcodeErrorClosesOnOk();
+    void everyControlIsNamed_data();
+    void everyControlIsNamed();
 
 private:
     template<typename T>
@@ -445,6 +448,59 @@ void TestCounterDialogs::barcodeErrorClosesOnOk()
     QCOMPARE(dialog->okButton()->text(), QStringLiteral("OK"));
     QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
     QVERIFY(!isOpen(dialog));
+}
+
+void TestCounterDialogs::everyControlIsNamed_data()
+{
+    QTest::addColumn<QString>("dialog");
+    for (const char *name : {"discount", "credit", "code", "weight", "barcodeError", "openCash", "startAmount"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestCounterDialogs::everyControlIsNamed()
+{
+    QFETCH(QString, dialog);
+    m_fixture->server.onJson(QStringLiteral("GET"), kBrands, 200, brandList(3));
+    QWidget *widget = nullptr;
+    if (dialog == "discount")
+        widget = Routes::discountDialog({}, {}, {}, 1.0, 2.0, "", true);
+    else if (dialog == "credit")
+        widget = Routes::creditDialog("10.00", {});
+    else if (dialog == "code")
+        widget = Routes::codeDialog({});
+    else if (dialog == "weight")
+        widget = Routes::weightDialog(1.0, {});
+    else if (dialog == "barcodeError")
+        widget = Routes::barcodeErrorDialog();
+    else if (dialog == "openCash")
+        widget = Routes::openCashDialog();
+    else
+        widget = Routes::startAmountDialog(10.0, 7);
+    m_fixture->navigator().showDialog(widget, true);
+    if (auto *credit = qobject_cast<CreditDialog *>(widget))
+        QTRY_COMPARE(credit->shownBrands().size(), 3);
+
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+    QCOMPARE(accessible->role(), QAccessible::Dialog);
+    QVERIFY(!accessible->text(QAccessible::Name).isEmpty());
+    QVERIFY(!widget->objectName().isEmpty());
+    const auto controls = widget->findChildren<QWidget *>();
+    int buttons = 0;
+    for (QWidget *control : controls) {
+        if (!qobject_cast<QAbstractButton *>(control) && !qobject_cast<QLineEdit *>(control))
+            continue;
+        QVERIFY2(!control->objectName().isEmpty(), qPrintable(control->metaObject()->className()));
+        QVERIFY2(!QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name).isEmpty(),
+                 qPrintable(control->objectName()));
+        // A brand tile is a choice, announced with its checked state.
+        const bool choice = control->objectName().startsWith(QStringLiteral("creditBrand_"));
+        if (qobject_cast<QAbstractButton *>(control)) {
+            QCOMPARE(QAccessible::queryAccessibleInterface(control)->role(),
+                     choice ? QAccessible::CheckBox : QAccessible::Button);
+            ++buttons;
+        }
+    }
+    QVERIFY(buttons > 0);
 }
 
 QTEST_MAIN(TestCounterDialogs)
