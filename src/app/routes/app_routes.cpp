@@ -1,9 +1,16 @@
 #include "app/routes/app_routes.h"
 
+#include "app/views/cashier/edit_modal.h"
+#include "app/views/cashier/open_cashier.h"
 #include "app/views/company_selection_dialog.h"
 #include "app/views/forget_password_page.h"
 #include "app/views/home_page.h"
 #include "app/views/login_page.h"
+#include "app/views/sales/barcode_error_dialog.h"
+#include "app/views/sales/cod_modal.h"
+#include "app/views/sales/credit_dialog.h"
+#include "app/views/sales/discount_dialog.h"
+#include "app/views/sales/kg_modal.h"
 #include "app/views/section_placeholder.h"
 #include "app/views/users/change_password.h"
 
@@ -58,6 +65,44 @@ QWidget *section(int index)
 QWidget *changePassword()
 {
     return new ChangePasswordModal;
+}
+
+QWidget *discountDialog(std::function<void(double)> onApply, std::function<void(QVariant)> onRecalculate,
+                        std::function<void(QString)> onReason, double initialValue, double maxDiscount,
+                        QString initialReason, bool showReason)
+{
+    return new DiscountDialog(std::move(onApply), std::move(onRecalculate), std::move(onReason), initialValue,
+                              maxDiscount, std::move(initialReason), showReason);
+}
+
+QWidget *creditDialog(QString amountText, std::function<void(PaymentDetails)> onConfirm)
+{
+    return new CreditDialog(std::move(amountText), std::move(onConfirm));
+}
+
+QWidget *codeDialog(std::function<void(QString)> onConfirm)
+{
+    return new codModal(std::move(onConfirm));
+}
+
+QWidget *weightDialog(double initialWeight, std::function<void(double)> onConfirm)
+{
+    return new kGModal(initialWeight, std::move(onConfirm));
+}
+
+QWidget *barcodeErrorDialog()
+{
+    return new BarcodeErrorDialog;
+}
+
+QWidget *openCashDialog()
+{
+    return new OpenCashModal;
+}
+
+QWidget *startAmountDialog(double startAmount, qint64 cashierId)
+{
+    return new EditModal(startAmount, cashierId);
 }
 
 } // namespace Routes

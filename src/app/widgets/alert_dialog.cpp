@@ -1,0 +1,49 @@
+#include "app/widgets/alert_dialog.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/routes/navigator.h"
+#include "app/widgets/app_theme.h"
+#include "app/widgets/icons.h"
+
+AlertDialog::AlertDialog(const QString &objectName, const QString &text, QWidget *parent)
+    : ModalDialog(objectName, text, parent)
+{
+    // The text is the whole message; the title line stays empty.
+    findChild<QLabel *>(objectName + QStringLiteral("Title"))->hide();
+    layout()->setContentsMargins(20, 20, 20, 20);
+
+    auto *icon = new QLabel(this);
+    icon->setObjectName(objectName + QStringLiteral("Icon"));
+    icon->setAccessibleName(QStringLiteral("Erro"));
+    icon->setPixmap(Icons::pixmap(Icons::Glyph::Close, QColor(0xf4, 0x43, 0x36), 50));
+    icon->setFixedSize(50, 50);
+    body()->addWidget(icon, 0, Qt::AlignHCenter);
+
+    m_text = addLabel(objectName + QStringLiteral("Text"), text);
+    m_text->setAlignment(Qt::AlignCenter);
+    QFont font = m_text->font();
+    font.setPixelSize(24);
+    font.setBold(true);
+    m_text->setFont(font);
+
+    m_ok = addButton(objectName + QStringLiteral("OkButton"), QStringLiteral("OK"), AppTheme::primary());
+    connect(m_ok, &QPushButton::clicked, this, &ModalDialog::closeDialog);
+}
+
+QString AlertDialog::text() const
+{
+    return m_text->text();
+}
+
+AlertDialog *AlertDialog::openAlert(const QString &objectName, const QString &text)
+{
+    Navigator *navigator = Navigator::instance();
+    if (!navigator)
+        return nullptr;
+    auto *dialog = new AlertDialog(objectName, text);
+    navigator->showDialog(dialog, true);
+    return dialog;
+}
