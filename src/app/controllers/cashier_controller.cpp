@@ -29,7 +29,7 @@ QCoro::Task<> sendAndShow(QCoro::Task<bool> request, QPointer<Navigator> navigat
         ResultDialog::showError(failure);
         co_return;
     }
-    SuccessCard::open(success, 2000, [navigator] {
+    SuccessCard::open(success, 2000, navigator.data(), [navigator] {
         if (navigator)
             navigator->replaceAll(Routes::home(kSalesCounter));
     });

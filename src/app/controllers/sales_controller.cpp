@@ -154,7 +154,7 @@ void SalesController::showRecorded(qint64 saleId)
     const QString text = QStringLiteral("Venda concluída com sucesso!");
     const std::optional<bool> autoIssue = m_company ? m_company->autoIssue : std::nullopt;
     if (autoIssue != false) {
-        SuccessCard *card = SuccessCard::open(text, kReturnDelayMs, &goHome);
+        SuccessCard *card = SuccessCard::open(text, kReturnDelayMs, Navigator::instance(), &goHome);
         if (auto *layout = card ? qobject_cast<QVBoxLayout *>(card->layout()) : nullptr)
             layout->addSpacing(15);
         if (autoIssue == true)
