@@ -86,6 +86,13 @@ void drawGlyph(QPainter &p, Icons::Glyph glyph, const QColor &color)
     case Icons::Glyph::ExpandMore:
         p.drawPolyline(QPolygonF({QPointF(7, 9), QPointF(12, 14), QPointF(17, 9)}));
         break;
+    case Icons::Glyph::BrokenImage:
+        // A picture frame with a mountain, torn across.
+        p.drawPolyline(QPolygonF({QPointF(10, 3), QPointF(3, 3), QPointF(3, 21), QPointF(21, 21), QPointF(21, 13)}));
+        p.drawPolyline(QPolygonF({QPointF(14, 3), QPointF(21, 3), QPointF(21, 9)}));
+        p.drawPolyline(QPolygonF({QPointF(3, 17), QPointF(8, 12), QPointF(12, 16), QPointF(15, 13), QPointF(21, 19)}));
+        p.drawPolyline(QPolygonF({QPointF(10, 3), QPointF(12, 7), QPointF(14, 3)}));
+        break;
     }
 }
 

@@ -25,6 +25,7 @@ public:
         CheckCircle,
         ArrowBack,
         ExpandMore,
+        BrokenImage,
     };
 
     static QPixmap pixmap(Glyph glyph, const QColor &color, int size = 24);

@@ -3,8 +3,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 class QNetworkAccessManager;
 class QNetworkRequest;
+class QObject;
 class QUrl;
 
 // The one network manager behind every network image, with a disk cache so
@@ -18,6 +21,10 @@ public:
     static QNetworkAccessManager *manager();
     // A plain GET, its answer kept in the cache.
     static QNetworkRequest request(const QUrl &url);
+    // Fetches url once however many ask while it is on its way; done runs for
+    // every asker whose context is still alive, with ok false on any failure.
+    using Done = std::function<void(const QByteArray &bytes, bool ok)>;
+    static void fetch(const QUrl &url, QObject *context, Done done);
     // The bytes kept for url, empty when the cache has none.
     static QByteArray cached(const QUrl &url);
     // Where the images are kept; by default the application's cache location.
