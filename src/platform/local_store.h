@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "platform/json.h"
 
@@ -37,6 +38,7 @@ public:
 
 private:
     LocalStore();
+    ~LocalStore();
     void ensureLoaded() const;
     void save() const;
     Json fileContent() const;
@@ -45,7 +47,7 @@ private:
 
     QString m_folder;
     mutable bool m_loaded = false;
-    mutable Json m_values = Json::object();
+    std::unique_ptr<Json> m_values; // an object, loaded at the first use
     QSet<QString> m_memoryOnly;
     Sanitiser m_sanitiser;
 };

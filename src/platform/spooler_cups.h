@@ -1,7 +1,5 @@
 #pragma once
 
-#ifndef _WIN32
-
 #include "platform/spooler.h"
 
 // Raw jobs to a CUPS queue: each document is sent as it is
@@ -26,5 +24,3 @@ private:
 
     std::uint32_t m_lastError = SpoolerError::Success;
 };
-
-#endif

@@ -1,5 +1,7 @@
 #include "app/controllers/application_controller.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QPointer>
 
 #include "app/models/model_error.h"

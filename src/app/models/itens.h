@@ -7,6 +7,8 @@
 
 #include "platform/json.h"
 
+#include <nlohmann/json.hpp> // a member keeps a JSON value
+
 // A sellable catalogue entry: a product, a service or a combo. The price stays text.
 struct Item
 {

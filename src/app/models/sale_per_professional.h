@@ -7,6 +7,8 @@
 
 #include "platform/json.h"
 
+#include <nlohmann/json.hpp> // a member keeps a JSON value
+
 // One professional's row of the sales-per-professional report.
 struct SalePerProfessional
 {
