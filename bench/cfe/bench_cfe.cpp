@@ -36,7 +36,7 @@ int main(int argc, char **argv)
         best = std::min(best, ms);
         total += ms;
     }
-    std::printf("CF-e sale data, 500 lines (%lld characters): best %.3f ms, mean %.3f ms\n", (long long)size, best,
+    std::printf("CF-e sale data, 500 lines (%lld characters): best %.3f ms, mean %.3f ms\n", static_cast<long long>(size), best,
                 total / runs);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/local_store.h"
 #include "services/store_policy.h"
 #include "support/temp_store.h"

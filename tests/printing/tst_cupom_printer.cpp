@@ -2,6 +2,8 @@
 
 #include <QCoroTask>
 
+#include <nlohmann/json.hpp>
+
 #include "app/models/company.h"
 #include "app/models/sale.h"
 #include "app/widgets/cupom_printer.h"
@@ -69,8 +71,8 @@ QString itemCells(const QString &line)
 QStringList linesBetween(const QStringList &lines, const QString &from, const QString &to)
 {
     // Blanks between words depend on how the builder centres; words do not.
-    auto find = [&](const QString &text, qsizetype from) {
-        for (qsizetype i = from; i < lines.size(); ++i)
+    auto find = [&](const QString &text, qsizetype first) {
+        for (qsizetype i = first; i < lines.size(); ++i)
             if (lines[i].simplified() == text.simplified())
                 return i;
         return qsizetype(-1);

@@ -3,6 +3,8 @@
 #include <QCoroTask>
 #include <QWidget>
 
+#include <nlohmann/json.hpp>
+
 #include "app/controllers/printer_controller.h"
 #include "app/routes/navigator.h"
 #include "app/routes/snack_bar_host.h"
@@ -22,13 +24,13 @@ namespace {
 QString outcome(QCoro::Task<> task)
 {
     QString failure;
-    auto run = [](QCoro::Task<> step, QString *failure) -> QCoro::Task<> {
+    auto run = [](QCoro::Task<> step, QString *text) -> QCoro::Task<> {
         try {
             co_await std::move(step);
         } catch (const PrintError &e) {
-            *failure = e.message();
+            *text = e.message();
         } catch (const FiscalDocumentError &e) {
-            *failure = QStringLiteral("build: ") + QString::fromUtf8(e.what());
+            *text = QStringLiteral("build: ") + QString::fromUtf8(e.what());
         }
     };
     QCoro::waitFor(run(std::move(task), &failure));

@@ -4,6 +4,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <nlohmann/json.hpp>
+
 #include "app/views/forget_password_page.h"
 #include "app/views/home_drawer.h"
 #include "app/views/home_page.h"

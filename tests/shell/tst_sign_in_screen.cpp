@@ -5,6 +5,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <nlohmann/json.hpp>
+
 #include "app/routes/dialog_overlay.h"
 #include "app/views/company_selection_dialog.h"
 #include "app/views/home_page.h"
