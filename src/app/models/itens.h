@@ -8,6 +8,8 @@
 #include "app/models/combo_component.h"
 #include "platform/json.h"
 
+#include <nlohmann/json.hpp> // a member keeps a JSON value
+
 // A sellable catalogue entry: a product, a service or a combo. The price stays text.
 struct Item
 {

@@ -8,6 +8,8 @@
 #include "app/models/position_payment.h"
 #include "platform/json.h"
 
+#include <nlohmann/json.hpp> // a member keeps a JSON value
+
 // The running position of a register. Amounts and times stay the server's texts.
 struct PositionCashier
 {

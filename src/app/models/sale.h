@@ -11,6 +11,8 @@
 #include "app/models/sale_payment.h"
 #include "platform/json.h"
 
+#include <nlohmann/json.hpp> // a member keeps a JSON value
+
 // A recorded sale as the server returns it. The fiscal fields (authorization XML,
 // invoice number and series, emission time, access key) are set again after a fiscal
 // document is issued, and the cancellation fields when the sale is cancelled.

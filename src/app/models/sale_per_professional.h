@@ -8,6 +8,8 @@
 #include "app/models/report_payment.h"
 #include "platform/json.h"
 
+#include <nlohmann/json.hpp> // a member keeps a JSON value
+
 // One professional's row of the sales-per-professional report.
 struct SalePerProfessional
 {

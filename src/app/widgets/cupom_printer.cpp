@@ -1,6 +1,8 @@
 #include "app/widgets/cupom_printer.h"
 
 #include "app/widgets/receipt_number.h"
+#include <nlohmann/json.hpp>
+
 #include "platform/escpos_builder.h"
 #include "platform/fiscal_document_format.h"
 
