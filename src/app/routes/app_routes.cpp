@@ -4,6 +4,9 @@
 #include "app/views/forget_password_page.h"
 #include "app/views/home_page.h"
 #include "app/views/login_page.h"
+#include "app/views/sales/combo_detail_modal.h"
+#include "app/views/sales/modal_products.h"
+#include "app/views/sales/modal_professional.h"
 #include "app/views/section_placeholder.h"
 #include "app/views/users/change_password.h"
 
@@ -58,6 +61,21 @@ QWidget *section(int index)
 QWidget *changePassword()
 {
     return new ChangePasswordModal;
+}
+
+QWidget *modalProfessional(OnProfessional onSelect)
+{
+    return new ModalProfessional(std::move(onSelect));
+}
+
+QWidget *comboDetail(Item item)
+{
+    return new ComboDetailModal(std::move(item));
+}
+
+QWidget *modalProducts(AddRow addRow, AskWeight askWeight)
+{
+    return new ModalProducts(std::move(addRow), std::move(askWeight));
 }
 
 } // namespace Routes
