@@ -1,5 +1,7 @@
 #include "app/views/sales/credit_dialog.h"
 
+#include "platform/money_text.h"
+
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,20 +26,6 @@ namespace {
 constexpr std::array<int, 8> kBrandOrder{7, 5, 2, 3, 4, 1, 0, 6};
 constexpr int kBrandColumns = 4;
 constexpr int kTileWidth = 100;
-
-// "1.234,56": the pt_BR money text without symbol, rounded to the cent with
-// ties away from zero.
-QString moneyText(double value)
-{
-    const long long cents = std::llround(value * 100.0);
-    const long long whole = std::llabs(cents) / 100;
-    QString digits = QString::number(whole);
-    for (auto i = digits.size() - 3; i > 0; i -= 3)
-        digits.insert(i, u'.');
-    return QStringLiteral("%1%2,%3")
-        .arg(cents < 0 ? QStringLiteral("-") : QString(), digits)
-        .arg(std::llabs(cents) % 100, 2, 10, QChar(u'0'));
-}
 
 double readReal(const QString &text)
 {
@@ -65,7 +53,7 @@ CreditDialog::CreditDialog(QString amountText, std::function<void(PaymentDetails
 {
     setMinimumWidth(700);
     boldLabel(addLabel(QStringLiteral("creditAmountLabel"),
-                       QStringLiteral("Valor a ser pago: R$ ") + moneyText(m_value)));
+                       QStringLiteral("Valor a ser pago: R$ ") + MoneyText::brl(m_value)));
 
     auto *parcels = new QHBoxLayout;
     auto *parcelsLabel = new QLabel(QStringLiteral("Parcelas"), this);
@@ -165,7 +153,7 @@ double CreditDialog::parcelAmount() const
 void CreditDialog::refresh()
 {
     m_countLabel->setText(QString::number(m_count));
-    const QString each = m_amountText.isEmpty() ? QStringLiteral("0,00") : moneyText(parcelAmount());
+    const QString each = m_amountText.isEmpty() ? QStringLiteral("0,00") : MoneyText::brl(parcelAmount());
     m_parcelLabel->setText(QStringLiteral("Valor da parcela: R$ ") + each);
     for (auto *tile : m_brandArea->findChildren<QPushButton *>()) {
         const bool selected = m_selected && tile->property("brandId").toLongLong() == *m_selected;

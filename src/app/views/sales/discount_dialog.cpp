@@ -1,5 +1,7 @@
 #include "app/views/sales/discount_dialog.h"
 
+#include "platform/money_text.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,20 +13,6 @@
 #include "app/widgets/custom_number_text_input_formatter.h"
 
 namespace {
-
-// "R$ 1.234,56": the pt_BR currency text, rounded to the cent with ties away
-// from zero.
-QString currencyText(double value)
-{
-    const long long cents = std::llround(value * 100.0);
-    const long long whole = std::llabs(cents) / 100;
-    QString digits = QString::number(whole);
-    for (auto i = digits.size() - 3; i > 0; i -= 3)
-        digits.insert(i, u'.');
-    return QStringLiteral("R$ %1%2,%3")
-        .arg(cents < 0 ? QStringLiteral("-") : QString(), digits)
-        .arg(std::llabs(cents) % 100, 2, 10, QChar(u'0'));
-}
 
 } // namespace
 
@@ -43,7 +31,7 @@ DiscountDialog::DiscountDialog(std::function<void(double)> onApply, std::functio
     m_value->setInputMethodHints(Qt::ImhDigitsOnly);
     new CustomNumberTextInputFormatter(m_value, 2);
     addLabel(QStringLiteral("discountMaximumLabel"),
-             QStringLiteral("Valor Máximo para Desconto: ") + currencyText(maxDiscount));
+             QStringLiteral("Valor Máximo para Desconto: ") + QStringLiteral("R$ ") + MoneyText::brl(maxDiscount));
     m_reason = addField(QStringLiteral("discountReasonField"), QStringLiteral("Motivo do desconto"));
     m_reason->setPlaceholderText(QStringLiteral("Motivo do desconto"));
     m_reason->setVisible(showReason);
