@@ -105,4 +105,39 @@ QWidget *startAmountDialog(double startAmount, qint64 cashierId)
     return new EditModal(startAmount, cashierId);
 }
 
+QWidget *salesModal(std::function<void()>, SaleRows, qint64, qint64, qint64, std::optional<qint64>)
+{
+    return new SectionPlaceholder(QStringLiteral("Pagamento"));
+}
+
+QWidget *customerPicker(std::function<void(std::optional<qint64>, QString)>)
+{
+    return new SectionPlaceholder(QStringLiteral("Clientes"));
+}
+
+QWidget *customerDialog(std::optional<Customer>)
+{
+    return new SectionPlaceholder(QStringLiteral("Cliente"));
+}
+
+QWidget *positionModal(QList<PositionCashier>, QList<CheckCashier>)
+{
+    return new SectionPlaceholder(QStringLiteral("Posição do caixa"));
+}
+
+QWidget *salesCashier(QList<Sale>)
+{
+    return new SectionPlaceholder(QStringLiteral("Vendas do caixa"));
+}
+
+QWidget *salesInfo(Sale)
+{
+    return new SectionPlaceholder(QStringLiteral("Venda"));
+}
+
+QWidget *emailSendModal(qint64)
+{
+    return new SectionPlaceholder(QStringLiteral("E-mail"));
+}
+
 } // namespace Routes

@@ -5,9 +5,15 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
+#include "app/models/check_cashier.h"
 #include "app/models/company.h"
+#include "app/models/customers.h"
 #include "app/models/payment_details.h"
+#include "app/models/position_cashier.h"
+#include "app/models/sale.h"
+#include "app/models/sale_rows.h"
 
 class QWidget;
 
@@ -39,5 +45,17 @@ QWidget *barcodeErrorDialog();
 // (and Escape) ignored.
 QWidget *openCashDialog();
 QWidget *startAmountDialog(double startAmount, qint64 cashierId);
+
+// Payment of the sale in progress; the rows are the counter's, read only.
+QWidget *salesModal(std::function<void()> onFinished, SaleRows saleRows, qint64 salesmanId, qint64 operatorId,
+                    qint64 cashierId, std::optional<qint64> customerId);
+// Customer picker: reports the chosen id (none for "VENDA BALCÃO") and name.
+QWidget *customerPicker(std::function<void(std::optional<qint64>, QString)> onSelected);
+// Create (no customer) or edit a customer.
+QWidget *customerDialog(std::optional<Customer> customer);
+QWidget *positionModal(QList<PositionCashier> position, QList<CheckCashier> check);
+QWidget *salesCashier(QList<Sale> sales);
+QWidget *salesInfo(Sale sale);
+QWidget *emailSendModal(qint64 saleId);
 
 } // namespace Routes
