@@ -203,9 +203,13 @@ void TestCupsPrint::jobsRefusedOrAbortedAreFailures_data()
     QTest::addColumn<bool>("aborting");
     QTest::addColumn<int>("size");
     QTest::addColumn<QString>("message");
+    // The scheduler may refuse the oversized request while it is still being
+    // written or only when it ends: either way the job fails.
     QTest::newRow("queue over its size limit (413)")
-        << false << 64 * 1024 << QStringLiteral("EndDocPrinter error, status: 0, error: 223");
-    QTest::newRow("job aborted by its device") << true << 100 << QStringLiteral("EndDocPrinter error, status: 0, error: 31");
+        << false << 64 * 1024
+        << QStringLiteral("^(WritePrinter error, status: 0, error: 29|EndDocPrinter error, status: 0, error: 223)$");
+    QTest::newRow("job aborted by its device")
+        << true << 100 << QStringLiteral("^EndDocPrinter error, status: 0, error: 31$");
 }
 
 void TestCupsPrint::jobsRefusedOrAbortedAreFailures()
@@ -222,7 +226,7 @@ void TestCupsPrint::jobsRefusedOrAbortedAreFailures()
         PrinterController::sendJob(QByteArray(size, 'x'));
         QFAIL("a refused job was reported as printed");
     } catch (const PrintError &e) {
-        QCOMPARE(e.message(), message);
+        QVERIFY2(QRegularExpression(message).match(e.message()).hasMatch(), qPrintable(e.message()));
     }
     // Nothing of it is left to print later.
     QCOMPARE(activeJobs(queue), 0);
