@@ -8,9 +8,12 @@
 #include "app/views/login_page.h"
 #include "app/views/sales/barcode_error_dialog.h"
 #include "app/views/sales/cod_modal.h"
+#include "app/views/sales/combo_detail_modal.h"
 #include "app/views/sales/credit_dialog.h"
 #include "app/views/sales/discount_dialog.h"
 #include "app/views/sales/kg_modal.h"
+#include "app/views/sales/modal_products.h"
+#include "app/views/sales/modal_professional.h"
 #include "app/views/section_placeholder.h"
 #include "app/views/users/change_password.h"
 
@@ -138,6 +141,21 @@ QWidget *salesInfo(Sale)
 QWidget *emailSendModal(qint64)
 {
     return new SectionPlaceholder(QStringLiteral("E-mail"));
+}
+
+QWidget *modalProfessional(OnProfessional onSelect)
+{
+    return new ModalProfessional(std::move(onSelect));
+}
+
+QWidget *comboDetail(Item item)
+{
+    return new ComboDetailModal(std::move(item));
+}
+
+QWidget *modalProducts(AddRow addRow, AskWeight askWeight)
+{
+    return new ModalProducts(std::move(addRow), std::move(askWeight));
 }
 
 } // namespace Routes
