@@ -14,6 +14,7 @@
 #include "app/views/sales/kg_modal.h"
 #include "app/views/sales/modal_products.h"
 #include "app/views/sales/modal_professional.h"
+#include "app/views/sales/sales_page.h"
 #include "app/views/section_placeholder.h"
 #include "app/views/users/change_password.h"
 
@@ -43,7 +44,7 @@ QWidget *section(int index)
 {
     switch (index) {
     case 0:
-        return new SectionPlaceholder(QStringLiteral("Nova Venda"));
+        return new SalesPage;
     case 1:
         return new SectionPlaceholder(QStringLiteral("Vendas"));
     case 2:

@@ -59,7 +59,19 @@ QString AppStyle::sheet()
                "QPushButton[role=\"tile\"] { background: white; border: none; border-radius: 6px; }"
                "QPushButton[role=\"tile\"]:focus { border: 2px solid %1; }"
                "QFrame[role=\"itemTile\"] { border-bottom: 1px solid #e0e0e0; }"
-               "QFrame[role=\"loadingPlaceholder\"] { background: #e0e0e0; border-radius: 8px; }")
+
+               "QPushButton[role=\"catalogueCard\"] { background: %1; border: none; border-radius: 6px; }"
+               "QPushButton[role=\"catalogueCard\"]:focus { border: 2px solid %2; }"
+               "QPushButton[role=\"catalogueCard\"] QLabel { color: white; background: transparent; }"
+               "QPushButton[role=\"payButton\"] { background: #4caf50; color: white; border: none;"
+               " border-radius: 4px; padding: 14px; font-size: 18px; font-weight: bold; }"
+               "QPushButton[role=\"payButton\"]:focus { border: 2px solid %1; }"
+               "QPushButton[role=\"rowMoney\"] { background: #4caf50; color: white; border: none; border-radius: 4px; }"
+               "QPushButton[role=\"rowDelete\"] { background: #f44336; color: white; border: none; border-radius: 4px; }"
+               "QPushButton[role=\"panelEntry\"] { background: transparent; border: none; text-align: left; }"
+               "QPushButton[role=\"panelEntry\"]:focus { border: 1px solid %1; }"
+               "QLabel[role=\"totalText\"] { font-size: 22px; font-weight: bold; }"
+               "QLabel[role=\"codeText\"] { font-size: 16px; font-weight: bold; color: %1; }")
         .arg(primary, secondary, primaryPressed);
 }
 

@@ -11,7 +11,9 @@ class QWidget;
 //   dialogTitle, strongText, mutedText, largeHint, hint
 //   textButton, link, choice              push buttons
 //   closeButton, plainTextButton, outlinedAction, iconButton, tile
-//   itemTile, loadingPlaceholder          frames
+//   catalogueCard, payButton, rowMoney, rowDelete, panelEntry
+//   totalText, codeText                   the counter's labels
+//   itemTile                              frames
 //   drawerItem (+ look, selected, indent) the drawer's entries
 //   passwordField                         the underlined password fields
 //   card, footer, appBar, scrim, drawer, snackBar   containers
