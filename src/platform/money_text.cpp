@@ -113,16 +113,21 @@ QString currency(double value)
     return QStringLiteral("R$\u00A0") + brl(value);
 }
 
-QString plainCurrency(double value)
+QString plainNumber(double value)
 {
     if (!std::isfinite(value))
-        return QStringLiteral("R$-");
+        return QStringLiteral("-");
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     std::string text(buffer, result.ptr);
     if (text.find_first_of(".e") == std::string::npos)
         text += ".0";
-    return QStringLiteral("R$") + QString::fromStdString(text);
+    return QString::fromStdString(text);
+}
+
+QString plainCurrency(double value)
+{
+    return QStringLiteral("R$") + plainNumber(value);
 }
 
 } // namespace MoneyText

@@ -22,6 +22,8 @@ QString brl(double value);
 // The pt_BR currency pattern with the symbol: "R$ 1.234,56" (a no-break space
 // after the symbol).
 QString currency(double value);
+// The plain decimal text of a real, whole values with ".0" ("1.0", "2.5").
+QString plainNumber(double value);
 // "R$" followed by the plain decimal text of a real ("R$10.5").
 QString plainCurrency(double value);
 

@@ -28,6 +28,10 @@ struct ShellFixture {
         store.setFolder(folder.path());
         store.clearMemory();
         server.makeCurrent();
+        // The sales counter of the home shell finds an open register, so that
+        // no open-register dialog comes over the screens under test.
+        server.onJson(QStringLiteral("GET"), QStringLiteral("/private/v1/cashiers/check_cashier"), 200,
+                      {{"content", {{"id", 1}, {"start_amount", "0.0"}}}});
     }
 
     ~ShellFixture()

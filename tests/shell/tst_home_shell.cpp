@@ -11,6 +11,7 @@
 #include "app/views/home_drawer.h"
 #include "app/views/home_page.h"
 #include "app/views/login_page.h"
+#include "app/views/sales/sales_page.h"
 #include "app/views/section_placeholder.h"
 #include "app/views/users/change_password.h"
 #include "app/widgets/network_image.h"
@@ -233,6 +234,8 @@ void TestHomeShell::sectionsAreBuiltByIndex()
     QCOMPARE(home->selectedIndex(), index);
     if (name.isNull()) {
         QVERIFY(qobject_cast<ChangePasswordModal *>(home->section()));
+    } else if (index == 0) {
+        QVERIFY(qobject_cast<SalesPage *>(home->section()));
     } else {
         auto *placeholder = qobject_cast<SectionPlaceholder *>(home->section());
         QVERIFY(placeholder);
@@ -334,7 +337,7 @@ void TestHomeShell::sectionScreensStartAfreshWhenTheSectionChanges()
     QVERIFY(!counter || !counter->isVisible());
     tapEntry(home, QStringLiteral("drawerNovaVenda"));
     QTRY_VERIFY(counter.isNull());
-    QCOMPARE(qobject_cast<SectionPlaceholder *>(home->section())->name(), QStringLiteral("Nova Venda"));
+    QVERIFY(qobject_cast<SalesPage *>(home->section()));
 }
 
 void TestHomeShell::signOutLeavesACentredSignInWindow()

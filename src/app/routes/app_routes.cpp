@@ -8,9 +8,13 @@
 #include "app/views/login_page.h"
 #include "app/views/sales/barcode_error_dialog.h"
 #include "app/views/sales/cod_modal.h"
+#include "app/views/sales/combo_detail_modal.h"
 #include "app/views/sales/credit_dialog.h"
 #include "app/views/sales/discount_dialog.h"
 #include "app/views/sales/kg_modal.h"
+#include "app/views/sales/modal_products.h"
+#include "app/views/sales/modal_professional.h"
+#include "app/views/sales/sales_page.h"
 #include "app/views/section_placeholder.h"
 #include "app/views/users/change_password.h"
 
@@ -40,7 +44,7 @@ QWidget *section(int index)
 {
     switch (index) {
     case 0:
-        return new SectionPlaceholder(QStringLiteral("Nova Venda"));
+        return new SalesPage;
     case 1:
         return new SectionPlaceholder(QStringLiteral("Vendas"));
     case 2:
@@ -138,6 +142,21 @@ QWidget *salesInfo(Sale)
 QWidget *emailSendModal(qint64)
 {
     return new SectionPlaceholder(QStringLiteral("E-mail"));
+}
+
+QWidget *modalProfessional(OnProfessional onSelect)
+{
+    return new ModalProfessional(std::move(onSelect));
+}
+
+QWidget *comboDetail(Item item)
+{
+    return new ComboDetailModal(std::move(item));
+}
+
+QWidget *modalProducts(AddRow addRow, AskWeight askWeight)
+{
+    return new ModalProducts(std::move(addRow), std::move(askWeight));
 }
 
 } // namespace Routes

@@ -8,8 +8,10 @@
 #include <optional>
 
 #include "app/models/check_cashier.h"
+#include "app/models/combo_component.h"
 #include "app/models/company.h"
 #include "app/models/customers.h"
+#include "app/models/itens.h"
 #include "app/models/payment_details.h"
 #include "app/models/position_cashier.h"
 #include "app/models/sale.h"
@@ -22,6 +24,17 @@ class QWidget;
 // Each call makes a fresh widget for the Navigator to own.
 namespace Routes {
 
+// Adds a row to the sale in progress: name, quantity, price, item id, item
+// type, available, weighed-on-scale flag and the combo's components.
+using AddRow = std::function<void(const QString &name, double quantity, double amount, qint64 itemId,
+                                  const QString &itemType, double available, std::optional<bool> weightScale,
+                                  std::optional<QList<ComboComponent>> items)>;
+// Opens the weight dialog with a starting weight; it calls then(weight) when a
+// weight is confirmed, and returns the dialog it opened (null for none).
+using AskWeight = std::function<QWidget *(double initialWeight, std::function<void(double weight)> then)>;
+// Reports the chosen professional: id, name and avatar address.
+using OnProfessional = std::function<void(qint64 id, const QString &name, const QString &avatarUrl)>;
+
 QWidget *login();
 QWidget *forgetPassword();
 QWidget *companySelection(QList<Company> companies);
@@ -31,6 +44,12 @@ QWidget *home(int section);
 // change-password form.
 QWidget *section(int index);
 QWidget *changePassword();
+// The professional picker of the sale.
+QWidget *modalProfessional(OnProfessional onSelect);
+// The components of a combo.
+QWidget *comboDetail(Item item);
+// The item picker: adds through addRow, asks weights through askWeight.
+QWidget *modalProducts(AddRow addRow, AskWeight askWeight);
 
 // The dialogs of the sales counter.
 QWidget *discountDialog(std::function<void(double)> onApply, std::function<void(QVariant)> onRecalculate,

@@ -42,7 +42,36 @@ QString AppStyle::sheet()
                "QWidget[role=\"scrim\"] { background: rgba(0, 0, 0, 138); }"
                "QWidget[role=\"drawer\"] { background: white; }"
                "QWidget[role=\"snackBar\"] { background: #323232; border-radius: 4px; }"
-               "QWidget[role=\"snackBar\"] QLabel { color: white; font-size: 14px; }")
+               "QWidget[role=\"snackBar\"] QLabel { color: white; font-size: 14px; }"
+
+               "QLabel[role=\"dialogTitle\"] { font-size: 20px; font-weight: bold; }"
+               "QLabel[role=\"strongText\"] { font-weight: bold; }"
+               "QLabel[role=\"mutedText\"] { color: #9e9e9e; }"
+               "QLabel[role=\"largeHint\"] { font-size: 25px; }"
+               "QLabel[role=\"hint\"] { font-size: 16px; }"
+               "QPushButton[role=\"closeButton\"] { background: #9e9e9e; color: white; border: none;"
+               " border-radius: 4px; padding: 8px 16px; }"
+               "QPushButton[role=\"plainTextButton\"] { color: black; border: none; padding: 8px 12px; }"
+               "QPushButton[role=\"outlinedAction\"] { color: %1; background: transparent;"
+               " border: 1px solid %1; border-radius: 4px; padding: 6px 16px; }"
+               "QPushButton[role=\"outlinedAction\"]:disabled { background: #e0e0e0; border-color: #9e9e9e; }"
+               "QPushButton[role=\"iconButton\"] { border: none; font-size: 18px; }"
+               "QPushButton[role=\"tile\"] { background: white; border: none; border-radius: 6px; }"
+               "QPushButton[role=\"tile\"]:focus { border: 2px solid %1; }"
+               "QFrame[role=\"itemTile\"] { border-bottom: 1px solid #e0e0e0; }"
+
+               "QPushButton[role=\"catalogueCard\"] { background: %1; border: none; border-radius: 6px; }"
+               "QPushButton[role=\"catalogueCard\"]:focus { border: 2px solid %2; }"
+               "QPushButton[role=\"catalogueCard\"] QLabel { color: white; background: transparent; }"
+               "QPushButton[role=\"payButton\"] { background: #4caf50; color: white; border: none;"
+               " border-radius: 4px; padding: 14px; font-size: 18px; font-weight: bold; }"
+               "QPushButton[role=\"payButton\"]:focus { border: 2px solid %1; }"
+               "QPushButton[role=\"rowMoney\"] { background: #4caf50; color: white; border: none; border-radius: 4px; }"
+               "QPushButton[role=\"rowDelete\"] { background: #f44336; color: white; border: none; border-radius: 4px; }"
+               "QPushButton[role=\"panelEntry\"] { background: transparent; border: none; text-align: left; }"
+               "QPushButton[role=\"panelEntry\"]:focus { border: 1px solid %1; }"
+               "QLabel[role=\"totalText\"] { font-size: 22px; font-weight: bold; }"
+               "QLabel[role=\"codeText\"] { font-size: 16px; font-weight: bold; color: %1; }")
         .arg(primary, secondary, primaryPressed);
 }
 

@@ -8,7 +8,12 @@ class QWidget;
 // The application's one style sheet. Widgets take a look by role
 // (setProperty("role", "title")) instead of carrying sheets of their own:
 //   title, bodyText, placeholder          labels
+//   dialogTitle, strongText, mutedText, largeHint, hint
 //   textButton, link, choice              push buttons
+//   closeButton, plainTextButton, outlinedAction, iconButton, tile
+//   catalogueCard, payButton, rowMoney, rowDelete, panelEntry
+//   totalText, codeText                   the counter's labels
+//   itemTile                              frames
 //   drawerItem (+ look, selected, indent) the drawer's entries
 //   passwordField                         the underlined password fields
 //   card, footer, appBar, scrim, drawer, snackBar   containers

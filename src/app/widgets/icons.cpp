@@ -93,6 +93,34 @@ void drawGlyph(QPainter &p, Icons::Glyph glyph, const QColor &color)
         p.drawPolyline(QPolygonF({QPointF(3, 17), QPointF(8, 12), QPointF(12, 16), QPointF(15, 13), QPointF(21, 19)}));
         p.drawPolyline(QPolygonF({QPointF(10, 3), QPointF(12, 7), QPointF(14, 3)}));
         break;
+    case Icons::Glyph::Computer:
+        p.drawRect(QRectF(3, 4, 18, 12));
+        p.drawLine(QPointF(12, 16), QPointF(12, 20));
+        p.drawLine(QPointF(7, 20), QPointF(17, 20));
+        break;
+    case Icons::Glyph::Search:
+        p.drawEllipse(QPointF(10, 10), 6, 6);
+        p.drawLine(QPointF(14.5, 14.5), QPointF(21, 21));
+        break;
+    case Icons::Glyph::Help:
+        p.drawEllipse(QPointF(12, 12), 10, 10);
+        p.drawArc(QRectF(8.5, 6, 7, 7), -90 * 16, 270 * 16);
+        p.drawLine(QPointF(12, 13), QPointF(12, 15));
+        p.drawPoint(QPointF(12, 18));
+        break;
+    case Icons::Glyph::Delete:
+        p.drawLine(QPointF(4, 6), QPointF(20, 6));
+        p.drawLine(QPointF(9, 6), QPointF(10, 3));
+        p.drawLine(QPointF(15, 6), QPointF(14, 3));
+        p.drawLine(QPointF(10, 3), QPointF(14, 3));
+        p.drawPolyline(QPolygonF({QPointF(6, 6), QPointF(7, 21), QPointF(17, 21), QPointF(18, 6)}));
+        break;
+    case Icons::Glyph::List:
+        for (int y : {6, 12, 18}) {
+            p.drawPoint(QPointF(4, y));
+            p.drawLine(QPointF(8, y), QPointF(20, y));
+        }
+        break;
     }
 }
 

@@ -26,6 +26,11 @@ public:
         ArrowBack,
         ExpandMore,
         BrokenImage,
+        Computer,
+        Search,
+        Help,
+        Delete,
+        List,
     };
 
     static QPixmap pixmap(Glyph glyph, const QColor &color, int size = 24);

@@ -1,0 +1,101 @@
+#include "app/views/sales/card_item.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "app/widgets/network_image.h"
+#include "platform/money_text.h"
+
+namespace {
+
+constexpr int kNameToolTipMs = 3000;
+
+} // namespace
+
+CardItem::CardItem(const QString &name, const QString &availabilityText, const QString &photo, double quantity,
+                   double amount, std::function<void(double)> onTap, QWidget *parent)
+    : QPushButton(parent)
+    , m_quantity(quantity)
+    , m_onTap(std::move(onTap))
+{
+    setObjectName(QStringLiteral("cardItem"));
+    setAccessibleName(name);
+    setAccessibleDescription(QStringLiteral("R$") + MoneyText::brl(amount) + QStringLiteral(", ") + availabilityText);
+    setProperty("role", "catalogueCard");
+    setCursor(Qt::PointingHandCursor);
+    setFixedHeight(kHeight);
+
+    m_photo = new NetworkImage(QUrl(photo), NetworkImage::cardPhoto(), this);
+    m_photo->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_photo->lower();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 6, 8, 6);
+    layout->setSpacing(2);
+    m_name = addText(QStringLiteral("cardItemName"), shortName(name), 14, true);
+    m_name->setToolTip(name);
+    m_name->setToolTipDuration(kNameToolTipMs);
+    // The tooltip needs the label to see the mouse; a click still reaches the card.
+    m_name->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    m_price = addText(QStringLiteral("cardItemPrice"), QStringLiteral("R$") + MoneyText::brl(amount), 13, false);
+    m_availability = addText(QStringLiteral("cardItemAvailability"), availabilityText, 12, false);
+    layout->addStretch();
+
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (m_onTap)
+            m_onTap(m_quantity);
+    });
+}
+
+QString CardItem::shortName(const QString &name)
+{
+    return name.left(kNameLimit) + QStringLiteral("...");
+}
+
+QString CardItem::nameText() const
+{
+    return m_name->text();
+}
+
+QString CardItem::priceText() const
+{
+    return m_price->text();
+}
+
+QString CardItem::availabilityText() const
+{
+    return m_availability->text();
+}
+
+void CardItem::setDimmed(bool dimmed)
+{
+    m_dimmed = dimmed;
+    if (!dimmed) {
+        setGraphicsEffect(nullptr);
+        return;
+    }
+    auto *effect = new QGraphicsOpacityEffect(this);
+    effect->setOpacity(0.5);
+    setGraphicsEffect(effect);
+}
+
+void CardItem::resizeEvent(QResizeEvent *event)
+{
+    QPushButton::resizeEvent(event);
+    m_photo->setGeometry(rect());
+}
+
+QLabel *CardItem::addText(const QString &objectName, const QString &text, int pixelSize, bool bold)
+{
+    auto *label = new QLabel(text, this);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    label->setFont(font);
+    layout()->addWidget(label);
+    return label;
+}

@@ -1,0 +1,34 @@
+#include "app/views/sales/empty_fields_dialog.h"
+
+#include <QLabel>
+
+namespace {
+
+const QString kName = QStringLiteral("emptyFieldsDialog");
+const QString kTitle = QStringLiteral("Campos Vazios");
+
+} // namespace
+
+EmptyFieldsDialog::EmptyFieldsDialog(bool noProfessional, bool noOperator, bool noRow, QWidget *parent)
+    : AlertDialog(kName, message(noProfessional, noOperator, noRow), parent)
+{
+    setWindowTitle(kTitle);
+    setAccessibleName(kTitle);
+    if (auto *title = findChild<QLabel *>(kName + QStringLiteral("Title"))) {
+        title->setText(kTitle);
+        title->setAlignment(Qt::AlignCenter);
+        title->show();
+    }
+}
+
+QString EmptyFieldsDialog::message(bool noProfessional, bool noOperator, bool noRow)
+{
+    QString text = QStringLiteral("Por favor, preencha o campo ");
+    if (noProfessional)
+        text += QStringLiteral("'Profissional' ");
+    if (noOperator)
+        text += QStringLiteral("'Operador' ");
+    if (noRow)
+        text += QStringLiteral("Produto/Serviço");
+    return text;
+}

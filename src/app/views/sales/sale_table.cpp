@@ -1,0 +1,265 @@
+#include "app/views/sales/sale_table.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/widgets/icons.h"
+#include "platform/money_text.h"
+
+namespace {
+
+enum Column { Code, Product, Price, Quantity, Discount, Subtotal, Actions, ColumnCount };
+
+constexpr int kEmptyRows = 3;
+
+QString money(double value)
+{
+    return QStringLiteral("R$") + MoneyText::brl(value);
+}
+
+QWidget *cellBox(QWidget *parent, Qt::Alignment alignment)
+{
+    auto *box = new QWidget(parent);
+    auto *layout = new QHBoxLayout(box);
+    layout->setContentsMargins(4, 0, 4, 0);
+    layout->setSpacing(4);
+    if (alignment)
+        layout->setAlignment(alignment);
+    return box;
+}
+
+} // namespace
+
+const QStringList &SaleTable::headers()
+{
+    static const QStringList names{QStringLiteral("Cód"),  QStringLiteral("Produto/Serviço"),
+                                   QStringLiteral("Preço"), QStringLiteral("Qtd."),
+                                   QStringLiteral("Desc."), QStringLiteral("Subtotal"),
+                                   QString()};
+    return names;
+}
+
+SaleTable::SaleTable(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("saleTable"));
+
+    m_table = new QTableWidget(0, ColumnCount, this);
+    m_table->setObjectName(QStringLiteral("saleRowsTable"));
+    m_table->setAccessibleName(QStringLiteral("Itens da venda"));
+    m_table->setHorizontalHeaderLabels(headers());
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_table->horizontalHeader()->setSectionResizeMode(Product, QHeaderView::Stretch);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_table->setTabKeyNavigation(false);
+    m_table->installEventFilter(this);
+    connect(m_table, &QTableWidget::currentCellChanged, this, &SaleTable::refreshActions);
+
+    m_selected = new QLabel(this);
+    m_selected->setObjectName(QStringLiteral("saleRowSelected"));
+    m_decrease = barButton(QStringLiteral("saleRowDecrease"), QStringLiteral("Diminuir quantidade"));
+    m_increase = barButton(QStringLiteral("saleRowIncrease"), QStringLiteral("Aumentar quantidade"));
+    m_discount = barButton(QStringLiteral("saleRowDiscount"), QStringLiteral("Desconto"));
+    m_combo = barButton(QStringLiteral("saleRowCombo"), QStringLiteral("Itens do combo"));
+    m_remove = barButton(QStringLiteral("saleRowRemove"), QStringLiteral("Remover item"));
+    connect(m_decrease, &QPushButton::clicked, this, [this] { act(&SaleTable::decreaseRequested); });
+    connect(m_increase, &QPushButton::clicked, this, [this] { act(&SaleTable::increaseRequested); });
+    connect(m_discount, &QPushButton::clicked, this, [this] { act(&SaleTable::discountRequested); });
+    connect(m_combo, &QPushButton::clicked, this, [this] { act(&SaleTable::comboDetailsRequested); });
+    connect(m_remove, &QPushButton::clicked, this, [this] { act(&SaleTable::removeRequested); });
+
+    auto *bar = new QHBoxLayout;
+    bar->setSpacing(8);
+    bar->addWidget(m_selected, 1);
+    for (QPushButton *button : {m_decrease, m_increase, m_discount, m_combo, m_remove})
+        bar->addWidget(button);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(m_table, 1);
+    layout->addLayout(bar);
+    showEmpty();
+    refreshActions();
+}
+
+void SaleTable::setRows(const SaleRows &rows)
+{
+    const int current = currentRow();
+    m_rows = rows;
+    m_table->clearContents();
+    if (m_rows.isEmpty()) {
+        showEmpty();
+    } else {
+        m_table->setRowCount(m_rows.count());
+        for (int row = 0; row < m_rows.count(); ++row)
+            showRow(row, m_rows.at(row));
+        setCurrentRow(qBound(0, current, m_rows.count() - 1));
+    }
+    refreshActions();
+}
+
+int SaleTable::currentRow() const
+{
+    const int row = m_table->currentRow();
+    return row >= 0 && row < m_rows.count() ? row : -1;
+}
+
+void SaleTable::setCurrentRow(int row)
+{
+    if (row >= 0 && row < m_rows.count())
+        m_table->setCurrentCell(row, Code);
+    refreshActions();
+}
+
+bool SaleTable::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_table && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // A disabled button does nothing on click: a weighed row has no "-" nor "+".
+        QPushButton *button = key->key() == Qt::Key_Minus  ? m_decrease
+                              : key->key() == Qt::Key_Plus ? m_increase
+                              : key->key() == Qt::Key_Delete ? m_remove
+                                                             : nullptr;
+        if (button) {
+            button->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SaleTable::showEmpty()
+{
+    m_table->setRowCount(kEmptyRows);
+    setText(1, Quantity, QStringLiteral("Nenhum Item Adicionado"));
+    QFont bold = m_table->font();
+    bold.setBold(true);
+    m_table->item(1, Quantity)->setFont(bold);
+}
+
+void SaleTable::showRow(int row, const SaleRow &saleRow)
+{
+    setText(row, Code, QString::number(saleRow.itemId));
+    setText(row, Product, saleRow.name, Qt::AlignLeft | Qt::AlignVCenter);
+    setText(row, Price, money(saleRow.amount));
+    setText(row, Quantity, MoneyText::plainNumber(saleRow.quantity));
+    setText(row, Discount, money(saleRow.discount));
+    setText(row, Subtotal, money(saleRow.subtotal));
+    if (saleRow.isCombo())
+        m_table->setCellWidget(row, Product, productCell(row));
+    if (!saleRow.isWeighed())
+        m_table->setCellWidget(row, Quantity, quantityCell(row));
+    m_table->setCellWidget(row, Actions, actionsCell(row, saleRow));
+}
+
+// The cells' texts stay the table's own; the cell widgets only add buttons
+// beside them.
+QWidget *SaleTable::productCell(int row)
+{
+    QWidget *box = cellBox(m_table, Qt::AlignRight | Qt::AlignVCenter);
+    QPushButton *combo = cellButton(QStringLiteral("saleCellCombo%1").arg(row), QStringLiteral("Itens do combo"), {});
+    combo->setIcon(Icons::icon(Icons::Glyph::List, QColor(0x00, 0x37, 0x4b)));
+    connect(combo, &QPushButton::clicked, this, [this, row] { emit comboDetailsRequested(row); });
+    box->layout()->addWidget(combo);
+    return box;
+}
+
+QWidget *SaleTable::quantityCell(int row)
+{
+    QWidget *box = cellBox(m_table, {});
+    QPushButton *minus = cellButton(QStringLiteral("saleCellDecrease%1").arg(row),
+                                    QStringLiteral("Diminuir quantidade"), QStringLiteral("−"));
+    QPushButton *plus = cellButton(QStringLiteral("saleCellIncrease%1").arg(row),
+                                   QStringLiteral("Aumentar quantidade"), QStringLiteral("+"));
+    connect(minus, &QPushButton::clicked, this, [this, row] { emit decreaseRequested(row); });
+    connect(plus, &QPushButton::clicked, this, [this, row] { emit increaseRequested(row); });
+    auto *layout = static_cast<QHBoxLayout *>(box->layout());
+    layout->addWidget(minus);
+    layout->addStretch();
+    layout->addWidget(plus);
+    return box;
+}
+
+QWidget *SaleTable::actionsCell(int row, const SaleRow &saleRow)
+{
+    QWidget *box = cellBox(m_table, Qt::AlignRight | Qt::AlignVCenter);
+    if (!saleRow.isCombo()) {
+        QPushButton *discount =
+            cellButton(QStringLiteral("saleCellDiscount%1").arg(row), QStringLiteral("Desconto"), {}, "rowMoney");
+        discount->setIcon(Icons::icon(Icons::Glyph::Money, Qt::white));
+        connect(discount, &QPushButton::clicked, this, [this, row] { emit discountRequested(row); });
+        box->layout()->addWidget(discount);
+    }
+    QPushButton *remove =
+        cellButton(QStringLiteral("saleCellRemove%1").arg(row), QStringLiteral("Remover item"), {}, "rowDelete");
+    remove->setIcon(Icons::icon(Icons::Glyph::Delete, Qt::white));
+    connect(remove, &QPushButton::clicked, this, [this, row] { emit removeRequested(row); });
+    box->layout()->addWidget(remove);
+    return box;
+}
+
+// Buttons inside cells are for the mouse only: the keyboard reaches the same
+// actions through the bar under the table.
+QPushButton *SaleTable::cellButton(const QString &objectName, const QString &accessibleName, const QString &text,
+                                   const char *role)
+{
+    auto *button = new QPushButton(text);
+    button->setObjectName(objectName);
+    button->setAccessibleName(accessibleName);
+    button->setToolTip(accessibleName);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFixedSize(32, 32);
+    button->setProperty("role", role);
+    return button;
+}
+
+QPushButton *SaleTable::barButton(const QString &objectName, const QString &text)
+{
+    auto *button = new QPushButton(text, this);
+    button->setObjectName(objectName);
+    button->setAccessibleName(text);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setProperty("role", "outlinedAction");
+    return button;
+}
+
+void SaleTable::setText(int row, int column, const QString &text, Qt::Alignment alignment)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setTextAlignment(alignment);
+    m_table->setItem(row, column, item);
+}
+
+void SaleTable::refreshActions()
+{
+    const int row = currentRow();
+    const bool has = row >= 0;
+    const SaleRow *saleRow = has ? &m_rows.at(row) : nullptr;
+    m_selected->setText(has ? QStringLiteral("Item selecionado: ") + saleRow->name : QString());
+    m_decrease->setEnabled(has && !saleRow->isWeighed());
+    m_increase->setEnabled(has && !saleRow->isWeighed());
+    m_discount->setEnabled(has && !saleRow->isCombo());
+    m_combo->setVisible(has && saleRow->isCombo());
+    m_remove->setEnabled(has);
+    for (QPushButton *button : {m_decrease, m_increase, m_discount, m_combo, m_remove})
+        button->setAccessibleDescription(has ? saleRow->name : QString());
+}
+
+void SaleTable::act(void (SaleTable::*signal)(int))
+{
+    const int row = currentRow();
+    if (row >= 0)
+        emit(this->*signal)(row);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QWidget>
+
+#include "app/models/sale_rows.h"
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+// The rows of the sale in progress as a table, with the row actions (−, +,
+// discount, delete, combo details) in the cells for the mouse and again in
+// a bar of named buttons that act on the current row, for the keyboard and
+// assistive tools. On the table, "-", "+" and Delete act on the current row.
+class SaleTable : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kRowHeight = 50;
+    static const QStringList &headers();
+
+    explicit SaleTable(QWidget *parent = nullptr);
+
+    void setRows(const SaleRows &rows);
+    QTableWidget *table() const { return m_table; }
+    int currentRow() const;
+    void setCurrentRow(int row);
+
+    QPushButton *decreaseButton() const { return m_decrease; }
+    QPushButton *increaseButton() const { return m_increase; }
+    QPushButton *discountButton() const { return m_discount; }
+    QPushButton *removeButton() const { return m_remove; }
+    QPushButton *comboButton() const { return m_combo; }
+
+signals:
+    void decreaseRequested(int row);
+    void increaseRequested(int row);
+    void discountRequested(int row);
+    void removeRequested(int row);
+    void comboDetailsRequested(int row);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void showEmpty();
+    void showRow(int row, const SaleRow &saleRow);
+    QWidget *productCell(int row);
+    QWidget *quantityCell(int row);
+    QWidget *actionsCell(int row, const SaleRow &saleRow);
+    QPushButton *cellButton(const QString &objectName, const QString &accessibleName, const QString &text,
+                            const char *role = "iconButton");
+    QPushButton *barButton(const QString &objectName, const QString &text);
+    void setText(int row, int column, const QString &text, Qt::Alignment alignment = Qt::AlignCenter);
+    void refreshActions();
+    void act(void (SaleTable::*signal)(int));
+
+    SaleRows m_rows;
+    QTableWidget *m_table = nullptr;
+    QLabel *m_selected = nullptr;
+    QPushButton *m_decrease = nullptr;
+    QPushButton *m_increase = nullptr;
+    QPushButton *m_discount = nullptr;
+    QPushButton *m_remove = nullptr;
+    QPushButton *m_combo = nullptr;
+};

@@ -1,0 +1,159 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+#include "app/models/check_cashier.h"
+#include "app/models/combo_component.h"
+#include "app/models/itens.h"
+#include "app/models/product.h"
+#include "app/models/sale_rows.h"
+
+class BarcodeListener;
+class CardItem;
+class CounterController;
+class QLabel;
+class QPushButton;
+class SalePanel;
+class SaleTable;
+class VisibilityDetector;
+
+// The sales counter, section 0 of the home shell: the catalogue cards, the
+// rows of the sale in progress, the operator, professional and customer with
+// the totals, the pay button, and a bottom bar with the pickers, the
+// register's position and the code entry. When first shown it loads the
+// catalogue and checks for an open register, whose id it stores as the
+// register of the session (-1 for none).
+class SalesPage : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kCatalogueCards = 11;
+    static constexpr int kCardsBeforeSearch = 6;
+    static constexpr int kCodeShownMs = 5000;
+    static constexpr int kRedrawAfterDiscountMs = 1000;
+    static constexpr int kMaximumCodeDigits = 18;
+
+    explicit SalesPage(QWidget *parent = nullptr);
+    ~SalesPage() override;
+
+    // Adds to the sale of the counter shown last; nothing when none lives.
+    static void addRow(const QString &name, double quantity, double amount, qint64 itemId, const QString &itemType,
+                       double available, std::optional<bool> weightScale,
+                       std::optional<QList<ComboComponent>> items);
+    // The counter shown last, while it lives.
+    static SalesPage *live();
+
+    void handleSelectedProfessional(qint64 id, const QString &name, const QString &photo);
+    void handleSelectedCustomer(std::optional<qint64> id, const QString &name);
+
+    void increaseQuantity(int row);
+    void decreaseQuantity(int row);
+    void destroyRow(int row);
+
+    const SaleRows &saleRows() const { return m_saleRows; }
+    const QList<Item> &cardProducts() const { return m_cardProducts; }
+    const QList<Product> &barcodeProducts() const { return m_barcodeProducts; }
+    const QList<CheckCashier> &cashierCheck() const { return m_cashierCheck; }
+    std::optional<qint64> operatorId() const { return m_operatorId; }
+    std::optional<qint64> professionalId() const { return m_professionalId; }
+    std::optional<qint64> customerId() const { return m_customerId; }
+    std::optional<QString> shownCode() const { return m_shownCode; }
+    std::optional<bool> isVisibleReported() const { return m_visible; }
+
+    QList<CardItem *> cards() const { return m_cards; }
+    QPushButton *searchCard() const { return m_searchCard; }
+    QWidget *cardArea() const { return m_cardArea; }
+    SaleTable *table() const { return m_table; }
+    SalePanel *panel() const { return m_panel; }
+    QPushButton *payButton() const { return m_pay; }
+    QPushButton *insertCodeButton() const { return m_insertCode; }
+    QLabel *codeLabel() const { return m_codeLabel; }
+    BarcodeListener *barcodeListener() const { return m_listener; }
+    VisibilityDetector *visibilityDetector() const { return m_detector; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *buildLeft();
+    QWidget *buildRight();
+    QWidget *buildBottomBar();
+    QPushButton *barButton(const QString &objectName, const QString &text);
+
+    void fetchProducts();
+    void checkCashier();
+    void applyCashierCheck(QList<CheckCashier> check);
+    void showModal();
+    void registerNotChecked();
+
+    void addRowToSale(const QString &name, double quantity, double amount, qint64 itemId, const QString &itemType,
+                      double available, std::optional<bool> weightScale,
+                      std::optional<QList<ComboComponent>> items);
+    void tapCard(const Item &item, double quantity);
+    void addItem(const Item &item, double quantity);
+    void onScanned(const QString &code);
+    void enterCode(const QString &code);
+    void fetchProductBarCode(qint64 code);
+    void applyBarcodeAnswer(QList<Product> products);
+    void addProduct(const Product &product, double quantity);
+    QWidget *askWeight(double initialWeight, std::function<void(double)> then);
+    void showBarcodeError();
+    bool acceptsScannerKeys() const;
+
+    void openCodeDialog();
+    void openItemPicker();
+    void openProfessionalPicker();
+    void openCustomerPicker();
+    void openDiscount(int row);
+    void confirmRemove(int row);
+    void openComboDetails(int row);
+    void pay();
+    void showPosition();
+    void showDialog(QWidget *dialog, bool dismissOnTapOutside = true);
+
+    void refresh();
+    void refreshCards();
+    void refreshCodeArea();
+    void sizeToWindow();
+
+    static QPointer<SalesPage> s_live;
+
+    std::shared_ptr<CounterController> m_controller;
+    SaleRows m_saleRows;
+    QList<Item> m_cardProducts;
+    QList<Product> m_barcodeProducts;
+    QList<CheckCashier> m_cashierCheck;
+    QString m_operatorName;
+    std::optional<qint64> m_operatorId;
+    QString m_operatorPhoto;
+    QString m_professionalName;
+    std::optional<qint64> m_professionalId;
+    QString m_professionalPhoto;
+    QString m_customerName;
+    std::optional<qint64> m_customerId;
+    std::optional<QString> m_shownCode;
+    std::optional<bool> m_visible;
+    bool m_started = false;
+    bool m_checking = false;
+
+    QWidget *m_cardArea = nullptr;
+    QList<CardItem *> m_cards;
+    QPushButton *m_searchCard = nullptr;
+    SaleTable *m_table = nullptr;
+    SalePanel *m_panel = nullptr;
+    QPushButton *m_pay = nullptr;
+    QWidget *m_codeArea = nullptr;
+    QPushButton *m_insertCode = nullptr;
+    QLabel *m_codeLabel = nullptr;
+    VisibilityDetector *m_detector = nullptr;
+    BarcodeListener *m_listener = nullptr;
+    QPointer<QWidget> m_openCash;
+};

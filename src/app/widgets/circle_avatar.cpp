@@ -1,0 +1,85 @@
+#include "app/widgets/circle_avatar.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include "app/widgets/image_network.h"
+#include "platform/log.h"
+
+namespace {
+
+const QColor kLoadingGrey(0xE0, 0xE0, 0xE0);
+
+} // namespace
+
+CircleAvatar::CircleAvatar(const QUrl &url, int diameter, QWidget *parent)
+    : QLabel(parent)
+    , m_url(url)
+    , m_diameter(diameter)
+{
+    setFixedSize(diameter, diameter);
+    QPixmap grey(diameter, diameter);
+    grey.fill(kLoadingGrey);
+    setPixmap(round(grey));
+    if (!url.isValid() || url.isEmpty()) {
+        QMetaObject::invokeMethod(this, [this] { showDefault(); }, Qt::QueuedConnection);
+        return;
+    }
+    const QByteArray kept = ImageNetwork::cached(url);
+    if (!kept.isEmpty()) {
+        QMetaObject::invokeMethod(this, [this, kept] { showBytes(kept); }, Qt::QueuedConnection);
+        return;
+    }
+    QNetworkReply *reply = ImageNetwork::manager()->get(ImageNetwork::request(url));
+    // The reply belongs to the shared manager: it goes when done, even after this avatar.
+    connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        if (reply->error() != QNetworkReply::NoError) {
+            Log::warning(QStringLiteral("Avatar not loaded: %1").arg(m_url.toString(QUrl::RemoveQuery)));
+            showDefault();
+            return;
+        }
+        showBytes(reply->readAll());
+    });
+}
+
+void CircleAvatar::showBytes(const QByteArray &bytes)
+{
+    QPixmap picture;
+    if (!picture.loadFromData(bytes)) {
+        showDefault();
+        return;
+    }
+    showPicture(picture, State::Loaded);
+}
+
+void CircleAvatar::showDefault()
+{
+    showPicture(QPixmap(QStringLiteral(":/assets/images/avatar-default.jpg")), State::Default);
+}
+
+void CircleAvatar::showPicture(const QPixmap &picture, State state)
+{
+    setPixmap(round(picture));
+    m_state = state;
+    emit settled();
+}
+
+QPixmap CircleAvatar::round(const QPixmap &picture) const
+{
+    QPixmap target(m_diameter, m_diameter);
+    target.fill(Qt::transparent);
+    if (picture.isNull())
+        return target;
+    const QPixmap filled = picture.scaled(m_diameter, m_diameter, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    QPainter painter(&target);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath circle;
+    circle.addEllipse(0, 0, m_diameter, m_diameter);
+    painter.setClipPath(circle);
+    painter.drawPixmap((m_diameter - filled.width()) / 2, (m_diameter - filled.height()) / 2, filled);
+    return target;
+}
