@@ -14,6 +14,7 @@
 #include "app/views/sales/kg_modal.h"
 #include "app/views/sales/modal_products.h"
 #include "app/views/sales/modal_professional.h"
+#include "app/views/sales/sales_modal.h"
 #include "app/views/sales/sales_page.h"
 #include "app/views/section_placeholder.h"
 #include "app/views/users/change_password.h"
@@ -109,9 +110,10 @@ QWidget *startAmountDialog(double startAmount, qint64 cashierId)
     return new EditModal(startAmount, cashierId);
 }
 
-QWidget *salesModal(std::function<void()>, SaleRows, qint64, qint64, qint64, std::optional<qint64>)
+QWidget *salesModal(std::function<void()> onFinished, SaleRows saleRows, qint64 salesmanId, qint64 operatorId,
+                    qint64 cashierId, std::optional<qint64> customerId)
 {
-    return new SectionPlaceholder(QStringLiteral("Pagamento"));
+    return new SalesModal(std::move(onFinished), std::move(saleRows), salesmanId, operatorId, cashierId, customerId);
 }
 
 QWidget *customerPicker(std::function<void(std::optional<qint64>, QString)>)

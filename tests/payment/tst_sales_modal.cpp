@@ -1,0 +1,500 @@
+#include <QAccessible>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/routes/app_routes.h"
+#include "app/views/sales/credit_dialog.h"
+#include "app/views/sales/discount_dialog.h"
+#include "app/views/sales/sales_modal.h"
+#include "app/widgets/success_card.h"
+#include "shell/shell_fixture.h"
+
+namespace {
+
+const QString kMethods = QStringLiteral("/private/v1/payment_methods/list");
+const QString kBrands = QStringLiteral("/private/v1/payment_method_flags/list");
+const QString kRecord = QStringLiteral("/private/v1/pos");
+const QStringList kAllMethods{"Dinheiro", "Cartão de Crédito", "Cartão de Débito", "PIX"};
+
+Json methodList()
+{
+    Json list = Json::array();
+    for (int i = 0; i < kAllMethods.size(); ++i)
+        list.push_back({{"id", i + 1}, {"name", kAllMethods.at(i).toStdString()}});
+    return Json{{"content", list}};
+}
+
+// Three brands: fewer than the places of the instalment dialog.
+Json brandList()
+{
+    return Json{{"content",
+                 Json::array({{{"id", 11}, {"name", "Visa"}, {"image_url", ""}},
+                              {{"id", 12}, {"name", "Mastercard"}, {"image_url", ""}},
+                              {{"id", 13}, {"name", "Elo"}, {"image_url", ""}}})}};
+}
+
+ComboComponent component(qint64 id, const char *price)
+{
+    ComboComponent c;
+    c.itemId = id;
+    c.itemType = QStringLiteral("Service");
+    c.itemPrice = QString::fromLatin1(price);
+    c.itemAvailable = 10;
+    c.qty = QStringLiteral("1");
+    c.subtotal = QString::fromLatin1(price);
+    return c;
+}
+
+// A product, a service with a row discount, a weighed product whose line
+// rounds to the cent and two combos of two services.
+SaleRows mixedSale()
+{
+    SaleRows sale;
+    sale.addRow("Shampoo", 1, 29.9, 101, "Product", 10, false, std::nullopt);
+    sale.addRow("Corte", 2, 45.0, 201, "Service", 10, false, std::nullopt);
+    sale.setDiscount(1, 5.0);
+    sale.addRow("Combo Corte + Barba", 2, 70.0, 301, "Combo", 10, false,
+                QList<ComboComponent>{component(201, "40.00"), component(202, "30.00")});
+    sale.addRow("Café", 0.125, 9.99, 105, "Product", 10, true, std::nullopt);
+    return sale;
+}
+
+SaleRows saleOf(const QString &kind)
+{
+    SaleRows sale;
+    if (kind == QStringLiteral("weighed"))
+        sale.addRow("Café", 0.125, 9.99, 105, "Product", 10, true, std::nullopt);
+    else
+        sale.addRow("Corte", 1, kind.toDouble(), 201, "Service", 10, false, std::nullopt);
+    return sale;
+}
+
+} // namespace
+
+class TestSalesModal : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void amountsChangeAndButtons_data();
+    void amountsChangeAndButtons();
+    void sendsTheSaleBody_data();
+    void sendsTheSaleBody();
+    void spreadsInCents_data();
+    void spreadsInCents();
+    void discountMaximumLeavesNonCashPaid_data();
+    void discountMaximumLeavesNonCashPaid();
+    void inertWhileRecording();
+    void failedMethodsLeaveOnlyCancel();
+    void everyControlIsNamed();
+
+private:
+    SalesModal *open(SaleRows rows, std::optional<qint64> customerId = std::nullopt);
+    void run(SalesModal *dialog, const QStringList &steps);
+    void type(SalesModal *dialog, const QString &digits);
+    void payByCard(SalesModal *dialog, int parcels);
+    void applyGeneralDiscount(SalesModal *dialog, const QString &digits);
+    QString text(SalesModal *dialog, const char *name) const;
+    QStringList enabledMethods(SalesModal *dialog) const;
+    Json recorded() const;
+    // Closed once the recording has ended (its route gone, the widget too).
+    bool isClosed(const QPointer<SalesModal> &dialog) const
+    {
+        return !dialog || m_fixture->navigator().indexOf(dialog) < 0;
+    }
+
+    std::unique_ptr<ShellFixture> m_fixture;
+    int m_finished = 0;
+};
+
+void TestSalesModal::init()
+{
+    m_fixture = std::make_unique<ShellFixture>();
+    m_fixture->server.onJson(QStringLiteral("GET"), kMethods, 200, methodList());
+    m_fixture->server.onJson(QStringLiteral("GET"), kBrands, 200, brandList());
+    m_fixture->server.onJson(QStringLiteral("POST"), kRecord, 201, {{"content", {{"id", 77}}}});
+    m_fixture->open();
+    m_finished = 0;
+}
+
+void TestSalesModal::cleanup()
+{
+    m_fixture.reset();
+}
+
+SalesModal *TestSalesModal::open(SaleRows rows, std::optional<qint64> customerId)
+{
+    QWidget *widget = Routes::salesModal([this] { ++m_finished; }, std::move(rows), 5, 6, 3, customerId);
+    m_fixture->navigator().showDialog(widget, true);
+    return qobject_cast<SalesModal *>(widget);
+}
+
+void TestSalesModal::type(SalesModal *dialog, const QString &digits)
+{
+    QLineEdit *field = dialog->amountField();
+    // A tap on the field selects its whole text.
+    if (field->selectedText() != field->text())
+        QTest::mouseClick(field, Qt::LeftButton);
+    QTRY_VERIFY(field->hasSelectedText() && field->selectedText() == field->text());
+    QTest::keyClicks(field, digits);
+}
+
+void TestSalesModal::payByCard(SalesModal *dialog, int parcels)
+{
+    QTest::mouseClick(dialog->methodButton(QStringLiteral("Cartão de Crédito")), Qt::LeftButton);
+    CreditDialog *credit = nullptr;
+    QTRY_VERIFY((credit = m_fixture->top<CreditDialog>()) != nullptr);
+    QTRY_COMPARE(credit->shownBrands().size(), 3);
+    for (int i = 1; i < parcels; ++i)
+        QTest::mouseClick(credit->findChild<QToolButton *>(QStringLiteral("creditParcelUpButton")), Qt::LeftButton);
+    QTest::mouseClick(credit->findChild<QPushButton *>(QStringLiteral("creditBrand_12")), Qt::LeftButton);
+    QTest::mouseClick(credit->findChild<QPushButton *>(QStringLiteral("creditConfirmButton")), Qt::LeftButton);
+    QTRY_COMPARE(m_fixture->navigator().top(), static_cast<QWidget *>(dialog));
+}
+
+void TestSalesModal::applyGeneralDiscount(SalesModal *dialog, const QString &digits)
+{
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("salesGeneralDiscountButton")), Qt::LeftButton);
+    DiscountDialog *discount = nullptr;
+    QTRY_VERIFY((discount = m_fixture->top<DiscountDialog>()) != nullptr);
+    QTRY_COMPARE(discount->valueField()->selectedText(), discount->valueField()->text());
+    QTest::keyClicks(discount->valueField(), digits);
+    QVERIFY(discount->applyButton()->isEnabled());
+    QTest::mouseClick(discount->applyButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_fixture->navigator().top(), static_cast<QWidget *>(dialog));
+}
+
+// Steps: "type <digits>", "pay <method>", "card <parcels>", "delete <entry>",
+// "discount <digits>".
+void TestSalesModal::run(SalesModal *dialog, const QStringList &steps)
+{
+    QTRY_VERIFY(dialog->methodButton(QStringLiteral("Dinheiro")));
+    for (const QString &step : steps) {
+        const QString verb = step.section(u' ', 0, 0);
+        const QString argument = step.section(u' ', 1);
+        if (verb == QStringLiteral("type")) {
+            type(dialog, argument);
+        } else if (verb == QStringLiteral("pay")) {
+            QTest::mouseClick(dialog->methodButton(argument), Qt::LeftButton);
+        } else if (verb == QStringLiteral("card")) {
+            payByCard(dialog, argument.toInt());
+        } else if (verb == QStringLiteral("delete")) {
+            auto *remove = dialog->findChild<QToolButton *>(QStringLiteral("salesPaymentDelete_") + argument);
+            QVERIFY(remove);
+            QTest::mouseClick(remove, Qt::LeftButton);
+        } else if (verb == QStringLiteral("discount")) {
+            applyGeneralDiscount(dialog, argument);
+        }
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+QString TestSalesModal::text(SalesModal *dialog, const char *name) const
+{
+    auto *label = dialog->findChild<QLabel *>(QString::fromLatin1(name));
+    return label ? label->text() : QStringLiteral("<none>");
+}
+
+QStringList TestSalesModal::enabledMethods(SalesModal *dialog) const
+{
+    QStringList names;
+    for (const QString &name : kAllMethods) {
+        if (QPushButton *button = dialog->methodButton(name); button && button->isEnabled())
+            names << name;
+    }
+    return names;
+}
+
+Json TestSalesModal::recorded() const
+{
+    const auto requests = m_fixture->server.requestsTo(QStringLiteral("POST"), kRecord);
+    return requests.isEmpty() ? Json() : requests.last().json();
+}
+
+void TestSalesModal::amountsChangeAndButtons_data()
+{
+    QTest::addColumn<QString>("sale");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<QString>("due");
+    QTest::addColumn<QString>("change"); // empty: no TROCO line
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QStringList>("enabled");
+    QTest::addColumn<bool>("discountTappable");
+    QTest::addColumn<bool>("finish");
+    QTest::addColumn<QString>("payments"); // "sale_payments" sent on "Finalizar venda"
+
+    const QStringList none;
+    QTest::newRow("a line rounded to the cent") << "weighed" << QStringList() << "R$ 1,25" << "R$ 0,00"
+                                                << "R$ 1,25" << "" << "1,25" << kAllMethods << true << false << "";
+    QTest::newRow("more than due: only cash") << "50" << QStringList{"type 6000"} << "R$ 50,00" << "R$ 0,00"
+                                              << "R$ 50,00" << "" << "60,00" << QStringList{"Dinheiro"} << true
+                                              << false << "";
+    QTest::newRow("cash with change")
+        << "50" << QStringList{"type 6000", "pay Dinheiro"} << "R$ 50,00" << "R$ 60,00" << "R$ 0,00" << "R$ 10,00"
+        << "0,00" << none << true << true << R"([{"payment_method_id":1,"amount":60.0,"change":0,"parcels":" "}])";
+    QTest::newRow("pix and card in 3 instalments")
+        << "50" << QStringList{"type 2000", "pay PIX", "card 3"} << "R$ 50,00" << "R$ 50,00" << "R$ 0,00" << ""
+        << "0,00" << none << false << true
+        << R"([{"payment_method_id":4,"amount":20.0,"change":0,"parcels":" "},)"
+           R"({"payment_method_id":2,"amount":30.0,"change":0,"parcels":"3"}])";
+    QTest::newRow("first payment removed")
+        << "50" << QStringList{"type 2000", "pay PIX", "card 3", "delete 0"} << "R$ 50,00" << "R$ 30,00"
+        << "R$ 20,00" << "" << "20,00" << kAllMethods << true << false << "";
+    QTest::newRow("0,00 cannot be listed") << "50" << QStringList{"type 000", "pay Dinheiro", "pay PIX"}
+                                           << "R$ 50,00" << "R$ 0,00" << "R$ 50,00" << "" << "0,00" << none << true
+                                           << false << "";
+    QTest::newRow("one digit is whole reais") << "50" << QStringList{"type 5", "pay PIX"} << "R$ 50,00"
+                                              << "R$ 5,00" << "R$ 45,00" << "" << "45,00" << kAllMethods << true
+                                              << false << "";
+    QTest::newRow("two digits are cents") << "50" << QStringList{"type 50", "pay PIX"} << "R$ 50,00" << "R$ 0,50"
+                                          << "R$ 49,50" << "" << "49,50" << kAllMethods << true << false << "";
+    QTest::newRow("general discount after a payment")
+        << "100" << QStringList{"type 2000", "pay Dinheiro", "discount 1000"} << "R$ 90,00" << "R$ 20,00"
+        << "R$ 70,00" << "" << "70,00" << kAllMethods << true << false << "";
+}
+
+void TestSalesModal::amountsChangeAndButtons()
+{
+    QFETCH(QString, sale);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, total);
+    QFETCH(QString, paid);
+    QFETCH(QString, due);
+    QFETCH(QString, change);
+    QFETCH(QString, field);
+    QFETCH(QStringList, enabled);
+    QFETCH(bool, discountTappable);
+    QFETCH(bool, finish);
+    QFETCH(QString, payments);
+
+    SalesModal *dialog = open(saleOf(sale));
+    QVERIFY(dialog);
+    run(dialog, steps);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(text(dialog, "salesTotalValue"), total);
+    QCOMPARE(text(dialog, "salesPaidValue"), paid);
+    QCOMPARE(text(dialog, "salesDueValue"), due);
+    QCOMPARE(dialog->findChild<QWidget *>(QStringLiteral("salesChangeLine"))->isVisibleTo(dialog), !change.isEmpty());
+    if (!change.isEmpty())
+        QCOMPARE(text(dialog, "salesChangeValue"), change);
+    QCOMPARE(dialog->amountField()->text(), field);
+    QCOMPARE(enabledMethods(dialog), enabled);
+    QCOMPARE(dialog->findChild<QPushButton *>(QStringLiteral("salesGeneralDiscountButton"))->isEnabled(),
+             discountTappable);
+    QCOMPARE(dialog->finishButton()->isEnabled(), finish);
+    QCOMPARE(dialog->paymentCount() == 0,
+             dialog->findChild<QLabel *>(QStringLiteral("salesNoPayments")) != nullptr);
+
+    if (!finish)
+        return;
+    QPointer<SalesModal> guard(dialog);
+    QTest::mouseClick(dialog->finishButton(), Qt::LeftButton);
+    QTRY_VERIFY(isClosed(guard));
+    QCOMPARE(QString::fromStdString(recorded().at("sale_payments").dump()), payments);
+    QCOMPARE(m_finished, 1);
+}
+
+void TestSalesModal::sendsTheSaleBody_data()
+{
+    QTest::addColumn<QString>("generalDiscount");
+    QTest::addColumn<QString>("tendered");
+    QTest::addColumn<QString>("body");
+
+    QTest::newRow("rows as they are") << "" << "26000"
+        << R"({"customer_id":12,"total":256.15,"payment_condition":1,"subtotal":261.15,"discount":5.0,)"
+           R"("cashier_id":3,"salesman_id":5,"sale_items":[)"
+           R"({"item_type":"Product","item_id":101,"price":29.9,"qty":1.0,"discount":0.0,"subtotal":29.9},)"
+           R"({"item_type":"Service","item_id":201,"price":45.0,"qty":2.0,"discount":5.0,"subtotal":85.0},)"
+           R"({"item_type":"Product","item_id":105,"price":9.99,"qty":0.125,"discount":0.0,"subtotal":1.25},)"
+           R"({"item_type":"Service","item_id":201,"price":"40.00","qty":2.0,"discount":0,"subtotal":80.0,)"
+           R"("parent_id":301},)"
+           R"({"item_type":"Service","item_id":202,"price":"30.00","qty":2.0,"discount":0,"subtotal":60.0,)"
+           R"("parent_id":301}],)"
+           R"("sale_payments":[{"payment_method_id":1,"amount":260.0,"change":0,"parcels":" "}]})";
+    // 10,00 over 256,15 of lines: 1,16 + 3,31 + 0,04 + 3,12 + 2,34, and the
+    // 0,03 left on the largest line.
+    QTest::newRow("general discount spread in cents") << "1000" << "25000"
+        << R"({"customer_id":12,"total":246.15,"payment_condition":1,"subtotal":261.15,"discount":15.0,)"
+           R"("cashier_id":3,"salesman_id":5,"sale_items":[)"
+           R"({"item_type":"Product","item_id":101,"price":29.9,"qty":1.0,"discount":1.16,"subtotal":28.74},)"
+           R"({"item_type":"Service","item_id":201,"price":45.0,"qty":2.0,"discount":8.34,"subtotal":81.66},)"
+           R"({"item_type":"Product","item_id":105,"price":9.99,"qty":0.125,"discount":0.04,"subtotal":1.21},)"
+           R"({"item_type":"Service","item_id":201,"price":"40.00","qty":2.0,"discount":3.12,"subtotal":76.88,)"
+           R"("parent_id":301},)"
+           R"({"item_type":"Service","item_id":202,"price":"30.00","qty":2.0,"discount":2.34,"subtotal":57.66,)"
+           R"("parent_id":301}],)"
+           R"("sale_payments":[{"payment_method_id":1,"amount":250.0,"change":0,"parcels":" "}]})";
+}
+
+void TestSalesModal::sendsTheSaleBody()
+{
+    QFETCH(QString, generalDiscount);
+    QFETCH(QString, tendered);
+    QFETCH(QString, body);
+
+    SalesModal *dialog = open(mixedSale(), 12);
+    QVERIFY(dialog);
+    QCOMPARE(text(dialog, "salesSubtotalValue"), QStringLiteral("R$\u00a0261,15"));
+    QCOMPARE(text(dialog, "salesItemsDiscountValue"), QStringLiteral("R$ 5,00"));
+    QStringList steps;
+    if (!generalDiscount.isEmpty())
+        steps << QStringLiteral("discount ") + generalDiscount;
+    steps << QStringLiteral("type ") + tendered << QStringLiteral("pay Dinheiro");
+    run(dialog, steps);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(text(dialog, "salesChangeValue"), QStringLiteral("R$ 3,85"));
+    QPointer<SalesModal> guard(dialog);
+    QTest::mouseClick(dialog->finishButton(), Qt::LeftButton);
+    QTRY_VERIFY(isClosed(guard));
+    QCOMPARE(m_fixture->server.requestsTo(QStringLiteral("POST"), kRecord).size(), 1);
+    QCOMPARE(m_fixture->server.requestsTo(QStringLiteral("POST"), kRecord).first().bodyText(), body);
+}
+
+void TestSalesModal::spreadsInCents_data()
+{
+    QTest::addColumn<qint64>("discount");
+    QTest::addColumn<QList<qint64>>("subtotals");
+    QTest::addColumn<QList<qint64>>("shares");
+
+    QTest::newRow("remainder on the largest line") << qint64(1000) << QList<qint64>{2990, 8500, 125, 8000, 6000}
+                                                   << QList<qint64>{116, 334, 4, 312, 234};
+    QTest::newRow("no discount") << qint64(0) << QList<qint64>{100, 200} << QList<qint64>{0, 0};
+    QTest::newRow("the whole sale") << qint64(300) << QList<qint64>{100, 200} << QList<qint64>{100, 200};
+    QTest::newRow("a line never below zero") << qint64(2) << QList<qint64>{1, 1, 1} << QList<qint64>{1, 1, 0};
+}
+
+void TestSalesModal::spreadsInCents()
+{
+    QFETCH(qint64, discount);
+    QFETCH(QList<qint64>, subtotals);
+    QFETCH(QList<qint64>, shares);
+    QCOMPARE(SalesModal::spreadDiscount(discount, subtotals), shares);
+}
+
+void TestSalesModal::discountMaximumLeavesNonCashPaid_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("maximum");
+    QTest::addColumn<QString>("initial");
+
+    QTest::newRow("nothing paid") << QStringList() << "100,00" << "0,00";
+    QTest::newRow("20,00 by pix") << QStringList{"type 2000", "pay PIX"} << "80,00" << "0,00";
+    QTest::newRow("20,00 in cash") << QStringList{"type 2000", "pay Dinheiro"} << "100,00" << "0,00";
+    QTest::newRow("cash, then 10,00 off") << QStringList{"type 2000", "pay Dinheiro", "discount 1000"} << "90,00"
+                                          << "10,00";
+    QTest::newRow("pix, then 10,00 off") << QStringList{"type 2000", "pay PIX", "discount 1000"} << "70,00"
+                                         << "10,00";
+    QTest::newRow("debit card over cents") << QStringList{"type 3333", "pay Cartão de Débito"} << "66,67" << "0,00";
+}
+
+void TestSalesModal::discountMaximumLeavesNonCashPaid()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, maximum);
+    QFETCH(QString, initial);
+
+    SalesModal *dialog = open(saleOf(QStringLiteral("100")));
+    QVERIFY(dialog);
+    run(dialog, steps);
+    if (QTest::currentTestFailed())
+        return;
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("salesGeneralDiscountButton")), Qt::LeftButton);
+    DiscountDialog *discount = nullptr;
+    QTRY_VERIFY((discount = m_fixture->top<DiscountDialog>()) != nullptr);
+    QCOMPARE(discount->findChild<QLabel *>(QStringLiteral("discountMaximumLabel"))->text(),
+             QStringLiteral("Valor Máximo para Desconto: R$ ") + maximum);
+    QCOMPARE(discount->valueField()->text(), initial);
+    QVERIFY(!discount->reasonField()->isVisibleTo(discount));
+    // The maximum itself applies; one cent more does not.
+    QTRY_COMPARE(discount->valueField()->selectedText(), discount->valueField()->text());
+    QTest::keyClicks(discount->valueField(), QString(maximum).remove(u','));
+    QVERIFY(discount->applyButton()->isEnabled());
+    QTest::keyClicks(discount->valueField(), QStringLiteral("1"));
+    QVERIFY(!discount->applyButton()->isEnabled());
+}
+
+void TestSalesModal::inertWhileRecording()
+{
+    FakeBackOffice::Reply slow;
+    slow.status = 201;
+    slow.body = R"({"content":{"id":91}})";
+    slow.delayMs = 400;
+    m_fixture->server.clearScript();
+    m_fixture->server.onJson(QStringLiteral("GET"), kMethods, 200, methodList());
+    m_fixture->server.on(QStringLiteral("POST"), kRecord, slow);
+
+    SalesModal *dialog = open(saleOf(QStringLiteral("50")));
+    QVERIFY(dialog);
+    run(dialog, {QStringLiteral("type 5000"), QStringLiteral("pay Dinheiro")});
+    QVERIFY(dialog->finishButton()->isEnabled());
+    QPointer<SalesModal> guard(dialog);
+    QTest::mouseClick(dialog->finishButton(), Qt::LeftButton);
+
+    // The dialog stays over the counter, every action inert, until the
+    // sale is recorded.
+    QCOMPARE(m_fixture->navigator().top(), static_cast<QWidget *>(dialog));
+    QVERIFY(!dialog->finishButton()->isEnabled());
+    QVERIFY(!dialog->findChild<QPushButton *>(QStringLiteral("salesCancelButton"))->isEnabled());
+    QVERIFY(!dialog->findChild<QToolButton *>(QStringLiteral("salesPaymentDelete_0"))->isEnabled());
+    QTest::mouseClick(dialog->finishButton(), Qt::LeftButton);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QCOMPARE(m_fixture->navigator().indexOf(dialog) >= 0, true);
+
+    QTRY_VERIFY(m_fixture->find<SuccessCard>(QStringLiteral("successCard")));
+    QTRY_VERIFY(isClosed(guard));
+    QCOMPARE(m_fixture->server.requestsTo(QStringLiteral("POST"), kRecord).size(), 1);
+    QCOMPARE(m_finished, 1);
+    QCOMPARE(ShellFixture::text("idXML"), QStringLiteral("91"));
+}
+
+void TestSalesModal::failedMethodsLeaveOnlyCancel()
+{
+    m_fixture->server.clearScript();
+    m_fixture->server.onJson(QStringLiteral("GET"), kMethods, 500, {{"messages", "falhou"}});
+    SalesModal *dialog = open(saleOf(QStringLiteral("50")));
+    QVERIFY(dialog);
+    QTest::qWait(100);
+    QVERIFY(!dialog->methodButton(QStringLiteral("Dinheiro")));
+    QVERIFY(!dialog->finishButton()->isEnabled());
+    QPointer<SalesModal> guard(dialog);
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("salesCancelButton")), Qt::LeftButton);
+    QTRY_VERIFY(isClosed(guard));
+    QVERIFY(m_fixture->server.requestsTo(QStringLiteral("POST"), kRecord).isEmpty());
+}
+
+void TestSalesModal::everyControlIsNamed()
+{
+    SalesModal *dialog = open(saleOf(QStringLiteral("50")));
+    QVERIFY(dialog);
+    run(dialog, {QStringLiteral("type 1000"), QStringLiteral("pay PIX")});
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(dialog);
+    QCOMPARE(accessible->role(), QAccessible::Dialog);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("EFETUAR PAGAMENTO DO PEDIDO DE VENDA"));
+    QCOMPARE(accessible->text(QAccessible::Name), dialog->windowTitle());
+    int controls = 0;
+    for (QWidget *control : dialog->findChildren<QWidget *>()) {
+        if (!qobject_cast<QAbstractButton *>(control) && !qobject_cast<QLineEdit *>(control))
+            continue;
+        ++controls;
+        QVERIFY2(!control->objectName().isEmpty(), qPrintable(control->metaObject()->className()));
+        QVERIFY2(!QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name).isEmpty(),
+                 qPrintable(control->objectName()));
+    }
+    // Four methods, the general discount, one delete, the two actions and the field.
+    QCOMPARE(controls, 9);
+}
+
+QTEST_MAIN(TestSalesModal)
+#include "tst_sales_modal.moc"
