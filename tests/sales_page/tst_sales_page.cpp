@@ -13,6 +13,7 @@
 #include "app/views/sales/modal_products.h"
 #include "app/views/sales/remove_item_dialog.h"
 #include "app/views/sales/sale_panel.h"
+#include "app/views/sales/sales_modal.h"
 #include "app/views/sales/sale_table.h"
 #include "app/views/section_placeholder.h"
 #include "app/widgets/alert_dialog.h"
@@ -232,9 +233,9 @@ void TestSalesPage::payOpensThePayment()
     SalesPage::addRow(QStringLiteral("Corte"), 1, 40, 201, QStringLiteral("Service"), 10, false, {});
     page->handleSelectedCustomer(12, QStringLiteral("Maria"));
     QTest::mouseClick(page->payButton(), Qt::LeftButton);
-    auto *payment = m_fixture->top<SectionPlaceholder>();
+    auto *payment = m_fixture->top<SalesModal>();
     QVERIFY(payment);
-    QCOMPARE(payment->name(), QStringLiteral("Pagamento"));
+    QCOMPARE(payment->totalPrice(), 40.0);
 }
 
 void TestSalesPage::noOpenRegisterOpensTheDialogAndStoresMinusOne()
