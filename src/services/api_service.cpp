@@ -423,11 +423,12 @@ QCoro::Task<QList<Categorie>> ApiService::getCategories()
     return call(Route::categories, {}, listBy(categoriesFromJsonArray));
 }
 
-QCoro::Task<bool> ApiService::postEntries(qint64 categoryId, QString description, double amount, QString operation)
+QCoro::Task<bool> ApiService::postEntries(std::optional<qint64> categoryId, QString description, double amount,
+                                          QString operation)
 {
     const std::string now = RequestText::isoDateTime(QDateTime::currentDateTime()).toStdString();
     const Json body = {
-        {"category_id", categoryId},
+        {"category_id", categoryId ? Json(*categoryId) : Json(nullptr)},
         {"description", description.toStdString()},
         {"amount", amount},
         {"operation", operation.toStdString()},

@@ -78,7 +78,9 @@ public:
     static QCoro::Task<QList<Sale>> getSaleByCashier(qint64 cashierId);
     static QCoro::Task<QList<EntriesCashier>> getEntries(qint64 cashierId);
     static QCoro::Task<QList<Categorie>> getCategories();
-    static QCoro::Task<bool> postEntries(qint64 categoryId, QString description, double amount, QString operation);
+    // Without a category the body carries "category_id": null.
+    static QCoro::Task<bool> postEntries(std::optional<qint64> categoryId, QString description, double amount,
+                                         QString operation);
     static QCoro::Task<QList<Entries>> getEntriesIndex(QDateTime date);
     static QCoro::Task<bool> cancelEntry(qint64 entryId);
 

@@ -89,6 +89,9 @@ BackOfficeJson position(BackOfficeState &state, const BackOfficeJson &cashier)
     }
     const double start = amountOf(cashier, "start_amount");
     const bool closed = !cashier["closed_at"].is_null();
+    // While the register is open its closing figure is the cash expected in
+    // the drawer; once closed, the amount it was closed with.
+    const BackOfficeJson expected = F::decimal(start + cash + complement - outgoing - pickup);
     return {{"id", id},
             {"opened_by", cashier["opened_by"]},
             {"start_amount", cashier["start_amount"]},
@@ -96,8 +99,8 @@ BackOfficeJson position(BackOfficeState &state, const BackOfficeJson &cashier)
             {"pickup", F::decimal(pickup)},
             {"complement", F::decimal(complement)},
             {"total", F::decimal(salesTotal(state, id))},
-            {"end_amount", F::decimal(start + cash + complement - outgoing - pickup)},
-            {"closing", closed ? cashier["end_amount"] : BackOfficeJson("0.00")},
+            {"end_amount", expected},
+            {"closing", closed ? cashier["end_amount"] : expected},
             {"deposit", closed ? cashier["deposit"] : BackOfficeJson("0.00")},
             {"note", cashier.value("note", "")},
             {"payments", payments},
@@ -282,6 +285,8 @@ BackOfficeResponse createEntry(BackOfficeState &state, const BackOfficeRequest &
         return BackOfficeResponse::messages(422, QStringLiteral("Valor inválido"));
     const QString operation = F::string(request.body, "operation") == u"C" ? QStringLiteral("C") : QStringLiteral("D");
     const auto categoryId = F::integer(request.body, "category_id");
+    if (!categoryId)
+        return BackOfficeResponse::messages(422, QStringLiteral("Categoria obrigatória"));
     const BackOfficeJson *cashier = state.openCashier(request.companyId);
     const std::string now = F::dateTime(state.now());
     BackOfficeJson entry = {

@@ -1,5 +1,7 @@
 #include "app/controllers/cashier_controller.h"
 
+#include <functional>
+
 #include "app/controllers/controller_action.h"
 #include "app/routes/app_routes.h"
 #include "app/routes/navigator.h"
@@ -7,31 +9,43 @@
 #include "app/widgets/success_card.h"
 #include "platform/log.h"
 #include "services/api_service.h"
+#include "services/session.h"
 
 namespace {
 
 constexpr int kSalesCounter = 0;
+constexpr int kSalesList = 1;
+
+struct Outcome {
+    QString success;
+    QString failure;
+    QString what;
+    int section;                       // of the home shell shown after the card
+    std::function<void()> onConfirmed; // runs as soon as the server confirmed
+};
 
 // Runs the request and shows its outcome over whatever the main window shows
 // by then; nothing is shown once the main window is gone.
-QCoro::Task<> sendAndShow(QCoro::Task<bool> request, QPointer<Navigator> navigator, QString success,
-                          QString failure, QString what)
+QCoro::Task<> sendAndShow(QCoro::Task<bool> request, QPointer<Navigator> navigator, Outcome outcome)
 {
     bool done = false;
     try {
         done = co_await std::move(request);
     } catch (const std::exception &error) {
-        Log::warning(QStringLiteral("%1 failed: %2").arg(what, QString::fromUtf8(error.what())));
+        Log::warning(QStringLiteral("%1 failed: %2").arg(outcome.what, QString::fromUtf8(error.what())));
     }
+    if (done && outcome.onConfirmed)
+        outcome.onConfirmed();
     if (!navigator)
         co_return;
     if (!done) {
-        ResultDialog::showError(failure);
+        ResultDialog::showError(outcome.failure);
         co_return;
     }
-    SuccessCard::open(success, 2000, navigator.data(), [navigator] {
+    const int section = outcome.section;
+    SuccessCard::open(outcome.success, 2000, navigator.data(), [navigator, section] {
         if (navigator)
-            navigator->replaceAll(Routes::home(kSalesCounter));
+            navigator->replaceAll(Routes::home(section));
     });
 }
 
@@ -52,9 +66,9 @@ void CashierController::create(double startAmount)
     runAction(self(), Navigator::instance(), QStringLiteral("Register opening"),
               [startAmount](std::shared_ptr<CashierController>, QPointer<Navigator> navigator) -> QCoro::Task<> {
                   co_await sendAndShow(ApiService::postNewCashier(startAmount), navigator,
-                                       QStringLiteral("Caixa aberto com sucesso!"),
-                                       QStringLiteral("Não foi possivel abrir o caixa! Tente novamente!"),
-                                       QStringLiteral("Register opening"));
+                                       {QStringLiteral("Caixa aberto com sucesso!"),
+                                        QStringLiteral("Não foi possivel abrir o caixa! Tente novamente!"),
+                                        QStringLiteral("Register opening"), kSalesCounter, {}});
               });
 }
 
@@ -64,9 +78,44 @@ void CashierController::newStartAmount(qint64 cashierId, double startAmount)
               [cashierId, startAmount](std::shared_ptr<CashierController>,
                                        QPointer<Navigator> navigator) -> QCoro::Task<> {
                   co_await sendAndShow(ApiService::postNewStartAmount(cashierId, startAmount), navigator,
-                                       QStringLiteral("Valor de abertura alterado com sucesso!"),
-                                       QStringLiteral("Não foi possivel alterar o valor de abertura! Tente "
-                                                      "novamente!"),
-                                       QStringLiteral("Start amount change"));
+                                       {QStringLiteral("Valor de abertura alterado com sucesso!"),
+                                        QStringLiteral("Não foi possivel alterar o valor de abertura! Tente "
+                                                       "novamente!"),
+                                        QStringLiteral("Start amount change"), kSalesCounter, {}});
               });
+}
+
+void CashierController::closeCashier(double deposit, double endAmount)
+{
+    runAction(self(), Navigator::instance(), QStringLiteral("Register closing"),
+              [deposit, endAmount](std::shared_ptr<CashierController>,
+                                   QPointer<Navigator> navigator) -> QCoro::Task<> {
+                  co_await sendAndShow(ApiService::postCloseCashier(deposit, endAmount), navigator,
+                                       {QStringLiteral("Caixa fechado com sucesso!"),
+                                        QStringLiteral("Não foi possivel fechar o caixa! Tente novamente!"),
+                                        QStringLiteral("Register closing"), kSalesList,
+                                        [] { Session::instance().setCashierId(-1); }});
+              });
+}
+
+QCoro::Task<std::optional<QList<CheckCashier>>> CashierController::checkCashier()
+{
+    try {
+        co_return co_await ApiService::checkCashier();
+    } catch (const std::exception &error) {
+        Log::warning(QStringLiteral("Register check failed: %1").arg(QString::fromUtf8(error.what())));
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QList<Sale>>> CashierController::salesOfCashier(qint64 cashierId)
+{
+    try {
+        co_return co_await ApiService::getSaleByCashier(cashierId);
+    } catch (const std::exception &error) {
+        Log::warning(QStringLiteral("Sales of register %1 failed: %2")
+                         .arg(cashierId)
+                         .arg(QString::fromUtf8(error.what())));
+    }
+    co_return std::nullopt;
 }

@@ -1,13 +1,20 @@
 #pragma once
 
+#include <QCoroTask>
+#include <QList>
+
 #include <memory>
+#include <optional>
 
 #include "app/controllers/controller.h"
+#include "app/models/check_cashier.h"
+#include "app/models/sale.h"
 
-// Opens a register and changes its start amount on the back office. Each
-// operation returns at once; its outcome opens over the main window (a
-// success card, then the sales counter afresh, or the error dialog) and the
-// views are notified before and after the request.
+// Opens a register, changes its start amount and closes it on the back
+// office. Each of these returns at once; its outcome opens over the main
+// window (a success card, then the home shell afresh, or the error dialog)
+// and the views are notified before and after the request. The register's
+// own lists are read through it as well.
 class CashierController : public Controller
 {
     Q_OBJECT
@@ -16,6 +23,15 @@ public:
 
     void create(double startAmount);
     void newStartAmount(qint64 cashierId, double startAmount);
+    // The store says that no register is open only once the server has
+    // confirmed the close.
+    void closeCashier(double deposit, double endAmount);
+
+    // A fresh open-register check; no value when it fails (the failure goes
+    // to the console).
+    QCoro::Task<std::optional<QList<CheckCashier>>> checkCashier();
+    // The sales of a register; no value when the request fails.
+    QCoro::Task<std::optional<QList<Sale>>> salesOfCashier(qint64 cashierId);
 
 protected:
     using Controller::Controller;

@@ -1,7 +1,12 @@
 #include "app/routes/app_routes.h"
 
+#include "app/views/cashier/close_cashier.h"
+#include "app/views/cashier/cost_modal.h"
 #include "app/views/cashier/edit_modal.h"
+#include "app/views/cashier/entry_modal.h"
 #include "app/views/cashier/open_cashier.h"
+#include "app/views/cashier/position_cashier.h"
+#include "app/views/cashier/sangria_modal.h"
 #include "app/views/company_selection_dialog.h"
 #include "app/views/forget_password_page.h"
 #include "app/views/home_page.h"
@@ -126,9 +131,29 @@ QWidget *customerDialog(std::optional<Customer>)
     return new SectionPlaceholder(QStringLiteral("Cliente"));
 }
 
-QWidget *positionModal(QList<PositionCashier>, QList<CheckCashier>)
+QWidget *positionModal(QList<PositionCashier> position, QList<CheckCashier> check)
 {
-    return new SectionPlaceholder(QStringLiteral("Posição do caixa"));
+    return new PositionModal(std::move(position), std::move(check));
+}
+
+QWidget *entryPage(qint64 cashierId)
+{
+    return new EntryPage(cashierId);
+}
+
+QWidget *costModal()
+{
+    return new CostModal;
+}
+
+QWidget *sangriaModal(std::optional<qint64> categoryId, QString operation, QString title)
+{
+    return new SangriaModal(categoryId, std::move(operation), title);
+}
+
+QWidget *closeCashierDialog(double amount)
+{
+    return new FecharCaixaModal(amount);
 }
 
 QWidget *salesCashier(QList<Sale>)

@@ -73,6 +73,12 @@ QWidget *customerPicker(std::function<void(std::optional<qint64>, QString)> onSe
 // Create (no customer) or edit a customer.
 QWidget *customerDialog(std::optional<Customer> customer);
 QWidget *positionModal(QList<PositionCashier> position, QList<CheckCashier> check);
+// The entries of a register and the expense, withdrawal and complement
+// dialogs over them; the closing of the register with its closing figure.
+QWidget *entryPage(qint64 cashierId);
+QWidget *costModal();
+QWidget *sangriaModal(std::optional<qint64> categoryId, QString operation, QString title);
+QWidget *closeCashierDialog(double amount);
 QWidget *salesCashier(QList<Sale> sales);
 QWidget *salesInfo(Sale sale);
 QWidget *emailSendModal(qint64 saleId);

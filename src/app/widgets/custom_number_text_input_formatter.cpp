@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+#include "platform/decimal_text.h"
+
 CustomNumberTextInputFormatter::CustomNumberTextInputFormatter(QLineEdit *field, int decimals)
     : QObject(field)
     , m_field(field)
@@ -31,6 +33,13 @@ double CustomNumberTextInputFormatter::value(const QString &text)
     bool ok = false;
     const double parsed = plain.toDouble(&ok); // QString::toDouble reads the C locale
     return ok ? parsed : 0.0;
+}
+
+std::optional<double> CustomNumberTextInputFormatter::readValue(const QString &text)
+{
+    QString plain = text;
+    plain.replace(u',', u'.');
+    return DecimalText::parse(plain.toStdString());
 }
 
 void CustomNumberTextInputFormatter::reformat(const QString &text)

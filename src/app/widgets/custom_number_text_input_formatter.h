@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <optional>
+
 class QLineEdit;
 
 // The money and weight input formatter of the dialogs: keeps only the digits
@@ -21,6 +23,9 @@ public:
     static QString format(const QString &text, int decimals);
     // The field's text as a real ("," read as "."); 0 when empty.
     static double value(const QString &text);
+    // The same, with no value for a text that does not read as a number
+    // (an empty one included).
+    static std::optional<double> readValue(const QString &text);
 
 private:
     void reformat(const QString &text);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+#include "app/controllers/controller.h"
+#include "app/models/categories.h"
+#include "app/models/entries_cashier.h"
+
+// Records the entries of the open register (expenses, withdrawals and
+// complements) and reads what their dialogs list.
+class EntriesController : public Controller
+{
+    Q_OBJECT
+public:
+    static std::shared_ptr<EntriesController> create();
+
+    // Returns at once; the success card or the error dialog opens over the
+    // main window when the server has answered. Without a category the
+    // request carries none and the server decides.
+    void create(std::optional<qint64> categoryId, const QString &description, double amount,
+                const QString &operation);
+
+    // The entries of a register; no value when the request fails (the
+    // failure goes to the console).
+    QCoro::Task<std::optional<QList<EntriesCashier>>> entriesOf(qint64 cashierId);
+    // The financial categories; an empty list when the request fails.
+    QCoro::Task<QList<Categorie>> categories();
+
+protected:
+    using Controller::Controller;
+
+private:
+    std::shared_ptr<EntriesController> self();
+};

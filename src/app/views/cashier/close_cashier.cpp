@@ -1,0 +1,67 @@
+#include "app/views/cashier/close_cashier.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/controllers/cashier_controller.h"
+#include "app/controllers/controller_action.h"
+#include "app/controllers/controller_binding.h"
+#include "app/widgets/app_theme.h"
+#include "app/widgets/custom_number_text_input_formatter.h"
+
+FecharCaixaModal::FecharCaixaModal(double amount, QWidget *parent)
+    : ModalDialog(QStringLiteral("fecharCaixaModal"), QStringLiteral("FECHAR CAIXA"), parent)
+    , m_amount(amount)
+    , m_controller(bindController<CashierController>(this))
+{
+    setFixedWidth(348);
+    body()->setSpacing(0);
+    // The notes stay on this screen: the close carries only the amounts.
+    m_notes = new QPlainTextEdit(this);
+    m_notes->setObjectName(QStringLiteral("fecharCaixaNotesField"));
+    m_notes->setAccessibleName(QStringLiteral("Observações"));
+    m_notes->setPlaceholderText(QStringLiteral("Observações"));
+    m_notes->setFixedHeight(96);
+    body()->addWidget(m_notes);
+    body()->addSpacing(16);
+    m_deposit = addField(QStringLiteral("fecharCaixaDepositField"), QStringLiteral("Depósito"), QStringLiteral("R$"));
+    m_deposit->setPlaceholderText(QStringLiteral("Depósito"));
+    m_deposit->setInputMethodHints(Qt::ImhDigitsOnly);
+    new CustomNumberTextInputFormatter(m_deposit, 2);
+
+    auto *close = addButton(QStringLiteral("fecharCaixaCloseButton"), QStringLiteral("Fechar"), AppTheme::disabled());
+    auto *confirmButton =
+        addButton(QStringLiteral("fecharCaixaConfirmButton"), QStringLiteral("Confirmar"), AppTheme::primary());
+    connect(close, &QPushButton::clicked, this, &ModalDialog::closeDialog);
+    connect(confirmButton, &QPushButton::clicked, this, &FecharCaixaModal::confirm);
+    setFocusProxy(m_deposit);
+    // The notes come first in the dialog; the deposit takes the keyboard once shown.
+    QTimer::singleShot(0, m_deposit, [field = m_deposit] { field->setFocus(); });
+    checkCashier();
+}
+
+FecharCaixaModal::~FecharCaixaModal() = default;
+
+void FecharCaixaModal::checkCashier()
+{
+    startWithoutWaiting(m_controller, this, QStringLiteral("Register check before closing"),
+                        [](std::shared_ptr<CashierController> controller,
+                           QPointer<FecharCaixaModal> dialog) -> QCoro::Task<> {
+                            std::optional<QList<CheckCashier>> check = co_await controller->checkCashier();
+                            if (dialog && check)
+                                dialog->m_cashierCheck = std::move(check);
+                        });
+}
+
+void FecharCaixaModal::confirm()
+{
+    if (!m_cashierCheck || m_cashierCheck->isEmpty() || !m_cashierCheck->first().id)
+        return;
+    const double deposit = CustomNumberTextInputFormatter::readValue(m_deposit->text()).value_or(0.0);
+    std::shared_ptr<CashierController> controller = m_controller;
+    controller->closeCashier(deposit, m_amount);
+    closeDialog();
+}

@@ -1,0 +1,249 @@
+#include "app/views/cashier/position_cashier.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "app/controllers/cashier_controller.h"
+#include "app/controllers/controller_action.h"
+#include "app/controllers/controller_binding.h"
+#include "app/routes/app_routes.h"
+#include "app/routes/navigator.h"
+#include "app/routes/navigator_of.h"
+#include "app/widgets/app_theme.h"
+#include "platform/decimal_text.h"
+#include "platform/money_text.h"
+
+namespace {
+
+const QColor kRed(0xf4, 0x43, 0x36);
+const QColor kGreen(0x4c, 0xaf, 0x50);
+const QString kGrey400 = QStringLiteral("#bdbdbd");
+const QString kGrey200 = QStringLiteral("#eeeeee");
+
+std::optional<double> readAmount(const std::optional<QString> &amount)
+{
+    if (!amount)
+        return std::nullopt;
+    return DecimalText::parse(amount->toStdString());
+}
+
+QLabel *lineLabel(QWidget *parent, const QString &objectName, const QString &text, int pixelSize,
+                  const QColor &color = {}, bool bold = false)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    label->setFont(font);
+    if (color.isValid())
+        label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
+    return label;
+}
+
+// A label at the left and its value at the right of one line.
+QHBoxLayout *figureLine(QLabel *label, QLabel *value)
+{
+    auto *line = new QHBoxLayout;
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(label);
+    line->addStretch(1);
+    line->addWidget(value);
+    return line;
+}
+
+QFrame *rule(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(kGrey400));
+    return line;
+}
+
+} // namespace
+
+PositionModal::PositionModal(QList<PositionCashier> position, QList<CheckCashier> check, QWidget *parent)
+    : ModalDialog(QStringLiteral("positionModal"), QStringLiteral("POSIÇÃO ATUAL DO CAIXA"), parent)
+    , m_positionCheck(std::move(position))
+    , m_cashierSale(std::move(check))
+    , m_controller(bindController<CashierController>(this, &PositionModal::refresh))
+{
+    if (auto *title = findChild<QLabel *>(QStringLiteral("positionModalTitle")))
+        title->setAlignment(Qt::AlignCenter);
+    if (!m_cashierSale.isEmpty()) {
+        m_cashierId = m_cashierSale.first().id;
+        m_startAmount = readAmount(m_cashierSale.first().startAmount);
+    }
+    if (!m_positionCheck.isEmpty())
+        m_closing = readAmount(m_positionCheck.first().closing);
+
+    m_column = new QWidget(this);
+    m_column->setObjectName(QStringLiteral("positionFigures"));
+    auto *column = new QVBoxLayout(m_column);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(0);
+    buildFigures(column);
+    column->addStretch(1);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("positionScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidget(m_column);
+    body()->addWidget(m_scroll);
+
+    auto *entries = addButton(QStringLiteral("positionEntriesButton"), QStringLiteral("LANÇAMENTOS"),
+                              AppTheme::primary());
+    m_salesButton = addButton(QStringLiteral("positionSalesButton"), QStringLiteral("VENDAS"), AppTheme::primary());
+    auto *closing = addButton(QStringLiteral("positionCloseCashierButton"), QStringLiteral("FECHAR CAIXA"), kGreen);
+    auto *close = addButton(QStringLiteral("positionCloseButton"), QStringLiteral("FECHAR"), AppTheme::disabled());
+    entries->setEnabled(m_cashierId.has_value());
+    closing->setEnabled(m_closing.has_value());
+    connect(entries, &QPushButton::clicked, this, &PositionModal::openEntries);
+    connect(m_salesButton, &QPushButton::clicked, this, &PositionModal::openSales);
+    connect(closing, &QPushButton::clicked, this, &PositionModal::openClosing);
+    connect(close, &QPushButton::clicked, this, &ModalDialog::closeDialog);
+    refresh();
+}
+
+PositionModal::~PositionModal() = default;
+
+QString PositionModal::amountText(const std::optional<QString> &amount)
+{
+    const std::optional<double> value = readAmount(amount);
+    return value ? QStringLiteral("R$") + MoneyText::brl(*value) : QStringLiteral("-");
+}
+
+void PositionModal::buildFigures(QBoxLayout *column)
+{
+    const PositionCashier position = m_positionCheck.value(0);
+    const bool known = !m_positionCheck.isEmpty();
+
+    column->addSpacing(10);
+    column->addWidget(rule(m_column));
+    column->addWidget(buildStartAmountLine());
+    addSeparatorGroup(column);
+
+    for (qsizetype i = 0; known && i < position.payments.size(); ++i) {
+        const PositionPayment &payment = position.payments.at(i);
+        const QString index = QString::number(i);
+        column->addLayout(figureLine(
+            lineLabel(m_column, QStringLiteral("positionPaymentName") + index, payment.name.value_or(QString()), 20),
+            lineLabel(m_column, QStringLiteral("positionPaymentValue") + index, amountText(payment.total), 20)));
+        addSeparatorGroup(column);
+    }
+
+    struct Figure {
+        const char *name;
+        QString label;
+        std::optional<QString> amount;
+        QColor color;
+    };
+    const std::optional<QString> none;
+    const Figure figures[] = {
+        {"Outgoing", QStringLiteral("Despesas:"), known ? position.outgoing : none, kRed},
+        {"Pickup", QStringLiteral("Sangrias:"), known ? std::optional(position.pickup) : none, kRed},
+        {"Complement", QStringLiteral("Complementos:"), known ? position.complement : none, kGreen},
+        {"Total", QStringLiteral("Total de Vendas:"), known ? std::optional(position.total) : none, QColor()},
+    };
+    for (const Figure &figure : figures) {
+        const QString name = QLatin1String(figure.name);
+        column->addLayout(
+            figureLine(lineLabel(m_column, QStringLiteral("position%1Label").arg(name), figure.label, 20, figure.color),
+                       lineLabel(m_column, QStringLiteral("position%1Value").arg(name), amountText(figure.amount), 20,
+                                 figure.color)));
+        addSeparatorGroup(column);
+    }
+    column->addLayout(figureLine(
+        lineLabel(m_column, QStringLiteral("positionClosingLabel"), QStringLiteral("Valor de Fechamento:"), 25, {},
+                  true),
+        lineLabel(m_column, QStringLiteral("positionClosingValue"),
+                  amountText(known ? std::optional(position.closing) : none), 20)));
+}
+
+QPushButton *PositionModal::buildStartAmountLine()
+{
+    auto *line = new QPushButton(m_column);
+    line->setObjectName(QStringLiteral("positionStartAmountButton"));
+    line->setAccessibleName(QStringLiteral("Valor de abertura:"));
+    line->setCursor(Qt::PointingHandCursor);
+    line->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; }").arg(kGrey200));
+    auto *layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 4, 0, 4);
+    layout->addWidget(lineLabel(line, QStringLiteral("positionStartAmountLabel"), QStringLiteral("Valor de abertura:"),
+                                25));
+    layout->addStretch(1);
+    layout->addWidget(lineLabel(line, QStringLiteral("positionStartAmountValue"),
+                                amountText(m_cashierSale.isEmpty() ? std::nullopt : m_cashierSale.first().startAmount),
+                                25));
+    layout->addWidget(lineLabel(line, QStringLiteral("positionStartAmountEditIcon"), QStringLiteral("\u270E"), 25));
+    line->setMinimumHeight(layout->sizeHint().height());
+    // Only an amount that can be read, of a register that is known, can be changed.
+    line->setEnabled(m_startAmount.has_value() && m_cashierId.has_value());
+    connect(line, &QPushButton::clicked, this, &PositionModal::openStartAmount);
+    return line;
+}
+
+void PositionModal::addSeparatorGroup(QBoxLayout *column)
+{
+    column->addSpacing(10);
+    column->addWidget(rule(m_column));
+    column->addSpacing(10);
+}
+
+void PositionModal::showEvent(QShowEvent *event)
+{
+    ModalDialog::showEvent(event);
+    // One column 0.4 times the window's width, as high as the window allows.
+    const QWidget *host = window();
+    m_column->setFixedWidth(int(host->width() * 0.4));
+    m_scroll->setFixedWidth(m_column->width());
+    m_scroll->setMinimumHeight(std::min(m_column->sizeHint().height(), int(host->height() * 0.6)));
+}
+
+void PositionModal::openStartAmount()
+{
+    if (!m_startAmount || !m_cashierId || !isOnScreen(this))
+        return;
+    navigatorOf(this)->showDialog(Routes::startAmountDialog(*m_startAmount, *m_cashierId));
+}
+
+void PositionModal::openEntries()
+{
+    if (!m_cashierId || !isOnScreen(this))
+        return;
+    navigatorOf(this)->showDialog(Routes::entryPage(*m_cashierId));
+}
+
+void PositionModal::openSales()
+{
+    if (!m_cashierId || m_controller->isLoading())
+        return;
+    runAction(m_controller, this, QStringLiteral("Sales of the register"),
+              [cashierId = *m_cashierId](std::shared_ptr<CashierController> controller,
+                                         QPointer<PositionModal> dialog) -> QCoro::Task<> {
+                  const std::optional<QList<Sale>> sales = co_await controller->salesOfCashier(cashierId);
+                  if (sales && isOnScreen(dialog))
+                      navigatorOf(dialog)->showDialog(Routes::salesCashier(*sales));
+              });
+}
+
+void PositionModal::openClosing()
+{
+    if (!m_closing || !isOnScreen(this))
+        return;
+    navigatorOf(this)->showDialog(Routes::closeCashierDialog(*m_closing));
+}
+
+void PositionModal::refresh()
+{
+    m_salesButton->setEnabled(m_cashierId.has_value() && !m_controller->isLoading());
+}

@@ -1,0 +1,49 @@
+#include "app/views/cashier/sangria_modal.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/controllers/controller_binding.h"
+#include "app/controllers/entry_controller.h"
+#include "app/routes/navigator.h"
+#include "app/routes/navigator_of.h"
+#include "app/widgets/app_theme.h"
+#include "app/widgets/custom_number_text_input_formatter.h"
+
+SangriaModal::SangriaModal(std::optional<qint64> categoryId, QString operation, const QString &title,
+                           QWidget *parent)
+    : ModalDialog(QStringLiteral("sangriaModal"), QStringLiteral("Realizar ") + title, parent)
+    , m_categoryId(categoryId)
+    , m_operation(std::move(operation))
+    , m_controller(bindController<EntriesController>(this))
+{
+    setMinimumWidth(360);
+    addLabel(QStringLiteral("sangriaAmountLabel"), QStringLiteral("Valor em dinheiro"));
+    m_amount = addField(QStringLiteral("sangriaAmountField"), QStringLiteral("Valor em dinheiro"));
+    m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    new CustomNumberTextInputFormatter(m_amount, 2);
+    connect(m_amount, &QLineEdit::returnPressed, this, &SangriaModal::realize);
+
+    auto *realizeButton =
+        addButton(QStringLiteral("sangriaRealizeButton"), QStringLiteral("Realizar"), AppTheme::primary());
+    auto *close = addButton(QStringLiteral("sangriaCloseButton"), QStringLiteral("Fechar"), AppTheme::disabled());
+    connect(realizeButton, &QPushButton::clicked, this, &SangriaModal::realize);
+    connect(close, &QPushButton::clicked, this, &ModalDialog::closeDialog);
+    setFocusProxy(m_amount);
+    m_amount->setFocus();
+}
+
+SangriaModal::~SangriaModal() = default;
+
+void SangriaModal::realize()
+{
+    const std::optional<double> amount = CustomNumberTextInputFormatter::readValue(m_amount->text());
+    if (!amount)
+        return;
+    m_controller->create(m_categoryId, QString(), *amount, m_operation);
+    Navigator *navigator = navigatorOf(this);
+    if (!navigator)
+        navigator = Navigator::instance();
+    if (navigator)
+        navigator->popUntilFirst();
+}

@@ -1,0 +1,350 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/models/check_cashier.h"
+#include "app/models/position_cashier.h"
+#include "app/routes/app_routes.h"
+#include "app/views/cashier/close_cashier.h"
+#include "app/views/cashier/edit_modal.h"
+#include "app/views/cashier/entry_modal.h"
+#include "app/views/cashier/position_cashier.h"
+#include "app/views/home_page.h"
+#include "app/widgets/result_dialog.h"
+#include "app/widgets/success_card.h"
+#include "shell/shell_fixture.h"
+
+namespace {
+
+constexpr qint64 kRegister = 7;
+const QString kCashiers = QStringLiteral("/private/v1/cashiers");
+const QString kCheck = QStringLiteral("/private/v1/cashiers/check_cashier");
+const QString kSales = QStringLiteral("/private/v1/cashiers/7/sales");
+
+Json positionMap()
+{
+    return Json::parse(R"({
+        "id": 7, "opened_by": {"name": "Ana Souza"}, "start_amount": "999.00",
+        "outgoing": "10.00", "pickup": "50.00", "complement": "20.00", "total": "120.50",
+        "closing": "1500.5", "end_amount": "1500.50", "deposit": "0.0", "note": "",
+        "payments": [{"id": 1, "name": "Dinheiro", "total": "80.00"},
+                     {"id": 4, "name": "PIX", "total": "1234.5"}]})");
+}
+
+CheckCashier check(const char *startAmount)
+{
+    CheckCashier record;
+    record.id = kRegister;
+    if (startAmount)
+        record.startAmount = QString::fromLatin1(startAmount);
+    return record;
+}
+
+Json withChanges(Json map, const Json &changes)
+{
+    for (const auto &[key, value] : changes.items()) {
+        if (value.is_string() && value == "<absent>")
+            map.erase(key);
+        else
+            map[key] = value;
+    }
+    return map;
+}
+
+} // namespace
+
+class TestRegisterPosition : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void showsTheServersFigures_data();
+    void showsTheServersFigures();
+    void unreadableFiguresOfferNoAction();
+    void startAmountLineOpensItsDialog();
+    void entriesButtonOpensTheEntries();
+    void salesButtonOpensTheRegistersSales_data();
+    void salesButtonOpensTheRegistersSales();
+    void closeButtonCloses();
+
+    void closingSendsTheDepositAndThePositionsFigure_data();
+    void closingSendsTheDepositAndThePositionsFigure();
+    void refusedClosingLeavesTheRegisterOpen_data();
+    void refusedClosingLeavesTheRegisterOpen();
+    void closingWaitsForTheRegisterCheck();
+
+private:
+    PositionModal *showPosition(const Json &position, CheckCashier check);
+    QString textOf(const QString &objectName) const;
+    void click(const QString &objectName) const;
+
+    std::unique_ptr<ShellFixture> m_fixture;
+};
+
+void TestRegisterPosition::init()
+{
+    m_fixture = std::make_unique<ShellFixture>();
+    m_fixture->open();
+    ShellFixture::write("authToken", "token-1");
+    ShellFixture::write("cashierID", kRegister);
+}
+
+void TestRegisterPosition::cleanup()
+{
+    m_fixture.reset();
+}
+
+PositionModal *TestRegisterPosition::showPosition(const Json &position, CheckCashier checkRecord)
+{
+    QWidget *dialog = Routes::positionModal({PositionCashier::fromJson(position)}, {checkRecord});
+    m_fixture->navigator().showDialog(dialog);
+    return qobject_cast<PositionModal *>(dialog);
+}
+
+QString TestRegisterPosition::textOf(const QString &objectName) const
+{
+    auto *label = m_fixture->find<QLabel>(objectName);
+    return label ? label->text() : QStringLiteral("<none>");
+}
+
+void TestRegisterPosition::click(const QString &objectName) const
+{
+    auto *button = m_fixture->find<QPushButton>(objectName);
+    QVERIFY2(button, qPrintable(objectName));
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void TestRegisterPosition::showsTheServersFigures_data()
+{
+    QTest::addColumn<QString>("changes");
+    QTest::addColumn<QString>("checkStart");
+    QTest::addColumn<QStringList>("expected"); // objectName=text pairs
+    QTest::newRow("every figure") << "{}" << "100.00"
+                                  << QStringList{"positionStartAmountValue=R$100,00",
+                                                 "positionPaymentName0=Dinheiro",
+                                                 "positionPaymentValue0=R$80,00",
+                                                 "positionPaymentName1=PIX",
+                                                 "positionPaymentValue1=R$1.234,50",
+                                                 "positionPaymentName2=<none>",
+                                                 "positionOutgoingLabel=Despesas:",
+                                                 "positionOutgoingValue=R$10,00",
+                                                 "positionPickupLabel=Sangrias:",
+                                                 "positionPickupValue=R$50,00",
+                                                 "positionComplementLabel=Complementos:",
+                                                 "positionComplementValue=R$20,00",
+                                                 "positionTotalLabel=Total de Vendas:",
+                                                 "positionTotalValue=R$120,50",
+                                                 "positionClosingLabel=Valor de Fechamento:",
+                                                 "positionClosingValue=R$1.500,50"};
+    QTest::newRow("no payments") << R"({"payments": []})" << "0"
+                                 << QStringList{"positionStartAmountValue=R$0,00", "positionPaymentName0=<none>",
+                                                "positionOutgoingValue=R$10,00"};
+    QTest::newRow("missing and unreadable amounts")
+        << R"({"outgoing": "<absent>", "complement": null, "total": null, "pickup": "abc",
+               "payments": [{"name": "Dinheiro", "total": null}]})"
+        << ""
+        << QStringList{"positionStartAmountValue=-", "positionOutgoingValue=-", "positionComplementValue=-",
+                       "positionTotalValue=-",       "positionPickupValue=-",   "positionPaymentValue0=-",
+                       "positionClosingValue=R$1.500,50"};
+}
+
+void TestRegisterPosition::showsTheServersFigures()
+{
+    QFETCH(QString, changes);
+    QFETCH(QString, checkStart);
+    QFETCH(QStringList, expected);
+    const QByteArray start = checkStart.toLatin1();
+    PositionModal *dialog = showPosition(withChanges(positionMap(), Json::parse(changes.toStdString())),
+                                         check(start.isEmpty() ? nullptr : start.constData()));
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("POSIÇÃO ATUAL DO CAIXA"));
+    QCOMPARE(dialog->accessibleName(), QStringLiteral("POSIÇÃO ATUAL DO CAIXA"));
+    for (const QString &pair : expected) {
+        const QString name = pair.section(u'=', 0, 0);
+        QCOMPARE(textOf(name), pair.section(u'=', 1));
+    }
+    // Money out in red, money in in green.
+    QVERIFY(m_fixture->find<QLabel>(QStringLiteral("positionPickupValue"))->styleSheet().contains("#f44336"));
+    QVERIFY(m_fixture->find<QLabel>(QStringLiteral("positionComplementLabel"))->styleSheet().contains("#4caf50"));
+}
+
+void TestRegisterPosition::unreadableFiguresOfferNoAction()
+{
+    showPosition(withChanges(positionMap(), {{"closing", "n/a"}}), check("1O0"));
+    QCOMPARE(textOf(QStringLiteral("positionClosingValue")), QStringLiteral("-"));
+    QVERIFY(!m_fixture->find<QPushButton>(QStringLiteral("positionCloseCashierButton"))->isEnabled());
+    QVERIFY(!m_fixture->find<QPushButton>(QStringLiteral("positionStartAmountButton"))->isEnabled());
+    const int routes = m_fixture->navigator().count();
+    click(QStringLiteral("positionStartAmountButton"));
+    click(QStringLiteral("positionCloseCashierButton"));
+    QCOMPARE(m_fixture->navigator().count(), routes);
+}
+
+void TestRegisterPosition::startAmountLineOpensItsDialog()
+{
+    m_fixture->server.onJson(QStringLiteral("PUT"), QStringLiteral("/private/v1/cashiers/7"), 200,
+                             Json{{"content", {{"id", 7}}}});
+    PositionModal *position = showPosition(positionMap(), check("100.00"));
+    // Anywhere on the line, the label included.
+    QTest::mouseClick(m_fixture->find<QLabel>(QStringLiteral("positionStartAmountLabel")), Qt::LeftButton);
+    EditModal *edit = m_fixture->top<EditModal>();
+    QVERIFY(edit);
+    QCOMPARE(edit->amountField()->text(), QStringLiteral("100,0"));
+    QTest::mouseClick(edit->findChild<QPushButton *>(QStringLiteral("editModalConfirmButton")), Qt::LeftButton);
+    QTRY_COMPARE(m_fixture->server.requestsTo(QStringLiteral("PUT"), QStringLiteral("/private/v1/cashiers/7")).size(),
+                 1);
+    QVERIFY(m_fixture->navigator().indexOf(position) >= 0); // stays under the card with its old figures
+}
+
+void TestRegisterPosition::entriesButtonOpensTheEntries()
+{
+    m_fixture->server.onJson(QStringLiteral("GET"), QStringLiteral("/private/v1/cashiers/7/entries"), 200,
+                             Json{{"content", Json::array()}});
+    PositionModal *position = showPosition(positionMap(), check("100.00"));
+    click(QStringLiteral("positionEntriesButton"));
+    QVERIFY(m_fixture->top<EntryPage>());
+    QVERIFY(m_fixture->navigator().indexOf(position) >= 0);
+    QTRY_COMPARE(
+        m_fixture->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/private/v1/cashiers/7/entries")).size(), 1);
+}
+
+void TestRegisterPosition::salesButtonOpensTheRegistersSales_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("answered") << 200 << true;
+    QTest::newRow("refused: nothing opens") << 500 << false;
+}
+
+void TestRegisterPosition::salesButtonOpensTheRegistersSales()
+{
+    QFETCH(int, status);
+    QFETCH(bool, opens);
+    FakeBackOffice::Reply reply;
+    reply.status = status;
+    reply.delayMs = 200;
+    reply.body = R"({"content": [{"id": 31, "cashier": {"id": 7}, "status": "DONE", "total": "59.9"}]})";
+    m_fixture->server.on(QStringLiteral("GET"), kSales, reply);
+    PositionModal *position = showPosition(positionMap(), check("100.00"));
+    auto *sales = m_fixture->find<QPushButton>(QStringLiteral("positionSalesButton"));
+    QTest::mouseClick(sales, Qt::LeftButton);
+    // A second tap while the first is on its way asks nothing more.
+    QTest::mouseClick(sales, Qt::LeftButton);
+    QTRY_COMPARE(m_fixture->server.requestsTo(QStringLiteral("GET"), kSales).size(), 1);
+    QTRY_VERIFY(sales->isEnabled());
+    QTest::qWait(50);
+    QCOMPARE(m_fixture->server.requestsTo(QStringLiteral("GET"), kSales).size(), 1);
+    QCOMPARE(m_fixture->top<PositionModal>() == nullptr, opens);
+    QVERIFY(m_fixture->navigator().indexOf(position) >= 0);
+}
+
+void TestRegisterPosition::closeButtonCloses()
+{
+    QPointer<PositionModal> position = showPosition(positionMap(), check("100.00"));
+    click(QStringLiteral("positionCloseButton"));
+    QVERIFY(!position || m_fixture->navigator().indexOf(position) == -1);
+    QVERIFY(m_fixture->server.requests().isEmpty());
+}
+
+void TestRegisterPosition::closingSendsTheDepositAndThePositionsFigure_data()
+{
+    QTest::addColumn<QString>("closing");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("endAmount");
+    QTest::addColumn<QString>("deposit");
+    QTest::newRow("empty deposit") << "980.5" << "" << "" << "980.5" << "0.0";
+    QTest::newRow("15000 typed") << "980.5" << "15000" << "150,00" << "980.5" << "150.0";
+    QTest::newRow("5 typed") << "980.5" << "5" << "5" << "980.5" << "5.0";
+    QTest::newRow("letters are dropped") << "1500.5" << "1a2,3" << "1,23" << "1500.5" << "1.23";
+}
+
+void TestRegisterPosition::closingSendsTheDepositAndThePositionsFigure()
+{
+    QFETCH(QString, closing);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, endAmount);
+    QFETCH(QString, deposit);
+    m_fixture->server.onJson(QStringLiteral("GET"), kCheck, 200, Json{{"content", {{"id", 7}}}});
+    m_fixture->server.onJson(QStringLiteral("DELETE"), kCashiers, 200, Json{{"content", true}});
+    showPosition(withChanges(positionMap(), {{"closing", closing.toStdString()}}), check("100.00"));
+    click(QStringLiteral("positionCloseCashierButton"));
+    QPointer<FecharCaixaModal> dialog = m_fixture->top<FecharCaixaModal>();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("FECHAR CAIXA"));
+    QTRY_VERIFY(dialog->hasCheck());
+    QTRY_COMPARE(QApplication::focusWidget(), dialog->depositField());
+    QTest::keyClicks(m_fixture->find<QWidget>(QStringLiteral("fecharCaixaNotesField")), QStringLiteral("Sobrou troco"));
+    QTest::keyClicks(dialog->depositField(), typed);
+    QCOMPARE(dialog->depositField()->text(), shown);
+    click(QStringLiteral("fecharCaixaConfirmButton"));
+    QVERIFY(!dialog || m_fixture->navigator().indexOf(dialog) == -1);
+
+    QTRY_VERIFY(m_fixture->top<SuccessCard>());
+    QCOMPARE(m_fixture->top<SuccessCard>()->text(), QStringLiteral("Caixa fechado com sucesso!"));
+    const auto requests = m_fixture->server.requestsTo(QStringLiteral("DELETE"), kCashiers);
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests.first().query, QStringLiteral("end_amount=%1&deposit=%2").arg(endAmount, deposit));
+    QVERIFY(requests.first().body.isEmpty()); // the notes stay on the screen
+    QCOMPARE(ShellFixture::text("cashierID"), QStringLiteral("-1"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->top<HomePage>(), 5000);
+    QCOMPARE(m_fixture->navigator().count(), 1);
+    QCOMPARE(m_fixture->top<HomePage>()->sectionIndex(), 1);
+}
+
+void TestRegisterPosition::refusedClosingLeavesTheRegisterOpen_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("noAnswer");
+    QTest::newRow("refused") << 422 << false;
+    QTest::newRow("no connection") << 0 << true;
+}
+
+void TestRegisterPosition::refusedClosingLeavesTheRegisterOpen()
+{
+    QFETCH(int, status);
+    QFETCH(bool, noAnswer);
+    m_fixture->server.onJson(QStringLiteral("GET"), kCheck, 200, Json{{"content", {{"id", 7}}}});
+    FakeBackOffice::Reply reply;
+    reply.status = status;
+    reply.body = R"({"messages": "caixa com vendas pendentes"})";
+    reply.closeWithoutAnswer = noAnswer;
+    m_fixture->server.on(QStringLiteral("DELETE"), kCashiers, reply);
+    PositionModal *position = showPosition(positionMap(), check("100.00"));
+    click(QStringLiteral("positionCloseCashierButton"));
+    QTRY_VERIFY(m_fixture->top<FecharCaixaModal>()->hasCheck());
+    click(QStringLiteral("fecharCaixaConfirmButton"));
+    QTRY_VERIFY(m_fixture->top<ResultDialog>());
+    QCOMPARE(m_fixture->top<ResultDialog>()->title(), QStringLiteral("Erro"));
+    QCOMPARE(m_fixture->top<ResultDialog>()->text(), QStringLiteral("Não foi possivel fechar o caixa! Tente novamente!"));
+    QCOMPARE(ShellFixture::text("cashierID"), QStringLiteral("7"));
+    QTest::mouseClick(m_fixture->top<ResultDialog>()->button(), Qt::LeftButton);
+    QCOMPARE(m_fixture->top<PositionModal>(), position);
+}
+
+void TestRegisterPosition::closingWaitsForTheRegisterCheck()
+{
+    FakeBackOffice::Reply never;
+    never.neverAnswer = true;
+    m_fixture->server.on(QStringLiteral("GET"), kCheck, never);
+    showPosition(positionMap(), check("100.00"));
+    click(QStringLiteral("positionCloseCashierButton"));
+    FecharCaixaModal *dialog = m_fixture->top<FecharCaixaModal>();
+    QTRY_COMPARE(m_fixture->server.requestsTo(QStringLiteral("GET"), kCheck).size(), 1);
+    click(QStringLiteral("fecharCaixaConfirmButton"));
+    QTest::qWait(100);
+    QCOMPARE(m_fixture->top<FecharCaixaModal>(), dialog);
+    QVERIFY(m_fixture->server.requestsTo(QStringLiteral("DELETE"), kCashiers).isEmpty());
+    click(QStringLiteral("fecharCaixaCloseButton"));
+    QVERIFY(!m_fixture->top<FecharCaixaModal>());
+    QCOMPARE(ShellFixture::text("cashierID"), QStringLiteral("7"));
+}
+
+QTEST_MAIN(TestRegisterPosition)
+#include "tst_register_position.moc"
