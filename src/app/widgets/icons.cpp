@@ -93,6 +93,17 @@ void drawGlyph(QPainter &p, Icons::Glyph glyph, const QColor &color)
         p.drawPolyline(QPolygonF({QPointF(3, 17), QPointF(8, 12), QPointF(12, 16), QPointF(15, 13), QPointF(21, 19)}));
         p.drawPolyline(QPolygonF({QPointF(10, 3), QPointF(12, 7), QPointF(14, 3)}));
         break;
+    case Icons::Glyph::Search:
+        p.drawEllipse(QPointF(10, 10), 6, 6);
+        p.drawLine(QPointF(14.5, 14.5), QPointF(20, 20));
+        break;
+    case Icons::Glyph::OutgoingMail:
+        // An envelope with an arrow leaving it.
+        p.drawRect(QRectF(2, 6, 14, 11));
+        p.drawPolyline(QPolygonF({QPointF(2, 6), QPointF(9, 12), QPointF(16, 6)}));
+        p.drawLine(QPointF(15, 19), QPointF(22, 19));
+        p.drawPolyline(QPolygonF({QPointF(19, 16), QPointF(22, 19), QPointF(19, 22)}));
+        break;
     }
 }
 

@@ -26,6 +26,8 @@ public:
         ArrowBack,
         ExpandMore,
         BrokenImage,
+        Search,
+        OutgoingMail,
     };
 
     static QPixmap pixmap(Glyph glyph, const QColor &color, int size = 24);
