@@ -17,7 +17,7 @@
 
 namespace {
 
-enum Column { Data, Hour, Status, Customer, Salesman, Discount, Total, Actions };
+enum Column { DataColumn, HourColumn, StatusColumn, CustomerColumn, SalesmanColumn, DiscountColumn, TotalColumn, ActionsColumn };
 
 Json saleMap(qint64 id, const char *status)
 {
@@ -66,10 +66,14 @@ private:
         return dialog->model()->index(row, column).data().toString();
     }
     QString badge(SalesCashier *dialog, int row) const;
+    // The action button the table shows in row.
     QPushButton *action(SalesCashier *dialog, const char *kind, int row) const
     {
-        return dialog->findChild<QPushButton *>(QStringLiteral("salesCashier") + QLatin1String(kind)
-                                                + QStringLiteral("Button") + QString::number(row));
+        QWidget *cellWidget = dialog->table()->indexWidget(dialog->model()->index(row, ActionsColumn));
+        if (!cellWidget)
+            return nullptr;
+        return cellWidget->findChild<QPushButton *>(QStringLiteral("salesCashier") + QLatin1String(kind)
+                                                    + QStringLiteral("Button") + QString::number(row));
     }
     EmailSendModal *showEmail() { return m_fixture->show<EmailSendModal>(Routes::emailSendModal(77)); }
 
@@ -98,7 +102,7 @@ SalesCashier *TestRegisterSales::showList(const QList<Json> &maps)
 
 QString TestRegisterSales::badge(SalesCashier *dialog, int row) const
 {
-    QWidget *cellWidget = dialog->table()->indexWidget(dialog->model()->index(row, Status));
+    QWidget *cellWidget = dialog->table()->indexWidget(dialog->model()->index(row, StatusColumn));
     auto *label = cellWidget ? cellWidget->findChild<QLabel *>(QStringLiteral("statusBadge")) : nullptr;
     return label ? label->text() : QString();
 }
@@ -118,12 +122,12 @@ void TestRegisterSales::listsTheSalesNewestFirst()
     for (const Sale &sale : dialog->model()->records())
         ids << *sale.id;
     QCOMPARE(ids, (QList<qint64>{3, 2, 1}));
-    QCOMPARE(cell(dialog, 0, Data), QStringLiteral("05/03"));
-    QCOMPARE(cell(dialog, 0, Hour), QStringLiteral("09:41"));
-    QCOMPARE(cell(dialog, 0, Customer), QStringLiteral("Maria Lima"));
-    QCOMPARE(cell(dialog, 0, Salesman), QStringLiteral("Ana Souza"));
-    QCOMPARE(cell(dialog, 0, Discount), QStringLiteral("R$0.0"));
-    QCOMPARE(cell(dialog, 0, Total), QStringLiteral("R$59.9"));
+    QCOMPARE(cell(dialog, 0, DataColumn), QStringLiteral("05/03"));
+    QCOMPARE(cell(dialog, 0, HourColumn), QStringLiteral("09:41"));
+    QCOMPARE(cell(dialog, 0, CustomerColumn), QStringLiteral("Maria Lima"));
+    QCOMPARE(cell(dialog, 0, SalesmanColumn), QStringLiteral("Ana Souza"));
+    QCOMPARE(cell(dialog, 0, DiscountColumn), QStringLiteral("R$0.0"));
+    QCOMPARE(cell(dialog, 0, TotalColumn), QStringLiteral("R$59.9"));
 
     QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("salesCashierCloseButton")), Qt::LeftButton);
     QCOMPARE(m_fixture->navigator->count(), 1);
@@ -166,11 +170,11 @@ void TestRegisterSales::missingValuesShowNoMadeUpText()
     QList<Sale> sales{Sale::fromJson(map)};
     sales[0].total = std::nan("");
     auto *dialog = m_fixture->show<SalesCashier>(Routes::salesCashier(sales));
-    QCOMPARE(cell(dialog, 0, Data), QString());
-    QCOMPARE(cell(dialog, 0, Hour), QString());
-    QCOMPARE(cell(dialog, 0, Customer), QStringLiteral("VENDA BALCÃO"));
-    QCOMPARE(cell(dialog, 0, Salesman), QString());
-    QCOMPARE(cell(dialog, 0, Total), QStringLiteral("-"));
+    QCOMPARE(cell(dialog, 0, DataColumn), QString());
+    QCOMPARE(cell(dialog, 0, HourColumn), QString());
+    QCOMPARE(cell(dialog, 0, CustomerColumn), QStringLiteral("VENDA BALCÃO"));
+    QCOMPARE(cell(dialog, 0, SalesmanColumn), QString());
+    QCOMPARE(cell(dialog, 0, TotalColumn), QStringLiteral("-"));
 }
 
 void TestRegisterSales::opensDetailsAndEmailOverTheList()
