@@ -7,8 +7,6 @@
 
 #include "app/models/sale.h"
 
-class QGridLayout;
-class QLabel;
 class QPushButton;
 class QTableWidget;
 class QVBoxLayout;
