@@ -7,6 +7,7 @@ set(PDV_SAT_LIB_DIR_PRODUCTION "SAT" CACHE STRING "Folder under the working dire
 set(PDV_SAT_LIB_DIR_TEST "SAT_TESTE" CACHE STRING "Folder under the working directory with the test-environment SAT library")
 set(PDV_DEFAULT_PRODUCT_IMAGE "" CACHE STRING "Image address for items without a photo")
 set(PDV_CEP_BASE_URL "https://viacep.com.br" CACHE STRING "Postal-code lookup base address")
+set(PDV_EMAIL_COMPLETIONS "@gmail.com;@hotmail.com;@outlook.com" CACHE STRING "The three completion texts offered under the NF-e e-mail field, in order")
 set(PDV_ESCPOS_CODE_TABLE "16" CACHE STRING "ESC/POS code table selected at the start of every job")
 set(PDV_SAT_CALL_STDCALL OFF CACHE BOOL "SAT vendor library uses __stdcall (32-bit Windows)")
 # Fixed SAT identities

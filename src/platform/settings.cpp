@@ -23,6 +23,7 @@ void Settings::reset()
     satLibDirTest = QStringLiteral(PDV_SAT_LIB_DIR_TEST);
     defaultProductImage = QStringLiteral(PDV_DEFAULT_PRODUCT_IMAGE);
     cepBaseUrl = QStringLiteral(PDV_CEP_BASE_URL);
+    emailCompletions = QStringLiteral(PDV_EMAIL_COMPLETIONS).split(QLatin1Char(';'), Qt::SkipEmptyParts);
     escposCodeTable = PDV_ESCPOS_CODE_TABLE;
     satSoftwareHouseCnpj = QStringLiteral(PDV_SAT_SOFTWARE_HOUSE_CNPJ);
     satTestSoftwareHouseCnpj = QStringLiteral(PDV_SAT_TEST_SOFTWARE_HOUSE_CNPJ);

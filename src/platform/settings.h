@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The build settings, readable at run time. Tests may change the values of
 // the one instance (and restore them with reset()).
@@ -15,6 +16,8 @@ public:
     QString satLibDirTest;
     QString defaultProductImage;
     QString cepBaseUrl;
+    // The e-mail completion texts ("@" and a mail domain), in the order shown.
+    QStringList emailCompletions;
     int escposCodeTable = 16;
     QString satSoftwareHouseCnpj;
     QString satTestSoftwareHouseCnpj;

@@ -1,24 +1,29 @@
 #include "app/routes/app_routes.h"
 
+
 #include "app/views/cashier/close_cashier.h"
 #include "app/views/cashier/cost_modal.h"
 #include "app/views/cashier/edit_modal.h"
 #include "app/views/cashier/entry_modal.h"
 #include "app/views/cashier/open_cashier.h"
 #include "app/views/cashier/position_cashier.h"
+#include "app/views/cashier/sales_cashier.h"
 #include "app/views/cashier/sangria_modal.h"
 #include "app/views/company_selection_dialog.h"
 #include "app/views/forget_password_page.h"
 #include "app/views/home_page.h"
 #include "app/views/login_page.h"
 #include "app/views/sales/barcode_error_dialog.h"
+#include "app/views/sales/cancel_sale_dialog.h"
 #include "app/views/sales/cod_modal.h"
 #include "app/views/sales/combo_detail_modal.h"
 #include "app/views/sales/credit_dialog.h"
 #include "app/views/sales/discount_dialog.h"
+#include "app/views/sales/email_send_modal.h"
 #include "app/views/sales/kg_modal.h"
 #include "app/views/sales/modal_products.h"
 #include "app/views/sales/modal_professional.h"
+#include "app/views/sales/sales_info.h"
 #include "app/views/sales/sales_modal.h"
 #include "app/views/sales/sales_page.h"
 #include "app/views/section_placeholder.h"
@@ -156,19 +161,24 @@ QWidget *closeCashierDialog(double amount)
     return new FecharCaixaModal(amount);
 }
 
-QWidget *salesCashier(QList<Sale>)
+QWidget *salesCashier(QList<Sale> sales)
 {
-    return new SectionPlaceholder(QStringLiteral("Vendas do caixa"));
+    return new SalesCashier(std::move(sales));
 }
 
-QWidget *salesInfo(Sale)
+QWidget *salesInfo(Sale sale)
 {
-    return new SectionPlaceholder(QStringLiteral("Venda"));
+    return new SalesInfo({std::move(sale)});
 }
 
-QWidget *emailSendModal(qint64)
+QWidget *emailSendModal(qint64 saleId)
 {
-    return new SectionPlaceholder(QStringLiteral("E-mail"));
+    return new EmailSendModal(saleId);
+}
+
+QWidget *cancelSaleDialog(std::function<void(QString)> onConfirm)
+{
+    return new CancelSaleDialog(std::move(onConfirm));
 }
 
 QWidget *modalProfessional(OnProfessional onSelect)

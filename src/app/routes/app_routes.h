@@ -82,5 +82,7 @@ QWidget *closeCashierDialog(double amount);
 QWidget *salesCashier(QList<Sale> sales);
 QWidget *salesInfo(Sale sale);
 QWidget *emailSendModal(qint64 saleId);
+// Asks for a cancellation reason and hands it to onConfirm.
+QWidget *cancelSaleDialog(std::function<void(QString)> onConfirm);
 
 } // namespace Routes

@@ -21,6 +21,8 @@ QString AppStyle::sheet()
                "QPushButton[role=\"choice\"] { background: %1; color: white; border: none;"
                " border-radius: 4px; padding: 0 16px; font-size: 14px; }"
                "QPushButton[role=\"choice\"]:checked { background: %3; }"
+               "QPushButton[role=\"outlined\"] { background: transparent; border: 1px solid #bdbdbd;"
+               " border-radius: 4px; padding: 0 12px; font-size: 14px; font-weight: 500; }"
 
                "QPushButton[role=\"drawerItem\"] { text-align: left; border: none; padding-left: 16px;"
                " font-size: 15px; color: #212121; background: transparent; }"

@@ -121,6 +121,13 @@ void drawGlyph(QPainter &p, Icons::Glyph glyph, const QColor &color)
             p.drawLine(QPointF(8, y), QPointF(20, y));
         }
         break;
+    case Icons::Glyph::OutgoingMail:
+        // An envelope with an arrow leaving it.
+        p.drawRect(QRectF(2, 6, 14, 11));
+        p.drawPolyline(QPolygonF({QPointF(2, 6), QPointF(9, 12), QPointF(16, 6)}));
+        p.drawLine(QPointF(15, 19), QPointF(22, 19));
+        p.drawPolyline(QPolygonF({QPointF(19, 16), QPointF(22, 19), QPointF(19, 22)}));
+        break;
     }
 }
 

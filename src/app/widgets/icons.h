@@ -31,6 +31,7 @@ public:
         Help,
         Delete,
         List,
+        OutgoingMail,
     };
 
     static QPixmap pixmap(Glyph glyph, const QColor &color, int size = 24);

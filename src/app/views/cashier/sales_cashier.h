@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+
+#include <memory>
+
+#include "app/models/sale.h"
+#include "app/widgets/record_table_model.h"
+
+class QPushButton;
+class QTableView;
+class SalesController;
+
+// The sales of the open register, newest first, each with its state and its
+// actions: cancel with a reason, the details and, for a sale with a fiscal
+// document, sending it by e-mail. It shows the list it was given and never
+// asks the server again.
+class SalesCashier : public QDialog
+{
+    Q_OBJECT
+public:
+    // sales: in the server's order.
+    explicit SalesCashier(QList<Sale> sales, QWidget *parent = nullptr);
+    ~SalesCashier() override;
+
+    QTableView *table() const { return m_table; }
+    RecordTableModel<Sale> *model() const { return m_model; }
+    const QList<Sale> &sales() const { return m_sales; }
+
+private:
+    void rebuild();
+    QWidget *statusCell(const Sale &sale);
+    QWidget *actionsCell(int row, const Sale &sale);
+    QPushButton *actionButton(QWidget *parent, const QString &name, const QString &accessibleName,
+                              const QIcon &icon);
+    // The position in the given list of the sale shown in row.
+    int indexOfRow(int row) const { return int(m_sales.size()) - 1 - row; }
+    void askCancel(int index);
+    void cancel(int index, const QString &reason);
+    void showDetails(int index);
+    void sendEmail(int index);
+
+    QList<Sale> m_sales;
+    std::shared_ptr<SalesController> m_controller;
+    RecordTableModel<Sale> *m_model = nullptr;
+    QTableView *m_table = nullptr;
+};

@@ -1,0 +1,321 @@
+#include "app/views/sales/sales_info.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/controllers/controller_binding.h"
+#include "app/controllers/sales_controller.h"
+#include "app/routes/navigator.h"
+#include "app/routes/navigator_of.h"
+#include "app/widgets/app_theme.h"
+#include "app/widgets/sale_text.h"
+#include "app/widgets/status_badge.h"
+#include "platform/real_text.h"
+#include "services/session.h"
+
+namespace {
+
+constexpr int kRowHeight = 35;
+constexpr int kContentHeight = 500;
+const QString kCreditCard = QStringLiteral("Cartão de Crédito");
+
+QFont sized(QFont font, int pixels, bool bold = false)
+{
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+QTableWidgetItem *cell(const QString &text, bool numeric)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled);
+    item->setTextAlignment(numeric ? (Qt::AlignRight | Qt::AlignVCenter) : (Qt::AlignLeft | Qt::AlignVCenter));
+    return item;
+}
+
+QTableWidget *table(const QString &name, const QStringList &headers, QWidget *parent)
+{
+    auto *widget = new QTableWidget(0, int(headers.size()), parent);
+    widget->setObjectName(name);
+    widget->setAccessibleName(headers.first());
+    widget->setHorizontalHeaderLabels(headers);
+    widget->verticalHeader()->hide();
+    widget->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    widget->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    widget->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    widget->setSelectionMode(QAbstractItemView::NoSelection);
+    widget->setFocusPolicy(Qt::NoFocus);
+    widget->setShowGrid(false);
+    // The surrounding column scrolls; each table shows all its rows.
+    widget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    widget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return widget;
+}
+
+void fitRows(QTableWidget *widget)
+{
+    widget->setFixedHeight(widget->horizontalHeader()->sizeHint().height() + widget->rowCount() * kRowHeight
+                           + 2 * widget->frameWidth());
+}
+
+void appendRow(QTableWidget *widget, const QList<QTableWidgetItem *> &cells)
+{
+    const int row = widget->rowCount();
+    widget->insertRow(row);
+    for (int column = 0; column < cells.size(); ++column)
+        widget->setItem(row, column, cells.at(column));
+}
+
+void appendTotalRow(QTableWidget *widget, const QList<QTableWidgetItem *> &cells)
+{
+    const QFont large = sized(widget->font(), 20);
+    for (QTableWidgetItem *item : cells)
+        item->setFont(large);
+    cells.first()->setFont(sized(widget->font(), 20, true));
+    appendRow(widget, cells);
+}
+
+QString lineText(const SaleItem &item)
+{
+    const QString unit = item.measurementId.value_or(QString()).left(4);
+    return RealText::plain(item.quantity) + QLatin1Char(' ') + unit + QLatin1Char(' ')
+        + item.itemName.value_or(QString());
+}
+
+QString paymentText(const SalePayment &payment)
+{
+    const QString name = payment.paymentMethodName().value_or(QString());
+    if (name != kCreditCard)
+        return name;
+    return name + QStringLiteral("  ") + QString::number(payment.parcels) + QStringLiteral("x  NSU ") + payment.nsu;
+}
+
+} // namespace
+
+SalesInfo::SalesInfo(QList<Sale> saleList, QWidget *parent)
+    : QDialog(parent)
+    , m_saleList(std::move(saleList))
+    , m_controller(bindController<SalesController>(this))
+{
+    if (m_saleList.isEmpty())
+        m_saleList.append(Sale{});
+    const QString title = QStringLiteral("VENDA ") + (sale().id ? QString::number(*sale().id) : QString());
+    setObjectName(QStringLiteral("salesInfo"));
+    setWindowTitle(title);
+    setAccessibleName(title);
+
+    auto *content = new QWidget(this);
+    content->setObjectName(QStringLiteral("salesInfoContent"));
+    auto *columns = new QHBoxLayout(content);
+    columns->setContentsMargins(16, 16, 16, 16);
+    columns->setSpacing(16);
+    columns->addWidget(buildDetails(), 1);
+    columns->addWidget(buildTables(), 3);
+    content->setMaximumHeight(kContentHeight);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch();
+    addButtons(buttons);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 16);
+    layout->setSpacing(16);
+    layout->addWidget(buildTitle());
+    layout->addWidget(content, 1);
+    layout->addLayout(buttons);
+    resize(1000, 640);
+}
+
+SalesInfo::~SalesInfo() = default;
+
+QString SalesInfo::getCanceledByName() const
+{
+    const std::optional<QList<Professional>> professionals = Session::instance().professionals();
+    if (!professionals || !sale().canceledBy)
+        return QString();
+    for (const Professional &professional : *professionals) {
+        if (professional.id == sale().canceledBy)
+            return professional.name.value_or(QString());
+    }
+    return QString();
+}
+
+QWidget *SalesInfo::buildTitle()
+{
+    auto *row = new QWidget(this);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addStretch();
+    auto *title = new QLabel(windowTitle(), row);
+    title->setObjectName(QStringLiteral("salesInfoTitle"));
+    title->setFont(sized(title->font(), 25));
+    layout->addWidget(title);
+    if (StatusBadge *badge = StatusBadge::forSale(sale().status, QStringLiteral("REALIZADO"), row)) {
+        badge->setObjectName(QStringLiteral("salesInfoStatus"));
+        layout->addWidget(badge);
+    }
+    layout->addStretch();
+    return row;
+}
+
+QWidget *SalesInfo::buildDetails()
+{
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("salesInfoDetails"));
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addSpacing(16);
+    addDetail(column, QStringLiteral("Customer"), QStringLiteral("Cliente:"), SaleText::customer(sale()));
+    column->addSpacing(16);
+    if (sale().accessKey) {
+        addDetail(column, QStringLiteral("AccessKey"), QStringLiteral("Chave de acesso:"), *sale().accessKey);
+        column->addSpacing(16);
+    }
+    addDetail(column, QStringLiteral("Salesman"), QStringLiteral("Vendedor:"), SaleText::salesman(sale()));
+    column->addSpacing(16);
+    addDetail(column, QStringLiteral("CreatedAt"), QStringLiteral("Realizada em:"),
+              SaleText::dateTime(sale().createdAt));
+    column->addSpacing(16);
+    if (sale().status == QStringLiteral("CANCELED")) {
+        addDetail(column, QStringLiteral("CanceledBy"), QStringLiteral("Cancelado Por:"), getCanceledByName());
+        addDetail(column, QStringLiteral("CanceledAt"), QStringLiteral("Cancelada em:"),
+                  SaleText::dateTime(sale().canceledAt));
+        addDetail(column, QStringLiteral("Reason"), QStringLiteral("Motivo:"),
+                  sale().reasonForCancel.value_or(QString()));
+    }
+    column->addStretch();
+    return panel;
+}
+
+void SalesInfo::addDetail(QVBoxLayout *column, const QString &name, const QString &label, const QString &value)
+{
+    QWidget *panel = column->parentWidget();
+    auto *caption = new QLabel(label, panel);
+    caption->setObjectName(QStringLiteral("salesInfo") + name + QStringLiteral("Label"));
+    caption->setFont(sized(caption->font(), 16, true));
+    auto *text = new QLabel(value, panel);
+    text->setObjectName(QStringLiteral("salesInfo") + name);
+    text->setAccessibleName(label);
+    text->setFont(sized(text->font(), 15));
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(caption);
+    column->addWidget(text);
+}
+
+QWidget *SalesInfo::buildTables()
+{
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("salesInfoTables"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *inner = new QWidget(scroll);
+    auto *column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_items = table(QStringLiteral("salesInfoItemsTable"),
+                    {QStringLiteral("Produtos / Serviços"), QStringLiteral("Desconto"), QStringLiteral("Valor UN"),
+                     QStringLiteral("Subtotal")},
+                    inner);
+    fillItems();
+    auto *rule = new QFrame(inner);
+    rule->setObjectName(QStringLiteral("salesInfoRule"));
+    rule->setFrameShape(QFrame::HLine);
+    rule->setStyleSheet(QStringLiteral("color: #9e9e9e;"));
+    m_payments = table(QStringLiteral("salesInfoPaymentsTable"), {QStringLiteral("Pagamentos"), QStringLiteral("Valor")},
+                       inner);
+    fillPayments();
+
+    column->addWidget(m_items);
+    column->addWidget(rule);
+    column->addSpacing(16);
+    column->addWidget(m_payments);
+    column->addStretch();
+    scroll->setWidget(inner);
+    return scroll;
+}
+
+void SalesInfo::fillItems()
+{
+    for (const SaleItem &item : sale().saleItems) {
+        appendRow(m_items, {cell(lineText(item), false), cell(SaleText::money(item.discount), true),
+                            cell(SaleText::money(item.price), true), cell(SaleText::money(item.subtotal), true)});
+    }
+    appendTotalRow(m_items, {cell(QStringLiteral("TOTAL"), false), cell(SaleText::money(sale().discount), true),
+                             cell(QString(), true), cell(SaleText::money(sale().total), true)});
+    fitRows(m_items);
+}
+
+void SalesInfo::fillPayments()
+{
+    for (const SalePayment &payment : sale().salePayments)
+        appendRow(m_payments, {cell(paymentText(payment), false), cell(SaleText::money(payment.amount()), true)});
+    appendTotalRow(m_payments, {cell(QStringLiteral("TOTAL"), false), cell(SaleText::money(sale().total), true)});
+    fitRows(m_payments);
+}
+
+QPushButton *SalesInfo::addButton(QLayout *row, const QString &name, const QString &text, QSize size)
+{
+    auto *button = new QPushButton(text, this);
+    button->setObjectName(name);
+    button->setAccessibleName(text.trimmed());
+    button->setProperty("role", QStringLiteral("outlined"));
+    button->setAutoDefault(false);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFixedSize(size);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, AppTheme::primary());
+    button->setPalette(palette);
+    row->addWidget(button);
+    return button;
+}
+
+void SalesInfo::addButtons(QLayout *row)
+{
+    QPushButton *close = addButton(row, QStringLiteral("salesInfoCloseButton"), QStringLiteral("FECHAR"), {135, 38});
+    connect(close, &QPushButton::clicked, this, &SalesInfo::closeDialog);
+    if (sale().status != QStringLiteral("CANCELED") && sale().hasProducts()) {
+        const QString text = sale().accessKey ? QStringLiteral("IMPRIMIR NFE ") : QStringLiteral("EMITIR NFE ");
+        m_fiscal = addButton(row, QStringLiteral("salesInfoFiscalButton"), text, {165, 40});
+        connect(m_fiscal, &QPushButton::clicked, this, &SalesInfo::issueOrReprint);
+    }
+    QPushButton *receipt =
+        addButton(row, QStringLiteral("salesInfoReceiptButton"), QStringLiteral("IMPRIMIR RECIBO"), {170, 40});
+    connect(receipt, &QPushButton::clicked, this, &SalesInfo::printReceipt);
+}
+
+void SalesInfo::issueOrReprint()
+{
+    std::shared_ptr<SalesController> controller = SalesController::create();
+    if (sale().accessKey)
+        controller->printCfe(sale());
+    else if (sale().id)
+        controller->emitNfe(*sale().id);
+    closeDialog();
+}
+
+void SalesInfo::printReceipt()
+{
+    if (sale().id)
+        SalesController::create()->printCupom(*sale().id);
+    closeDialog();
+}
+
+void SalesInfo::closeDialog()
+{
+    Navigator *navigator = navigatorOf(this);
+    if (!navigator)
+        navigator = Navigator::instance();
+    if (navigator)
+        navigator->close(this);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+
+#include <memory>
+
+#include "app/models/sale.h"
+
+class QPushButton;
+class QTableWidget;
+class QVBoxLayout;
+class SalesController;
+
+// The details of one recorded sale: customer, access key, salesman, dates,
+// the cancellation, its lines and payments. Its buttons issue or reprint the
+// fiscal receipt and print the receipt without fiscal value; each starts a
+// controller of its own that reports after this dialog has closed.
+class SalesInfo : public QDialog
+{
+    Q_OBJECT
+public:
+    // saleList holds the one sale shown.
+    explicit SalesInfo(QList<Sale> saleList, QWidget *parent = nullptr);
+    ~SalesInfo() override;
+
+    const Sale &sale() const { return m_saleList.first(); }
+    QTableWidget *itemsTable() const { return m_items; }
+    QTableWidget *paymentsTable() const { return m_payments; }
+    // Null when the sale offers no fiscal button.
+    QPushButton *fiscalButton() const { return m_fiscal; }
+
+    // The name of the stored professional who cancelled the sale; empty when none matches.
+    QString getCanceledByName() const;
+
+private:
+    QWidget *buildTitle();
+    QWidget *buildDetails();
+    QWidget *buildTables();
+    void addDetail(QVBoxLayout *column, const QString &name, const QString &label, const QString &value);
+    void fillItems();
+    void fillPayments();
+    void addButtons(QLayout *row);
+    QPushButton *addButton(QLayout *row, const QString &name, const QString &text, QSize size);
+    void issueOrReprint();
+    void printReceipt();
+    void closeDialog();
+
+    QList<Sale> m_saleList;
+    std::shared_ptr<SalesController> m_controller;
+    QTableWidget *m_items = nullptr;
+    QTableWidget *m_payments = nullptr;
+    QPushButton *m_fiscal = nullptr;
+};

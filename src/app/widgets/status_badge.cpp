@@ -1,0 +1,29 @@
+#include "app/widgets/status_badge.h"
+
+namespace {
+
+const QColor kDone(0x4c, 0xaf, 0x50);
+const QColor kCanceled(0xf4, 0x43, 0x36);
+
+} // namespace
+
+StatusBadge::StatusBadge(const QString &text, const QColor &background, QWidget *parent)
+    : QLabel(text, parent)
+    , m_background(background)
+{
+    setObjectName(QStringLiteral("statusBadge"));
+    setAccessibleName(text);
+    setAlignment(Qt::AlignCenter);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: 4px; padding: 2px 8px; }")
+                      .arg(background.name()));
+}
+
+StatusBadge *StatusBadge::forSale(const std::optional<QString> &status, const QString &doneText, QWidget *parent)
+{
+    if (status == QStringLiteral("DONE") || status == QStringLiteral("ISSUED"))
+        return new StatusBadge(doneText, kDone, parent);
+    if (status == QStringLiteral("CANCELED"))
+        return new StatusBadge(QStringLiteral("CANCELADA"), kCanceled, parent);
+    return nullptr;
+}
