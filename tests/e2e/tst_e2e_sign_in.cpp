@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/routes/navigator.h"
+#include "app/views/cashier/open_cashier.h"
 #include "app/views/company_selection_dialog.h"
 #include "app/views/home_page.h"
 #include "app/views/login_page.h"
@@ -78,9 +79,13 @@ private slots:
             QCOMPARE(button->text(), unitName);
             QTest::mouseClick(button, Qt::LeftButton);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(top<HomePage>(), 10000);
-        QCOMPARE(m_window->navigator()->count(), 1);
-        QCOMPARE(top<HomePage>()->selectedIndex(), 0);
+        // The home shell at the sales counter; the demo unit has no open
+        // register yet, so the counter may ask to open one over it.
+        Navigator *navigator = m_window->navigator();
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<HomePage *>(navigator->currentPage()), 10000);
+        QCOMPARE(navigator->kindAt(0), Navigator::Kind::Page);
+        QVERIFY(navigator->count() == 1 || qobject_cast<OpenCashModal *>(navigator->top()));
+        QCOMPARE(qobject_cast<HomePage *>(navigator->currentPage())->selectedIndex(), 0);
 
         auto *footerUnit = m_window->findChild<QLabel *>(QStringLiteral("footerUnit"));
         auto *footerOperator = m_window->findChild<QLabel *>(QStringLiteral("footerOperator"));

@@ -137,6 +137,8 @@ void TestSalesController::cleanupTestCase()
 void TestSalesController::init()
 {
     m_backOffice = std::make_unique<BackOfficeFixture>();
+    // The fresh sales counter after a sale finds its register open.
+    server().onJson("GET", "/private/v1/cashiers/check_cashier", 200, {{"content", {{"id", 3}}}});
     m_spooler = std::make_unique<CapturingSpooler>();
     QDir(m_files.path()).removeRecursively();
     QDir().mkpath(m_files.path());

@@ -468,6 +468,10 @@ void TestHomeShell::footerReadsTheSessionOnlyWhenItChanges()
     HomePage *home = openHome(0);
     auto *clock = home->findChild<QLabel *>(QStringLiteral("footerClock"));
     auto *unit = home->findChild<QLabel *>(QStringLiteral("footerUnit"));
+    // The counter of section 0 stores the register it found; after that the
+    // shell reads nothing more.
+    QTRY_COMPARE(Session::instance().cashierId(), std::optional<qint64>(1));
+    QTest::qWait(100);
     const LocalStore &store = StorePolicy::store();
     const quint64 readsWhenBuilt = store.readCount();
     for (int tick = 0; tick < 2; ++tick) {

@@ -281,7 +281,7 @@ void TestPasswords::cancelClosesTheChangePasswordDialog()
     QCOMPARE(m_fixture->navigator().count(), 1);
     QVERIFY(m_fixture->top<HomePage>());
     QTest::qWait(100);
-    QVERIFY(m_fixture->server.requests().isEmpty());
+    QVERIFY(sent(kChange).isEmpty());
 }
 
 QTEST_MAIN(TestPasswords)
