@@ -26,7 +26,8 @@ elif ! scripts/install-deps.sh 2>/dev/null; then
     sudo scripts/install-deps.sh
 fi
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPDV_API_BASE_URL="http://127.0.0.1:$port"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPDV_API_BASE_URL="http://127.0.0.1:$port" \
+    -DPDV_CEP_BASE_URL="http://127.0.0.1:$port"
 cmake --build "$build" -j "$(nproc)" --target pdv pdv-backoffice sat_test_device
 
 # The SAT library of the SP unit's model, in the test-environment folder under

@@ -3,6 +3,7 @@
 #include "app/views/cashier/edit_modal.h"
 #include "app/views/cashier/open_cashier.h"
 #include "app/views/company_selection_dialog.h"
+#include "app/views/customers/my_dialog.h"
 #include "app/views/forget_password_page.h"
 #include "app/views/home_page.h"
 #include "app/views/login_page.h"
@@ -11,6 +12,7 @@
 #include "app/views/sales/credit_dialog.h"
 #include "app/views/sales/discount_dialog.h"
 #include "app/views/sales/kg_modal.h"
+#include "app/views/sales/modal_sales_type.h"
 #include "app/views/section_placeholder.h"
 #include "app/views/users/change_password.h"
 
@@ -110,14 +112,14 @@ QWidget *salesModal(std::function<void()>, SaleRows, qint64, qint64, qint64, std
     return new SectionPlaceholder(QStringLiteral("Pagamento"));
 }
 
-QWidget *customerPicker(std::function<void(std::optional<qint64>, QString)>)
+QWidget *customerPicker(std::function<void(std::optional<qint64>, QString)> onSelected)
 {
-    return new SectionPlaceholder(QStringLiteral("Clientes"));
+    return new ModalSalesType(std::move(onSelected));
 }
 
-QWidget *customerDialog(std::optional<Customer>)
+QWidget *customerDialog(std::optional<Customer> customer)
 {
-    return new SectionPlaceholder(QStringLiteral("Cliente"));
+    return new MyDialog(std::move(customer));
 }
 
 QWidget *positionModal(QList<PositionCashier>, QList<CheckCashier>)

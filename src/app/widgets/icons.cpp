@@ -93,6 +93,26 @@ void drawGlyph(QPainter &p, Icons::Glyph glyph, const QColor &color)
         p.drawPolyline(QPolygonF({QPointF(3, 17), QPointF(8, 12), QPointF(12, 16), QPointF(15, 13), QPointF(21, 19)}));
         p.drawPolyline(QPolygonF({QPointF(10, 3), QPointF(12, 7), QPointF(14, 3)}));
         break;
+    case Icons::Glyph::Search:
+        p.drawEllipse(QPointF(10, 10), 6, 6);
+        p.drawLine(QPointF(14.5, 14.5), QPointF(20, 20));
+        break;
+    case Icons::Glyph::Badge:
+        // An identity card: a photo and two lines of text.
+        p.drawRoundedRect(QRectF(2, 5, 20, 14), 2, 2);
+        p.drawEllipse(QPointF(8, 11), 2, 2);
+        p.drawLine(QPointF(5, 16), QPointF(11, 16));
+        p.drawLine(QPointF(14, 10), QPointF(19, 10));
+        p.drawLine(QPointF(14, 14), QPointF(19, 14));
+        break;
+    case Icons::Glyph::Email:
+        p.drawRect(QRectF(3, 6, 18, 12));
+        p.drawPolyline(QPolygonF({QPointF(3, 6), QPointF(12, 13), QPointF(21, 6)}));
+        break;
+    case Icons::Glyph::Phone:
+        p.drawRoundedRect(QRectF(7, 2, 10, 20), 2, 2);
+        p.drawLine(QPointF(11, 18), QPointF(13, 18));
+        break;
     }
 }
 

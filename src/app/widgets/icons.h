@@ -26,6 +26,10 @@ public:
         ArrowBack,
         ExpandMore,
         BrokenImage,
+        Search,
+        Badge,
+        Email,
+        Phone,
     };
 
     static QPixmap pixmap(Glyph glyph, const QColor &color, int size = 24);
