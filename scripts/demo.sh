@@ -5,7 +5,8 @@
 # The SP unit issues its CF-e on the test SAT device library (tests/sat_device),
 # placed where the application looks for the unit's model; receipts go to a raw
 # CUPS queue under the application's printer name whose jobs are appended to
-# one file, named at start.
+# one file, named at start. Postal-code lookups go to the local back office's
+# stand-in for the public service (real builds keep the public address).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -75,6 +76,7 @@ Password:          demo1234
 (Two units: "Unidade Paulista" (SP, SAT) and "Unidade Savassi" (MG, NFC-e).)
 Receipts printed: $receipts  (raw ESC/POS, queue $queue)
 SAT test device:  $work/$sat_dir/SAT_${sat_model:-EMULADOR}.so
+Demo CEPs:        01310-100, 13010-000, 30140-071, 38400-100, 20040-020 (others: "CEP não encontrado!")
 
 MSG
 

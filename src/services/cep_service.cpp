@@ -1,6 +1,7 @@
 #include "services/cep_service.h"
 
 #include <QCoreApplication>
+#include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -69,7 +70,9 @@ QCoro::Task<std::optional<CepAddress>> CepService::buscarCep(QString cep)
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
-        Log::warning(QStringLiteral("Postal-code lookup: no answer (%1)").arg(reply->errorString()));
+        Log::warning(QStringLiteral("Postal-code lookup: no answer (%1)")
+                         .arg(QString::fromLatin1(
+                             QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply->error()))));
         throw ApiError(ApiError::Kind::Transport, 0, Json(), QStringLiteral("Erro ao buscar CEP"));
     }
     if (status.toInt() != 200)
