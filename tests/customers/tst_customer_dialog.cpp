@@ -316,12 +316,12 @@ void TestCustomerDialog::successCardClosesOnlyItself()
     fillRequired(dialog);
     send(dialog);
     QTRY_VERIFY(m_fixture->top<SuccessCard>());
-    SuccessCard *card = m_fixture->top<SuccessCard>();
+    QPointer<SuccessCard> card = m_fixture->top<SuccessCard>();
     // Something opened over the card before its delay ends stays open.
     auto *other = new QWidget;
     other->setObjectName(QStringLiteral("otherDialog"));
     m_fixture->navigator().showDialog(other, true);
-    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->navigator().indexOf(card), -1, 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(!card, 4000);
     QCOMPARE(m_fixture->navigator().top(), other);
 }
 
