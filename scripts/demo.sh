@@ -5,7 +5,8 @@
 # The SP unit issues its CF-e on the test SAT device library (tests/sat_device),
 # placed where the application looks for the unit's model; receipts go to a raw
 # CUPS queue under the application's printer name whose jobs are appended to
-# one file, named at start.
+# one file, named at start. Postal-code lookups go to the local back office's
+# stand-in for the public service (real builds keep the public address).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,7 +27,8 @@ elif ! scripts/install-deps.sh 2>/dev/null; then
     sudo scripts/install-deps.sh
 fi
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPDV_API_BASE_URL="http://127.0.0.1:$port"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPDV_API_BASE_URL="http://127.0.0.1:$port" \
+    -DPDV_CEP_BASE_URL="http://127.0.0.1:$port"
 cmake --build "$build" -j "$(nproc)" --target pdv pdv-backoffice sat_test_device
 
 # The SAT library of the SP unit's model, in the test-environment folder under
@@ -74,6 +76,7 @@ Password:          demo1234
 (Two units: "Unidade Paulista" (SP, SAT) and "Unidade Savassi" (MG, NFC-e).)
 Receipts printed: $receipts  (raw ESC/POS, queue $queue)
 SAT test device:  $work/$sat_dir/SAT_${sat_model:-EMULADOR}.so
+Demo CEPs:        01310-100, 13010-000, 30140-071, 38400-100, 20040-020 (others: "CEP não encontrado!")
 
 MSG
 

@@ -24,6 +24,8 @@ void BackOfficeRouter::add(const QString &method, const QString &pattern, Handle
 {
     QString regex = QRegularExpression::escape(pattern);
     regex.replace(QStringLiteral("\\{id\\}"), QStringLiteral("(-?\\d+)"));
+    // A "{code}" segment takes any text; the handler reads it from the path.
+    regex.replace(QStringLiteral("\\{code\\}"), QStringLiteral("[^/]+"));
     m_routes.append({method, QRegularExpression(u'^' + regex + u'$'), std::move(handler), access});
 }
 

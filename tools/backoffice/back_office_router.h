@@ -10,8 +10,9 @@
 class BackOfficeState;
 
 // Matches method and path to a handler. Patterns are absolute paths whose
-// "{id}" segments capture an integer. Routes other than the open ones need an
-// Authorization header that carries a token this server issued.
+// "{id}" segments capture an integer and "{code}" segments match any text.
+// Routes other than the open ones need an Authorization header that carries
+// a token this server issued.
 class BackOfficeRouter
 {
 public:

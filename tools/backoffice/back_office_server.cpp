@@ -5,6 +5,7 @@
 #include "cashier_routes.h"
 #include "catalogue_routes.h"
 #include "customer_routes.h"
+#include "postal_code_routes.h"
 #include "report_routes.h"
 #include "sales_routes.h"
 #include "stock_routes.h"
@@ -39,6 +40,7 @@ BackOfficeServer::BackOfficeServer(QObject *parent)
     SalesRoutes::install(m_router, m_state);
     CashierRoutes::install(m_router, m_state);
     CustomerRoutes::install(m_router, m_state);
+    PostalCodeRoutes::install(m_router);
     StockRoutes::install(m_router, m_state);
     ReportRoutes::install(m_router, m_state);
     AppointmentRoutes::install(m_router, m_state);

@@ -10,6 +10,7 @@
 #include "app/views/cashier/sales_cashier.h"
 #include "app/views/cashier/sangria_modal.h"
 #include "app/views/company_selection_dialog.h"
+#include "app/views/customers/my_dialog.h"
 #include "app/views/forget_password_page.h"
 #include "app/views/home_page.h"
 #include "app/views/login_page.h"
@@ -23,6 +24,7 @@
 #include "app/views/sales/kg_modal.h"
 #include "app/views/sales/modal_products.h"
 #include "app/views/sales/modal_professional.h"
+#include "app/views/sales/modal_sales_type.h"
 #include "app/views/sales/sales_info.h"
 #include "app/views/sales/sales_modal.h"
 #include "app/views/sales/sales_page.h"
@@ -126,14 +128,14 @@ QWidget *salesModal(std::function<void()> onFinished, SaleRows saleRows, qint64 
     return new SalesModal(std::move(onFinished), std::move(saleRows), salesmanId, operatorId, cashierId, customerId);
 }
 
-QWidget *customerPicker(std::function<void(std::optional<qint64>, QString)>)
+QWidget *customerPicker(std::function<void(std::optional<qint64>, QString)> onSelected)
 {
-    return new SectionPlaceholder(QStringLiteral("Clientes"));
+    return new ModalSalesType(std::move(onSelected));
 }
 
-QWidget *customerDialog(std::optional<Customer>)
+QWidget *customerDialog(std::optional<Customer> customer)
 {
-    return new SectionPlaceholder(QStringLiteral("Cliente"));
+    return new MyDialog(std::move(customer));
 }
 
 QWidget *positionModal(QList<PositionCashier> position, QList<CheckCashier> check)

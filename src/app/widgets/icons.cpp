@@ -128,6 +128,22 @@ void drawGlyph(QPainter &p, Icons::Glyph glyph, const QColor &color)
         p.drawLine(QPointF(15, 19), QPointF(22, 19));
         p.drawPolyline(QPolygonF({QPointF(19, 16), QPointF(22, 19), QPointF(19, 22)}));
         break;
+    case Icons::Glyph::Badge:
+        // An identity card: a photo and two lines of text.
+        p.drawRoundedRect(QRectF(2, 5, 20, 14), 2, 2);
+        p.drawEllipse(QPointF(8, 11), 2, 2);
+        p.drawLine(QPointF(5, 16), QPointF(11, 16));
+        p.drawLine(QPointF(14, 10), QPointF(19, 10));
+        p.drawLine(QPointF(14, 14), QPointF(19, 14));
+        break;
+    case Icons::Glyph::Email:
+        p.drawRect(QRectF(3, 6, 18, 12));
+        p.drawPolyline(QPolygonF({QPointF(3, 6), QPointF(12, 13), QPointF(21, 6)}));
+        break;
+    case Icons::Glyph::Phone:
+        p.drawRoundedRect(QRectF(7, 2, 10, 20), 2, 2);
+        p.drawLine(QPointF(11, 18), QPointF(13, 18));
+        break;
     }
 }
 

@@ -32,6 +32,9 @@ public:
         Delete,
         List,
         OutgoingMail,
+        Badge,
+        Email,
+        Phone,
     };
 
     static QPixmap pixmap(Glyph glyph, const QColor &color, int size = 24);

@@ -1,0 +1,98 @@
+#include "app/views/sales/customer_card.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/widgets/app_theme.h"
+#include "app/widgets/icons.h"
+
+namespace {
+
+QFont sized(QFont font, int pixels)
+{
+    font.setPixelSize(pixels);
+    return font;
+}
+
+// An icon and its text, left out when the text is empty.
+void addPart(QWidget *card, QLayout *line, Icons::Glyph glyph, const QString &objectName, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    auto *icon = new QLabel(card);
+    icon->setObjectName(objectName + QStringLiteral("Icon"));
+    icon->setPixmap(Icons::pixmap(glyph, QColor(0x61, 0x61, 0x61), 18));
+    auto *label = new QLabel(text, card);
+    label->setObjectName(objectName);
+    label->setFont(sized(label->font(), 16));
+    line->addWidget(icon);
+    line->addWidget(label);
+}
+
+} // namespace
+
+CustomerCard::CustomerCard(const Customer &customer, int index, QWidget *parent)
+    : QFrame(parent)
+    , m_customer(customer)
+{
+    const QString name = customer.shortName.value_or(QString());
+    setObjectName(QStringLiteral("customerCard%1").arg(index));
+    setAccessibleName(name);
+    setProperty("role", "card");
+    setCursor(Qt::PointingHandCursor);
+
+    auto *nameLabel = new QLabel(name, this);
+    nameLabel->setObjectName(QStringLiteral("customerCardName"));
+    nameLabel->setFont(sized(nameLabel->font(), 20));
+
+    auto *details = new QHBoxLayout;
+    details->setSpacing(6);
+    addPart(this, details, Icons::Glyph::Badge, QStringLiteral("customerCardTaxId"),
+            customer.federalTaxId.value_or(QString()));
+    addPart(this, details, Icons::Glyph::Email, QStringLiteral("customerCardEmail"), customer.email.value_or(QString()));
+    addPart(this, details, Icons::Glyph::Phone, QStringLiteral("customerCardPhone"), customer.phone.value_or(QString()));
+    details->addStretch();
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    texts->addWidget(nameLabel);
+    texts->addLayout(details);
+
+    m_edit = new QPushButton(QStringLiteral("Editar Cliente"), this);
+    m_edit->setObjectName(QStringLiteral("customerCardEditButton"));
+    m_edit->setAccessibleName(QStringLiteral("Editar Cliente"));
+    m_edit->setAutoDefault(false);
+    m_edit->setFixedSize(140, 38);
+    m_edit->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid %1;"
+                                         " border-radius: 4px; }")
+                              .arg(AppTheme::primary().name()));
+    connect(m_edit, &QPushButton::clicked, this, &CustomerCard::editRequested);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 12, 16, 12);
+    layout->addLayout(texts, 1);
+    layout->addWidget(m_edit, 0, Qt::AlignVCenter);
+}
+
+// Taking the press makes the release come here, wherever on the card it began.
+void CustomerCard::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QFrame::mousePressEvent(event);
+}
+
+void CustomerCard::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        event->accept();
+        emit chosen();
+        return;
+    }
+    QFrame::mouseReleaseEvent(event);
+}

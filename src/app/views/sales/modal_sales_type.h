@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+#include "app/models/customers.h"
+#include "app/widgets/latest_answer.h"
+
+class CustomerCard;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+// The customer picker: searches the unit's customers as the operator types
+// (from two characters on) and reports the one clicked, or no customer
+// ("VENDA BALCÃO") for "Remover Cliente", then closes. Only the answer to the
+// newest search is shown. "Novo Cliente" and "Editar Cliente" open the
+// customer dialog over it.
+class ModalSalesType : public QDialog
+{
+    Q_OBJECT
+public:
+    using OnSelected = std::function<void(std::optional<qint64>, QString)>;
+
+    explicit ModalSalesType(OnSelected onSelected, QWidget *parent = nullptr);
+
+    QLineEdit *searchField() const { return m_search; }
+    const QList<Customer> &customers() const { return m_customers; }
+    QList<CustomerCard *> cards() const { return m_cards; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void searchChanged(const QString &text);
+    void fetchCustomers(const QString &text);
+    static QCoro::Task<> searchCustomers(QString text, LatestAnswer::Ticket ticket, QPointer<ModalSalesType> picker);
+    void buildContent();
+    void report(std::optional<qint64> id, const QString &name);
+    void openCustomerDialog(std::optional<Customer> customer);
+
+    OnSelected m_onSelected;
+    QString m_searchText;
+    QList<Customer> m_customers;
+    LatestAnswer m_searches;
+
+    QLineEdit *m_search = nullptr;
+    QWidget *m_content = nullptr;
+    QVBoxLayout *m_contentLayout = nullptr;
+    QList<CustomerCard *> m_cards;
+};
