@@ -20,7 +20,7 @@ QString AppStyle::sheet()
                "QPushButton[role=\"link\"] { border: none; color: %2; font-size: 14px; }"
                "QPushButton[role=\"choice\"] { background: %1; color: white; border: none;"
                " border-radius: 4px; padding: 0 16px; font-size: 14px; }"
-               "QPushButton[role=\"choice\"]:checked { background: %3; }"
+               "QPushButton[role=\"choice\"][selected=\"true\"] { background: %3; }"
 
                "QPushButton[role=\"drawerItem\"] { text-align: left; border: none; padding-left: 16px;"
                " font-size: 15px; color: #212121; background: transparent; }"

@@ -8,7 +8,7 @@ class QWidget;
 // The application's one style sheet. Widgets take a look by role
 // (setProperty("role", "title")) instead of carrying sheets of their own:
 //   title, bodyText, placeholder          labels
-//   textButton, link, choice              push buttons
+//   textButton, link, choice (+ selected) push buttons
 //   drawerItem (+ look, selected, indent) the drawer's entries
 //   passwordField                         the underlined password fields
 //   card, footer, appBar, scrim, drawer, snackBar   containers
