@@ -1,5 +1,6 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -11,10 +12,12 @@
 #include "app/views/login_page.h"
 #include "app/views/update_offer_dialog.h"
 #include "app/widgets/alert_dialog.h"
+#include "app/widgets/fandrico_submit_button.h"
 #include "app/widgets/result_dialog.h"
 #include "app/widgets/success_card.h"
 #include "platform/updater.h"
 #include "shell/shell_fixture.h"
+#include "shell/sign_in_script.h"
 #include "support/accessibility_walk.h"
 
 namespace {
@@ -92,6 +95,13 @@ void TestAccessibility::openScreen(const QString &screen)
     Navigator &navigator = m_fixture->navigator();
     if (screen == "sign-in") {
         QVERIFY(m_fixture->top<LoginPage>());
+    } else if (screen == "signing in") {
+        SignInScript::script(m_fixture->server, SignInScript::twoCompanies(), 500);
+        QTest::keyClicks(m_fixture->find<QLineEdit>(QStringLiteral("loginUserField")), QStringLiteral("ana@loja.com"));
+        QTest::keyClicks(m_fixture->find<QLineEdit>(QStringLiteral("loginPasswordField")), QStringLiteral("senha"));
+        auto *submit = m_fixture->find<FandricoSubmitButton>(QStringLiteral("loginSubmitButton"));
+        QTest::mouseClick(submit, Qt::LeftButton);
+        QTRY_VERIFY(submit->showsProgress());
     } else if (screen == "forgot password") {
         QTest::mouseClick(m_fixture->find<QPushButton>(QStringLiteral("loginForgotPasswordLink")), Qt::LeftButton);
     } else if (screen == "company selection") {
@@ -153,6 +163,8 @@ void TestAccessibility::screensAreNamedAndAnnounced_data()
     QTest::newRow("sign-in") << "sign-in" << QString() << QStringList{"loginSubmitButton", "loginForgotPasswordLink"}
                              << QStringList{"loginUserField=Usuário", "loginPasswordField=Senha",
                                             "loginSubmitButton=Entrar"};
+    // The button keeps its name while its text gives way to the indicator.
+    QTest::newRow("signing in") << "signing in" << QString() << QStringList() << QStringList{"loginSubmitButton=Entrar"};
     QTest::newRow("forgot password") << "forgot password" << QString() << QStringList{"forgetPasswordBackArrow"}
                                      << QStringList{"forgetPasswordBackArrow=Voltar",
                                                     "forgetPasswordSendButton=Enviar",
