@@ -129,7 +129,7 @@ QVBoxLayout *HomeDrawer::addGroup(QVBoxLayout *layout, const QString &name, cons
     items->setVisible(false);
     layout->addWidget(items);
     connect(header, &QPushButton::clicked, items, [header, items] {
-        const bool expand = !items->isVisibleTo(items->parentWidget());
+        const bool expand = items->isHidden();
         header->setProperty("expanded", expand);
         items->setVisible(expand);
     });
