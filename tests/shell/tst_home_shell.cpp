@@ -110,9 +110,9 @@ void TestHomeShell::tapEntry(HomePage *home, const QString &name)
                                                 {"drawerProdutos", "drawerEstoque"},
                                                 {"drawerAlterarSenha", "drawerMeuPerfil"}};
     if (groups.contains(name)) {
-        QPushButton *group = home->drawer()->entry(groups.value(name));
-        if (!group->isChecked())
-            QTest::mouseClick(group, Qt::LeftButton);
+        const QString group = groups.value(name);
+        if (!home->drawer()->findChild<QWidget *>(group + QStringLiteral("Items"))->isVisible())
+            QTest::mouseClick(home->drawer()->entry(group), Qt::LeftButton);
     }
     QPushButton *entry = home->drawer()->entry(name);
     QVERIFY2(entry, qPrintable(name));

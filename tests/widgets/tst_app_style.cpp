@@ -21,6 +21,8 @@ private slots:
     void drawerItemFollowsItsLook();
     void containersPaintTheirBackground_data();
     void containersPaintTheirBackground();
+    void choiceShowsItsSelection_data();
+    void choiceShowsItsSelection();
 };
 
 void TestAppStyle::initTestCase()
@@ -123,6 +125,36 @@ void TestAppStyle::containersPaintTheirBackground()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QImage shot = frame->grab().toImage();
     QCOMPARE(shot.pixelColor(60, 30), expected);
+}
+
+void TestAppStyle::choiceShowsItsSelection_data()
+{
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<QColor>("expected");
+
+    QTest::newRow("not chosen") << false << AppTheme::primary();
+    QTest::newRow("chosen") << true << AppTheme::primary().darker(140);
+}
+
+void TestAppStyle::choiceShowsItsSelection()
+{
+    QFETCH(bool, selected);
+    QFETCH(QColor, expected);
+
+    // A plain push button: the chosen one is told apart by its look only.
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *button = new QPushButton(QStringLiteral("Matriz"), &window);
+    button->setProperty("role", "choice");
+    button->setProperty("selected", false);
+    button->setFixedSize(120, 40);
+    layout->addWidget(button);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    AppStyle::setLook(button, "selected", selected);
+    QVERIFY(!button->isCheckable());
+    const QImage shot = button->grab().toImage();
+    QCOMPARE(shot.pixelColor(6, 20).rgba(), expected.rgba()); // beside the text
 }
 
 QTEST_MAIN(TestAppStyle)

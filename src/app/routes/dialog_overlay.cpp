@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "app/widgets/accessible_dialog.h"
+
 DialogOverlay::DialogOverlay(QWidget *content, bool dismissOnTapOutside, QWidget *host)
     : QWidget(host)
     , m_content(content)
@@ -35,6 +37,7 @@ DialogOverlay::DialogOverlay(QWidget *content, bool dismissOnTapOutside, QWidget
         // barrier; a dialog that must stay open has to be shielded from it.
         dialog->installEventFilter(this);
     }
+    AccessibleDialog::mark(content);
     // Content deleted by anyone: the barrier must not stay up over nothing.
     connect(content, &QObject::destroyed, this, &QWidget::hide);
     auto *cardLayout = new QVBoxLayout(m_card);

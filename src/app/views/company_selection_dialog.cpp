@@ -10,6 +10,7 @@
 #include "app/routes/app_routes.h"
 #include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
+#include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/flow_layout.h"
 #include "app/widgets/result_dialog.h"
@@ -20,6 +21,7 @@ CompanySelectionDialog::CompanySelectionDialog(QList<Company> companies, QWidget
     , m_application(bindController<ApplicationController>(this))
 {
     setObjectName(QStringLiteral("companySelectionDialog"));
+    setWindowTitle(QStringLiteral("SELECIONE A EMPRESA"));
     setMinimumWidth(360);
     setMaximumWidth(720);
 
@@ -33,10 +35,11 @@ CompanySelectionDialog::CompanySelectionDialog(QList<Company> companies, QWidget
     for (int i = 0; i < m_companies.size(); ++i) {
         auto *button = new QPushButton(m_companies.at(i).name.value_or(QStringLiteral("null")), list);
         button->setObjectName(QStringLiteral("companyButton%1").arg(i));
-        button->setCheckable(true);
         button->setCursor(Qt::PointingHandCursor);
         button->setMinimumHeight(40);
+        // A plain button: pressing it chooses, so it is announced as one.
         button->setProperty("role", "choice");
+        button->setProperty("selected", false);
         connect(button, &QPushButton::clicked, this, [this, i] { select(i); });
         flow->addWidget(button);
         m_buttons.append(button);
@@ -55,7 +58,7 @@ void CompanySelectionDialog::select(int index)
 {
     m_selected = m_companies.at(index);
     for (int i = 0; i < m_buttons.size(); ++i)
-        m_buttons.at(i)->setChecked(i == index);
+        AppStyle::setLook(m_buttons.at(i), "selected", i == index);
     confirmSelection();
 }
 

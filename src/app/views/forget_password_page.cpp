@@ -29,6 +29,8 @@ ForgetPasswordPage::ForgetPasswordPage(QWidget *parent)
 
     m_arrow = new QToolButton(this);
     m_arrow->setObjectName(QStringLiteral("forgetPasswordBackArrow"));
+    m_arrow->setAccessibleName(QStringLiteral("Voltar"));
+    m_arrow->setToolTip(QStringLiteral("Voltar"));
     m_arrow->setIcon(Icons::icon(Icons::Glyph::ArrowBack, Qt::black));
     m_arrow->setIconSize(QSize(24, 24));
     m_arrow->setAutoRaise(true);

@@ -114,8 +114,10 @@ QPushButton *HomeDrawer::addEntry(QVBoxLayout *layout, const QString &name, cons
 QVBoxLayout *HomeDrawer::addGroup(QVBoxLayout *layout, const QString &name, const QString &text, int glyph,
                                   bool faded)
 {
+    // A plain button that opens and closes its items: a checkable one would
+    // be announced as a check box.
     auto *header = addEntry(layout, name, text, glyph, 0);
-    header->setCheckable(true);
+    header->setProperty("expanded", false);
     style(header, Look::Normal, false);
     if (faded)
         fade(header);
@@ -126,7 +128,11 @@ QVBoxLayout *HomeDrawer::addGroup(QVBoxLayout *layout, const QString &name, cons
     itemsLayout->setSpacing(0);
     items->setVisible(false);
     layout->addWidget(items);
-    connect(header, &QPushButton::toggled, items, &QWidget::setVisible);
+    connect(header, &QPushButton::clicked, items, [header, items] {
+        const bool expand = items->isHidden();
+        header->setProperty("expanded", expand);
+        items->setVisible(expand);
+    });
     return itemsLayout;
 }
 

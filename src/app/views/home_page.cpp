@@ -172,7 +172,7 @@ QFrame *HomePage::buildAppBar()
     layout->setContentsMargins(8, 4, 8, 4);
 
     QToolButton *menu = appBarButton(QStringLiteral("drawerButton"), int(Icons::Glyph::Menu), iconColor,
-                                     QStringLiteral("Menu"));
+                                     QStringLiteral("Menu"), QStringLiteral("Abrir menu"));
     connect(menu, &QToolButton::clicked, this, &HomePage::openDrawer);
     layout->addWidget(menu);
     layout->addSpacing(16);
@@ -180,13 +180,13 @@ QFrame *HomePage::buildAppBar()
     layout->addStretch();
 
     QToolButton *exit = appBarButton(QStringLiteral("signOutButton"), int(Icons::Glyph::Exit), iconColor,
-                                     QStringLiteral("Sair"));
+                                     QStringLiteral("Sair"), QStringLiteral("Sair"));
     connect(exit, &QToolButton::clicked, this, &HomePage::signOut);
     QToolButton *minimize = appBarButton(QStringLiteral("minimizeButton"), int(Icons::Glyph::Minimize),
-                                         iconColor, QStringLiteral("Minimizar"));
+                                         iconColor, QStringLiteral("Minimizar"), QStringLiteral("Minimizar"));
     connect(minimize, &QToolButton::clicked, this, [this] { window()->showMinimized(); });
     QToolButton *close = appBarButton(QStringLiteral("closeWindowButton"), int(Icons::Glyph::Close), iconColor,
-                                      QStringLiteral("Fechar"));
+                                      QStringLiteral("Fechar"), QStringLiteral("Fechar"));
     connect(close, &QToolButton::clicked, this, [this] { window()->close(); });
     for (QToolButton *button : {exit, minimize, close})
         layout->addWidget(button);
@@ -211,10 +211,12 @@ QWidget *HomePage::logoImage()
     return logo;
 }
 
-QToolButton *HomePage::appBarButton(const QString &name, int glyph, const QColor &iconColor, const QString &tip)
+QToolButton *HomePage::appBarButton(const QString &name, int glyph, const QColor &iconColor, const QString &tip,
+                                    const QString &accessibleName)
 {
     auto *button = new QToolButton;
     button->setObjectName(name);
+    button->setAccessibleName(accessibleName);
     button->setIcon(Icons::icon(Icons::Glyph(glyph), iconColor));
     button->setIconSize(QSize(24, 24));
     button->setToolTip(tip);

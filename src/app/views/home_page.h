@@ -47,7 +47,8 @@ protected:
 private:
     QFrame *buildAppBar();
     QWidget *logoImage();
-    QToolButton *appBarButton(const QString &name, int glyph, const QColor &iconColor, const QString &tip);
+    QToolButton *appBarButton(const QString &name, int glyph, const QColor &iconColor, const QString &tip,
+                              const QString &accessibleName);
     void showSection(int index);
     void openChangePassword();
     void placeDrawer();

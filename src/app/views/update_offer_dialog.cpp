@@ -17,6 +17,7 @@ UpdateOfferDialog::UpdateOfferDialog(Updater *updater, const UpdaterItem &item, 
     , m_item(item)
 {
     setObjectName(QStringLiteral("updateOfferDialog"));
+    setWindowTitle(QStringLiteral("Nova versão disponível"));
     setMinimumWidth(320);
     setMaximumWidth(560);
 

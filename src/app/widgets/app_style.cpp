@@ -21,6 +21,7 @@ QString AppStyle::sheet()
                "QPushButton[role=\"choice\"] { background: %1; color: white; border: none;"
                " border-radius: 4px; padding: 0 16px; font-size: 14px; }"
                "QPushButton[role=\"choice\"]:checked { background: %3; }"
+               "QPushButton[role=\"choice\"][selected=\"true\"] { background: %3; }"
                "QPushButton[role=\"outlined\"] { background: transparent; border: 1px solid #bdbdbd;"
                " border-radius: 4px; padding: 0 12px; font-size: 14px; font-weight: 500; }"
 

@@ -9,7 +9,7 @@ class QWidget;
 // (setProperty("role", "title")) instead of carrying sheets of their own:
 //   title, bodyText, placeholder          labels
 //   dialogTitle, strongText, mutedText, largeHint, hint
-//   textButton, link, choice, outlined    push buttons (outlined keeps the palette's text colour)
+//   textButton, link, choice (+ selected), outlined  push buttons (outlined keeps the palette's text colour)
 //   closeButton, plainTextButton, outlinedAction, iconButton, tile
 //   catalogueCard, payButton, rowMoney, rowDelete, panelEntry
 //   totalText, codeText                   the counter's labels

@@ -38,12 +38,16 @@ void FandricoSubmitButton::showText(const QString &text, const QColor &color)
     delete m_progress;
     m_progress = nullptr;
     setText(text);
+    setAccessibleName(text);
+    setAccessibleDescription(QString());
     restyle(color);
 }
 
 void FandricoSubmitButton::showProgress(const QColor &color)
 {
+    // The text goes while the indicator turns; the name it was read by stays.
     setText(QString());
+    setAccessibleDescription(QStringLiteral("Aguarde"));
     if (!m_progress) {
         m_progress = new CircularProgressIndicator(color, 22, this);
         layout()->addWidget(m_progress);

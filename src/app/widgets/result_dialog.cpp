@@ -12,6 +12,7 @@ ResultDialog::ResultDialog(const QString &title, const QString &text, const QStr
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("resultDialog"));
+    setWindowTitle(title);
     setMinimumWidth(320);
     setMaximumWidth(560);
 

@@ -13,6 +13,7 @@ SuccessCard::SuccessCard(const QString &text, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("successCard"));
+    setWindowTitle(text);
     setMinimumWidth(280);
 
     auto *icon = new QLabel(this);

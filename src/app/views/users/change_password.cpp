@@ -20,6 +20,7 @@ ChangePasswordModal::ChangePasswordModal(QWidget *parent)
     , m_controller(bindController<ChangePasswordController>(this))
 {
     setObjectName(QStringLiteral("changePasswordModal"));
+    setWindowTitle(QStringLiteral("ALTERAR SENHA"));
     setMinimumWidth(420);
 
     auto *title = new QLabel(QStringLiteral("ALTERAR SENHA"), this);
