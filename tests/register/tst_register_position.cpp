@@ -332,6 +332,8 @@ void TestRegisterPosition::closingWaitsForTheRegisterCheck()
 {
     FakeBackOffice::Reply never;
     never.neverAnswer = true;
+    m_fixture->server.clearScript();
+    m_fixture->server.clearRequests();
     m_fixture->server.on(QStringLiteral("GET"), kCheck, never);
     showPosition(positionMap(), check("100.00"));
     click(QStringLiteral("positionCloseCashierButton"));

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "app/views/cashier/open_cashier.h"
+#include "app/views/cashier/position_cashier.h"
 #include "app/views/sales/card_item.h"
 #include "app/views/sales/discount_dialog.h"
 #include "app/views/sales/empty_fields_dialog.h"
@@ -291,8 +292,7 @@ void TestSalesPage::positionChecksAgainThenAsksForTheFirstRegister()
                                {{"content", {{"id", 7}, {"opened_by", {{"name", "Ana"}}}, {"payments", Json::array()}}}});
     m_fixture->server().clearRequests();
     QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("registerPositionButton")), Qt::LeftButton);
-    QTRY_VERIFY(m_fixture->top<SectionPlaceholder>());
-    QCOMPARE(m_fixture->top<SectionPlaceholder>()->name(), QStringLiteral("Posição do caixa"));
+    QTRY_VERIFY(m_fixture->top<PositionModal>());
     const auto &requests = m_fixture->server().requests();
     QCOMPARE(requests.size(), 2);
     QCOMPARE(requests.at(0).path, CounterPaths::check);
