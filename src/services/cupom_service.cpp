@@ -1,4 +1,5 @@
 #include "services/cupom_service.h"
+#include "services/session.h"
 
 #include <stdexcept>
 #include <string>
@@ -93,10 +94,10 @@ std::string methodName(const SalePayment &payment)
 
 Company storedCompany()
 {
-    const Json stored = LocalStore::instance().read(QStringLiteral("company"));
-    if (!stored.is_object())
+    const std::optional<Company> company = Session::instance().workingCompany();
+    if (!company)
         throw std::runtime_error("Nenhuma empresa armazenada para o cupom.");
-    return Company::fromJson(stored);
+    return *company;
 }
 
 }

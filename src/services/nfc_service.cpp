@@ -1,4 +1,5 @@
 #include "services/nfc_service.h"
+#include "services/session.h"
 
 #include <QDateTime>
 
@@ -231,8 +232,7 @@ const Json &member(const Json &map, const char *key)
 
 Company NfcService::storedCompany()
 {
-    const Json stored = LocalStore::instance().read(QStringLiteral("company"));
-    return stored.is_null() ? Company() : Company::fromJson(stored);
+    return Session::instance().workingCompany().value_or(Company());
 }
 
 QCoro::Task<QString> NfcService::saleXml(Sale sale)

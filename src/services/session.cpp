@@ -52,6 +52,18 @@ std::optional<Company> Session::company() const
     return parsed<Company>("company", value, [](const Json &v) { return Company::fromJson(v); });
 }
 
+std::optional<Company> Session::workingCompany() const
+{
+    const std::optional<qint64> id = companyId();
+    if (id) {
+        for (const Company &each : companies()) {
+            if (each.id == id)
+                return each;
+        }
+    }
+    return company();
+}
+
 std::optional<qint64> Session::companyId() const
 {
     return integer("companyId");

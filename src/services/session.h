@@ -28,6 +28,10 @@ public:
 
     // The sign-in company ("company"); a company change does not replace it.
     std::optional<Company> company() const;
+    // The unit the operator works in: the stored company with the stored
+    // company id, else the sign-in company. Fiscal documents and receipts are
+    // made for it.
+    std::optional<Company> workingCompany() const;
     // The company that requests act for ("companyId").
     std::optional<qint64> companyId() const;
     void setCompanyId(qint64 id);

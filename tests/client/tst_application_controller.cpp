@@ -152,6 +152,32 @@ private slots:
         QCOMPARE(session.company()->primaryColor(), std::optional<QString>("#123456"));
     }
 
+    // After a unit change the sign-in company stays under "company", but the
+    // documents of a sale are made for the chosen unit.
+    void workingCompanyIsTheChosenUnit_data()
+    {
+        QTest::addColumn<Json>("companyId");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("sign-in unit") << Json(3) << QStringLiteral("SP");
+        QTest::newRow("chosen unit") << Json(4) << QStringLiteral("MG");
+        QTest::newRow("unit not in the list") << Json(9) << QStringLiteral("SP");
+        QTest::newRow("no company id") << Json() << QStringLiteral("SP");
+    }
+    void workingCompanyIsTheChosenUnit()
+    {
+        QFETCH(Json, companyId);
+        QFETCH(QString, state);
+        TempStore temp;
+        Session session(store());
+        const Json paulista = {{"id", 3}, {"name", "Paulista"}, {"state", "SP"}};
+        const Json savassi = {{"id", 4}, {"name", "Savassi"}, {"state", "MG"}};
+        store().write("company", paulista);
+        store().write("companies", Json::array({paulista, savassi}));
+        store().write("companyId", companyId);
+        QCOMPARE(session.workingCompany()->state, std::optional<QString>(state));
+        QCOMPARE(session.company()->id, std::optional<qint64>(3));
+    }
+
     void typedValues_data()
     {
         QTest::addColumn<QString>("key");

@@ -102,7 +102,7 @@ std::shared_ptr<SalesController> SalesController::create()
 }
 
 SalesController::SalesController()
-    : m_company(Session::instance().company())
+    : m_company(Session::instance().workingCompany())
 {
 }
 
