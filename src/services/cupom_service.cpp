@@ -1,4 +1,5 @@
 #include "services/cupom_service.h"
+#include <nlohmann/json.hpp>
 
 #include <stdexcept>
 #include <string>

@@ -1,4 +1,5 @@
 #include "services/nfc_service.h"
+#include <nlohmann/json.hpp>
 
 #include <QDateTime>
 
