@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/controllers/application_controller.h"
+#include "app/models/customers.h"
 #include "app/models/itens.h"
 #include "app/models/professional.h"
 #include "app/models/sale.h"
