@@ -2,6 +2,7 @@
 // reading of an error answer, and every list parser of the records.
 
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <cstdint>
 #include <exception>
 #include <functional>

@@ -10,6 +10,8 @@
 #include "app/widgets/cupom_printer.h"
 #include "app/widgets/custom_printer.h"
 #include "fuzz_quiet.h"
+
+#include <nlohmann/json.hpp>
 #include "platform/fiscal_document_reader.h"
 #include "platform/xml_to_json.h"
 

@@ -1,6 +1,7 @@
 // The local store's load of a file of any content, then a save of what it read.
 
 #include <QFile>
+#include <nlohmann/json.hpp>
 #include <QTemporaryDir>
 
 #include <cstddef>

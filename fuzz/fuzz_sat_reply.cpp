@@ -1,6 +1,7 @@
 // A reply of the SAT device named field by field.
 
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <cstdint>
 
 #include "fuzz_quiet.h"

@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "fuzz_quiet.h"
+
+#include <nlohmann/json.hpp>
 #include "platform/xml_to_json.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)

@@ -1,6 +1,7 @@
 // Time to write the CF-e sale data of a 500-line sale from a product list
 // already fetched (no network). Prints the best and the mean of 50 runs.
 #include <QCoreApplication>
+#include <nlohmann/json.hpp>
 #include <QElapsedTimer>
 
 #include <algorithm>

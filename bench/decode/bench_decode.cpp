@@ -4,6 +4,7 @@
 // each step and the peak resident memory.
 
 #include <sys/resource.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cstdio>

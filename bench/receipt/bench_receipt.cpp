@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QTextStream>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <vector>
 

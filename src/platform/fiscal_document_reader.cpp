@@ -1,5 +1,7 @@
 #include "platform/fiscal_document_reader.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/fiscal_document_error.h"
 #include "platform/fiscal_document_format.h"
 #include "platform/local_date_time.h"

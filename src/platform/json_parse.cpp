@@ -1,4 +1,5 @@
 #include "platform/json_parse.h"
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <string>

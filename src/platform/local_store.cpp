@@ -8,6 +8,8 @@
 #include "platform/json_parse.h"
 #include "platform/log.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 const QString kFileName = QStringLiteral("pdv_local_store.json");
 const QString kBackupName = QStringLiteral("pdv_local_store.backup.json");
@@ -15,8 +17,11 @@ const QString kBackupName = QStringLiteral("pdv_local_store.backup.json");
 
 LocalStore::LocalStore()
     : m_folder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+    , m_values(std::make_unique<Json>(Json::object()))
 {
 }
+
+LocalStore::~LocalStore() = default;
 
 LocalStore &LocalStore::instance()
 {
@@ -28,14 +33,14 @@ Json LocalStore::read(const QString &key) const
 {
     ensureLoaded();
     ++m_reads;
-    const auto it = m_values.find(key.toStdString());
-    return it == m_values.end() ? Json() : *it;
+    const auto it = m_values->find(key.toStdString());
+    return it == m_values->end() ? Json() : *it;
 }
 
 void LocalStore::write(const QString &key, Json value)
 {
     ensureLoaded();
-    m_values[key.toStdString()] = std::move(value);
+    (*m_values)[key.toStdString()] = std::move(value);
     if (m_batchDepth > 0)
         m_unsaved = true;
     else
@@ -94,7 +99,7 @@ void LocalStore::reload()
 
 void LocalStore::clearMemory()
 {
-    m_values = Json::object();
+    *m_values = Json::object();
     m_loaded = true;
 }
 
@@ -103,15 +108,15 @@ void LocalStore::ensureLoaded() const
     if (m_loaded)
         return;
     m_loaded = true;
-    m_values = readObject(filePath());
-    if (m_values.is_null() && QFile::exists(filePath())) {
+    *m_values = readObject(filePath());
+    if (m_values->is_null() && QFile::exists(filePath())) {
         Log::warning(QStringLiteral("Local store file damaged, reading its backup"));
-        m_values = readObject(backupPath());
-    } else if (m_values.is_null()) {
-        m_values = readObject(backupPath());
+        *m_values = readObject(backupPath());
+    } else if (m_values->is_null()) {
+        *m_values = readObject(backupPath());
     }
-    if (!m_values.is_object())
-        m_values = Json::object();
+    if (!m_values->is_object())
+        *m_values = Json::object();
 }
 
 // Null when the file is missing or does not hold a JSON object (nested too
@@ -129,7 +134,7 @@ Json LocalStore::readObject(const QString &path)
 Json LocalStore::fileContent() const
 {
     Json content = Json::object();
-    for (auto it = m_values.begin(); it != m_values.end(); ++it) {
+    for (auto it = m_values->begin(); it != m_values->end(); ++it) {
         const QString key = QString::fromStdString(it.key());
         if (m_memoryOnly.contains(key))
             continue;

@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "platform/json.h"
 
@@ -45,6 +46,7 @@ public:
 
 private:
     LocalStore();
+    ~LocalStore();
     void ensureLoaded() const;
     void save() const;
     Json fileContent() const;
@@ -56,7 +58,7 @@ private:
     bool m_unsaved = false;
     mutable bool m_loaded = false;
     mutable quint64 m_reads = 0;
-    mutable Json m_values = Json::object();
+    std::unique_ptr<Json> m_values; // an object, loaded at the first use
     QSet<QString> m_memoryOnly;
     Sanitiser m_sanitiser;
 };

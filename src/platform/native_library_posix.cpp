@@ -1,5 +1,3 @@
-#ifndef _WIN32
-
 #include "platform/native_library.h"
 
 #include <dlfcn.h>
@@ -43,5 +41,3 @@ std::unique_ptr<NativeLibrary> NativeLibrary::open(const std::string &path, std:
     }
     return std::make_unique<PosixLibrary>(handle);
 }
-
-#endif

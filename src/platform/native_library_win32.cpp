@@ -1,5 +1,3 @@
-#ifdef _WIN32
-
 #include "platform/native_library.h"
 
 #include <windows.h>
@@ -86,5 +84,3 @@ std::unique_ptr<NativeLibrary> NativeLibrary::open(const std::string &path, std:
     }
     return std::make_unique<Win32Library>(module);
 }
-
-#endif

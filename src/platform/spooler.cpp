@@ -1,13 +1,5 @@
 #include "platform/spooler.h"
 
-#ifdef _WIN32
-#include "platform/spooler_win32.h"
-using SystemSpooler = SpoolerWin32;
-#else
-#include "platform/spooler_cups.h"
-using SystemSpooler = SpoolerCups;
-#endif
-
 namespace {
 Spooler *g_current = nullptr;
 }
@@ -22,8 +14,4 @@ void Spooler::setCurrent(Spooler *spooler)
     g_current = spooler;
 }
 
-Spooler &Spooler::system()
-{
-    static SystemSpooler spooler;
-    return spooler;
-}
+// Spooler::system() is defined by the backend the build chooses (CUPS or winspool).

@@ -1,5 +1,3 @@
-#ifndef _WIN32
-
 #include "platform/spooler_cups.h"
 
 #include <cups/cups.h>
@@ -321,4 +319,8 @@ std::uint32_t SpoolerCups::lastError() const
     return m_lastError;
 }
 
-#endif
+Spooler &Spooler::system()
+{
+    static SpoolerCups spooler;
+    return spooler;
+}

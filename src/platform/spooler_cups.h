@@ -1,7 +1,5 @@
 #pragma once
 
-#ifndef _WIN32
-
 #include "platform/spooler.h"
 
 #include <chrono>
@@ -34,5 +32,3 @@ private:
     std::chrono::milliseconds m_jobWaitLimit;
     std::uint32_t m_lastError = SpoolerError::Success;
 };
-
-#endif

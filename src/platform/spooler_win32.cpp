@@ -1,5 +1,3 @@
-#ifdef _WIN32
-
 #include "platform/spooler_win32.h"
 
 #include <windows.h>
@@ -79,4 +77,8 @@ std::uint32_t SpoolerWin32::lastError() const
     return m_lastError;
 }
 
-#endif
+Spooler &Spooler::system()
+{
+    static SpoolerWin32 spooler;
+    return spooler;
+}

@@ -1,7 +1,5 @@
 #pragma once
 
-#ifdef _WIN32
-
 #include "platform/spooler.h"
 
 // The Windows print spooler (winspool).
@@ -23,5 +21,3 @@ private:
     // Taken right after each call, so nothing in between can overwrite it.
     std::uint32_t m_lastError = SpoolerError::Success;
 };
-
-#endif

@@ -1,5 +1,7 @@
 #include "platform/xml_to_json.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QXmlStreamReader>
 
 #include <stdexcept>

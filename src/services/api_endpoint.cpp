@@ -1,4 +1,5 @@
 #include "services/api_endpoint.h"
+#include <nlohmann/json.hpp>
 
 QCoro::Task<ApiReading> ApiEndpoint::exchange(ApiEndpoint endpoint, ApiRequest request)
 {

@@ -1,12 +1,19 @@
 #include "services/api_error.h"
 
+#include <nlohmann/json.hpp>
+
 ApiError::ApiError(Kind kind, int status, Json value, QString message)
     : m_kind(kind)
     , m_status(status)
-    , m_value(std::move(value))
+    , m_value(std::make_shared<const Json>(std::move(value)))
     , m_message(std::move(message))
     , m_what(m_message.toStdString())
 {
+}
+
+const Json &ApiError::value() const
+{
+    return *m_value;
 }
 
 QString ApiError::kindName(Kind kind)

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "platform/json.h"
@@ -28,7 +29,7 @@ public:
 
     Kind kind() const { return m_kind; }
     int status() const { return m_status; }
-    const Json &value() const { return m_value; }
+    const Json &value() const;
     QString message() const { return m_message; }
     const char *what() const noexcept override { return m_what.c_str(); }
 
@@ -37,7 +38,7 @@ public:
 private:
     Kind m_kind;
     int m_status;
-    Json m_value;
+    std::shared_ptr<const Json> m_value; // shared: an exception is copied as it is thrown
     QString m_message;
     std::string m_what;
 };

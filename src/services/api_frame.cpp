@@ -1,5 +1,7 @@
 #include "services/api_frame.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QMetaEnum>
@@ -121,6 +123,11 @@ QNetworkAccessManager *ApiFrame::network()
         manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
     }
     return manager;
+}
+
+QCoro::Task<ApiAnswer> ApiFrame::send(QByteArray verb, QString path, QString query)
+{
+    return send(std::move(verb), std::move(path), std::move(query), std::nullopt);
 }
 
 QCoro::Task<ApiAnswer> ApiFrame::send(QByteArray verb, QString path, QString query, std::optional<Json> body)

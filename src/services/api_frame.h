@@ -37,8 +37,9 @@ public:
 
     // Sends one request; a transport failure (or a base address that is
     // neither https nor loopback http) raises ApiError::Kind::Transport.
-    static QCoro::Task<ApiAnswer> send(QByteArray verb, QString path, QString query = QString(),
-                                       std::optional<Json> body = std::nullopt);
+    static QCoro::Task<ApiAnswer> send(QByteArray verb, QString path, QString query = QString());
+    static QCoro::Task<ApiAnswer> send(QByteArray verb, QString path, QString query,
+                                       std::optional<Json> body);
 
     // Raises the failure of kind when the answer's status is not expected.
     static void expect(const ApiAnswer &answer, int expected, ApiError::Kind kind,

@@ -2,7 +2,30 @@
 
 #include <type_traits>
 
+#include <nlohmann/json.hpp>
+
+#include "app/models/appointments.h"
+#include "app/models/cashier.h"
+#include "app/models/categories.h"
+#include "app/models/channels.h"
+#include "app/models/check_cashier.h"
+#include "app/models/cities.h"
+#include "app/models/company.h"
+#include "app/models/credit.h"
+#include "app/models/customers.h"
+#include "app/models/entries.h"
+#include "app/models/entries_cashier.h"
+#include "app/models/itens.h"
 #include "app/models/model_error.h"
+#include "app/models/mymaterial.h"
+#include "app/models/payments_methods.h"
+#include "app/models/position_cashier.h"
+#include "app/models/product.h"
+#include "app/models/professional.h"
+#include "app/models/sale.h"
+#include "app/models/sale_per_professional.h"
+#include "app/models/services.h"
+#include "app/models/state.h"
 #include "platform/local_store.h"
 #include "platform/local_store_batch.h"
 #include "services/api_endpoint.h"

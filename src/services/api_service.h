@@ -6,30 +6,32 @@
 #include <QCoroTask>
 #include <optional>
 
-#include "app/models/appointments.h"
-#include "app/models/cashier.h"
-#include "app/models/categories.h"
-#include "app/models/channels.h"
-#include "app/models/check_cashier.h"
-#include "app/models/cities.h"
-#include "app/models/company.h"
-#include "app/models/credit.h"
-#include "app/models/customers.h"
-#include "app/models/entries.h"
-#include "app/models/entries_cashier.h"
-#include "app/models/itens.h"
-#include "app/models/mymaterial.h"
-#include "app/models/payments_methods.h"
-#include "app/models/position_cashier.h"
-#include "app/models/product.h"
-#include "app/models/professional.h"
-#include "app/models/sale.h"
-#include "app/models/sale_per_professional.h"
-#include "app/models/services.h"
-#include "app/models/state.h"
 #include "platform/json.h"
 #include "services/api_error.h"
 #include "services/api_frame.h"
+
+// Records are declared only: callers include the ones they read.
+struct AppoitmentModel;
+struct Cashier;
+struct Categorie;
+struct Channel;
+struct CheckCashier;
+struct City;
+struct Company;
+struct Credit;
+struct Customer;
+struct Entries;
+struct EntriesCashier;
+struct Item;
+struct Mymaterial;
+struct Payment;
+struct PositionCashier;
+struct Product;
+struct Professional;
+struct Sale;
+struct SalePerProfessional;
+struct Service;
+struct Statie;
 
 // The back-office client: one static operation per endpoint. Every operation
 // raises ApiError on failure.

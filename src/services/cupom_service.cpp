@@ -1,5 +1,6 @@
 #include "services/cupom_service.h"
 #include "services/session.h"
+#include <nlohmann/json.hpp>
 
 #include <stdexcept>
 #include <string>

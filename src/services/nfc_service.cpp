@@ -1,5 +1,6 @@
 #include "services/nfc_service.h"
 #include "services/session.h"
+#include <nlohmann/json.hpp>
 
 #include <QDateTime>
 

@@ -1,4 +1,5 @@
 #include "services/sat_service.h"
+#include <nlohmann/json.hpp>
 
 #include <QDir>
 #include <QHash>

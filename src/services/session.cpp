@@ -1,4 +1,5 @@
 #include "services/session.h"
+#include <nlohmann/json.hpp>
 
 #include "app/models/model_error.h"
 #include "platform/local_store.h"

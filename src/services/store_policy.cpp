@@ -1,5 +1,7 @@
 #include "services/store_policy.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/local_store.h"
 
 namespace {

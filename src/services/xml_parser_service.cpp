@@ -1,5 +1,7 @@
 #include "services/xml_parser_service.h"
 
+#include <nlohmann/json.hpp>
+
 #include <charconv>
 #include <cmath>
 #include <string_view>

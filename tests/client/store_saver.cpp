@@ -4,6 +4,7 @@
 //   store_saver <folder>
 
 #include <QCoreApplication>
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 

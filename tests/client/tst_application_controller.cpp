@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <nlohmann/json.hpp>
+
 #include "app/controllers/application_controller.h"
 #include "platform/local_store.h"
 #include "services/io_error.h"

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <stdexcept>
+#include <nlohmann/json.hpp>
 
 #include "platform/local_store.h"
 #include "platform/local_store_batch.h"

@@ -2,6 +2,11 @@
 
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
+#include "app/models/itens.h"
+#include "app/models/professional.h"
+#include "app/models/sale.h"
 #include "platform/local_store.h"
 #include "platform/settings.h"
 #include "services/api_service.h"

@@ -1,6 +1,12 @@
 #include <QtTest>
 
+#include <nlohmann/json.hpp>
+
 #include "app/controllers/application_controller.h"
+#include "app/models/customers.h"
+#include "app/models/itens.h"
+#include "app/models/professional.h"
+#include "app/models/sale.h"
 #include "platform/local_store.h"
 #include "services/api_service.h"
 #include "support/back_office_fixture.h"

@@ -1,4 +1,5 @@
 #include <QAccessible>
+#include <nlohmann/json.hpp>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>

@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <nlohmann/json.hpp>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <nlohmann/json.hpp>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/xml_to_json.h"
 #include "services/xml_parser_service.h"
 

@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <nlohmann/json.hpp>
 
 #include "app/models/itens.h"
 #include "app/models/model_error.h"

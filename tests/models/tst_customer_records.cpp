@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <nlohmann/json.hpp>
+
 #include "app/models/channels.h"
 #include "app/models/cities.h"
 #include "app/models/customers.h"

@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <nlohmann/json.hpp>
 
 #include "app/models/cashier.h"
 #include "app/models/categories.h"

@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <nlohmann/json.hpp>
 
 #include "app/models/appointments.h"
 #include "app/models/credit.h"

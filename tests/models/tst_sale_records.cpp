@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <nlohmann/json.hpp>
 
 #include "app/models/model_error.h"
 #include "app/models/sale.h"

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <nlohmann/json.hpp>
+
 #include "app/models/company.h"
 #include "app/models/model_error.h"
 #include "app/models/professional.h"

@@ -2,6 +2,8 @@
 
 #include <QCoroTask>
 
+#include <nlohmann/json.hpp>
+
 #include "app/models/company.h"
 #include "app/models/sale.h"
 #include "app/widgets/cupom_printer.h"

@@ -3,6 +3,8 @@
 #include <QCoroTask>
 #include <QWidget>
 
+#include <nlohmann/json.hpp>
+
 #include "app/controllers/printer_controller.h"
 #include "app/routes/navigator.h"
 #include "app/routes/snack_bar_host.h"

@@ -12,6 +12,7 @@
 #include "app/views/cashier/position_cashier.h"
 #include "app/views/cashier/sangria_modal.h"
 #include "app/views/home_page.h"
+#include "app/models/cashier.h"
 #include "app/widgets/success_card.h"
 #include "back_office_server.h"
 #include "services/api_service.h"

@@ -1,9 +1,11 @@
 #include <QtTest>
+#include <nlohmann/json.hpp>
 
 #include <QPushButton>
 #include <QTimer>
 
 #include "app/controllers/sales_controller.h"
+#include "app/models/check_cashier.h"
 #include "app/routes/navigator.h"
 #include "app/routes/snack_bar_host.h"
 #include "app/widgets/success_card.h"

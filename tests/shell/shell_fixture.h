@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "app/routes/navigator.h"
 #include "app/views/morvil_pdv.h"
 #include "support/fake_back_office.h"

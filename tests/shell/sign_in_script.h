@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/json.h"
 #include "support/fake_back_office.h"
 

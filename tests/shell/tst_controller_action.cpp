@@ -1,4 +1,5 @@
 #include <QCoroTimer>
+#include <nlohmann/json.hpp>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <nlohmann/json.hpp>
+
 #include "app/views/footer.h"
 #include "app/views/home_drawer.h"
 #include "app/views/home_page.h"

@@ -5,6 +5,8 @@
 #include <QToolButton>
 
 #include "app/controllers/forget_password_controller.h"
+#include <nlohmann/json.hpp>
+
 #include "app/views/forget_password_page.h"
 #include "app/views/home_drawer.h"
 #include "app/views/home_page.h"

@@ -5,6 +5,8 @@
 #include <QStyle>
 #include <QTest>
 
+#include <nlohmann/json.hpp>
+
 #include "app/routes/app_pages.h"
 #include "app/views/login_page.h"
 #include "app/widgets/app_theme.h"

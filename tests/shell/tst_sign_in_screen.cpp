@@ -6,6 +6,8 @@
 #include <QToolButton>
 
 #include "app/controllers/login_controller.h"
+#include <nlohmann/json.hpp>
+
 #include "app/routes/dialog_overlay.h"
 #include "app/views/company_selection_dialog.h"
 #include "app/views/forget_password_page.h"

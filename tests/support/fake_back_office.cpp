@@ -1,4 +1,5 @@
 #include "fake_back_office.h"
+#include <nlohmann/json.hpp>
 
 #include <QTcpSocket>
 #include <QTimer>

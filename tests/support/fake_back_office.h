@@ -1,5 +1,6 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <QByteArray>
 #include <QHash>
 #include <QList>

@@ -1,4 +1,5 @@
 #include "support/sign_in_answers.h"
+#include <nlohmann/json.hpp>
 
 namespace SignInAnswers {
 

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/json.h"
 
 // Answers of the fake back office for the sign-in road.

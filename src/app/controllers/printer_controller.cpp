@@ -1,5 +1,7 @@
 #include "app/controllers/printer_controller.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/routes/navigator.h"
 #include "app/widgets/cupom_printer.h"
 #include "app/widgets/custom_printer.h"

@@ -1,4 +1,5 @@
 #include "app/controllers/sales_controller.h"
+#include <nlohmann/json.hpp>
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -1,4 +1,5 @@
 #include "app/models/combo_component.h"
+#include <nlohmann/json.hpp>
 
 #include "app/models/json_reader.h"
 #include "app/models/product.h"

@@ -9,6 +9,8 @@
 
 #include "platform/json.h"
 
+#include <nlohmann/json.hpp> // a member keeps a JSON value
+
 // A finance entry of the finance entries page.
 struct Entries
 {

@@ -1,4 +1,5 @@
 #include "app/models/entries_cashier.h"
+#include <nlohmann/json.hpp>
 
 #include "app/models/json_reader.h"
 

@@ -1,4 +1,5 @@
 #include "app/models/json_reader.h"
+#include <nlohmann/json.hpp>
 
 #include "platform/decimal_text.h"
 #include "platform/local_date_time.h"

@@ -11,6 +11,8 @@
 #include "app/models/model_error.h"
 #include "platform/json.h"
 
+#include <nlohmann/json.hpp>
+
 // The reading rules every model record shares. Each reader takes the record's
 // map and one key; an absent key and a JSON null both count as "no value".
 // Failures raise ModelError naming the key.

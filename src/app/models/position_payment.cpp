@@ -1,4 +1,5 @@
 #include "app/models/position_payment.h"
+#include <nlohmann/json.hpp>
 
 #include "app/models/json_reader.h"
 

@@ -1,4 +1,5 @@
 #include "app/models/report_payment.h"
+#include <nlohmann/json.hpp>
 
 #include "app/models/json_reader.h"
 #include "platform/decimal_text.h"

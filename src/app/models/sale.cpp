@@ -1,14 +1,7 @@
 #include "app/models/sale.h"
+#include <nlohmann/json.hpp>
 
 #include "app/models/json_reader.h"
-#include "platform/log.h"
-#include "services/io_service.h"
-#include "services/nfc_service.h"
-#include "services/sat_service.h"
-
-#include <QCoroTask>
-
-#include <stdexcept>
 
 namespace {
 
@@ -72,42 +65,6 @@ Sale Sale::fromJson(const Json &map)
     JsonReader::text(map, "professional_name");
     JsonReader::text(map, "charged_name");
     return sale;
-}
-
-namespace {
-
-QCoro::Task<void> writeWithoutWaiting(QString name, QString text)
-{
-    try {
-        co_await IoService::write(name, text);
-    } catch (const std::exception &error) {
-        Log::warning(QStringLiteral("Falha ao gravar ") + name + QStringLiteral(": ") + QString::fromUtf8(error.what()));
-    }
-}
-
-} // namespace
-
-void Sale::cancel(const QString &reason)
-{
-    reasonForCancel = reason;
-    canceledAt = QDateTime::currentDateTime();
-    cancelXml = QString();
-    try {
-        // Read at every cancellation, so a change of company is seen.
-        const Company company = NfcService::storedCompany();
-        SatService sat(company.satModel().value_or(QString()));
-        const Json reply = sat.CancelarUltimaVenda(*this);
-        const auto xml = reply.find("xml");
-        cancelXml = xml == reply.end() ? std::nullopt : std::optional(QString::fromStdString(xml->get<std::string>()));
-        if (!cancelXml) {
-            throw std::runtime_error("O SAT não cancelou a venda: "
-                                     + reply.value("mensagem", std::string("sem mensagem")));
-        }
-        const QString saleId = id ? QString::number(*id) : QStringLiteral("null");
-        writeWithoutWaiting(QStringLiteral("cancel_sale_") + saleId + QStringLiteral("_cfe.xml"), *cancelXml);
-    } catch (const std::exception &error) {
-        throw std::runtime_error(std::string("Erro no cancelamento da ultima venda\n") + error.what() + "\n");
-    }
 }
 
 QList<Sale> salesFromJsonArray(const Json &list)

@@ -1,4 +1,5 @@
 #include "app/models/services.h"
+#include <nlohmann/json.hpp>
 
 #include "app/models/json_reader.h"
 

@@ -1,5 +1,7 @@
 #include "app/views/footer.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,5 +1,7 @@
 #include "app/views/home_page.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,5 +1,7 @@
 #include "app/widgets/cupom_printer.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/widgets/receipt_number.h"
 #include "platform/escpos_builder.h"
 #include "platform/fiscal_document_format.h"

@@ -1,5 +1,7 @@
 #include "app/views/sales/sales_modal.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>

@@ -1,0 +1,7 @@
+// Must not compile in a layer under the application layer.
+#include <QWidget>
+
+QWidget *widgetProbe()
+{
+    return nullptr;
+}
