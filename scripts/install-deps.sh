@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when any is missing.
+# Extra packages a caller needs (the fuzz build's compiler) may follow as arguments.
+#   scripts/install-deps.sh [package ...]
 set -euo pipefail
 
 packages=(
@@ -7,6 +9,7 @@ packages=(
     qt6-base-dev qt6-httpserver-dev qt6-translations-l10n libgl-dev
     qcoro-qt6-dev nlohmann-json3-dev libsodium-dev libcups2-dev
     libxml2-utils libxml2-dev g++-mingw-w64-x86-64 cups cups-bsd cups-client locales
+    "$@"
 )
 
 missing=()
