@@ -8,6 +8,8 @@
 # Also starts a private cupsd with a tiny request size limit on
 # 127.0.0.1:$PDV_TEST_LIMITED_CUPS_PORT (default 8632), for refused jobs.
 set -euo pipefail
+# lpstat answers in the caller's language; the checks below read its English text.
+export LC_ALL=C
 cd "$(dirname "$0")/.."
 
 env_file="${1:-build/cups-queue.env}"
