@@ -195,11 +195,12 @@ int main(int argc, char **argv)
 
     page->applyBarcodeAnswer({product(rows)});
     settle();
-    std::vector<double> payMs;
+    std::vector<double> payMs, buildMs;
     for (int run = 0; run < runs; ++run) {
         app.painted.clear();
         const qint64 start = app.clock.nsecsElapsed();
         page->payButton()->click();
+        buildMs.push_back(double(app.clock.nsecsElapsed() - start) / 1e6);
         payMs.push_back(app.untilPainted(start));
         auto *dialog = qobject_cast<SalesModal *>(navigator->top());
         if (!dialog || !app.painted.contains(dialog)) {
@@ -216,6 +217,7 @@ int main(int argc, char **argv)
     QTextStream(stdout) << QStringLiteral("counter at %1x%2, offscreen, sale of %3 rows\n").arg(width).arg(height).arg(rows);
     report(QStringLiteral("barcode answer to repainted table"), scanMs);
     report(QStringLiteral("Pay to painted payment dialog"), payMs);
+    report(QStringLiteral("  of which the dialog built and shown"), buildMs);
     window.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;

@@ -42,6 +42,7 @@ constexpr int kPaymentListMinimumHeight = 56;
 constexpr int kTotalsSpacing = 2;
 const QColor kFinishGreen = QColor::fromRgba(0xff148605);
 const QColor kGrey = QColor(0x75, 0x75, 0x75);
+const QColor kRuleGrey = QColor(0xe0, 0xe0, 0xe0);
 const QColor kPaidGreen = QColor(0x2e, 0x7d, 0x32);
 const QColor kDueYellow = QColor(0xc6, 0x9c, 0x00);
 const QColor kChangeBlue = QColor(0x15, 0x65, 0xc0);
@@ -81,7 +82,9 @@ QFrame *rule(QWidget *parent)
     auto *line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
-    line->setStyleSheet(QStringLiteral("color: #e0e0e0;"));
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::WindowText, kRuleGrey);
+    line->setPalette(palette);
     return line;
 }
 
