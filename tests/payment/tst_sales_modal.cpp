@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -94,6 +96,8 @@ private slots:
     void inertWhileRecording();
     void failedMethodsLeaveOnlyCancel();
     void everyControlIsNamed();
+    void totalsKeepTheirHeight_data();
+    void totalsKeepTheirHeight();
 
 private:
     SalesModal *open(SaleRows rows, std::optional<qint64> customerId = std::nullopt);
@@ -195,6 +199,18 @@ void TestSalesModal::run(SalesModal *dialog, const QStringList &steps)
         if (QTest::currentTestFailed())
             return;
     }
+}
+
+// Not cut by any widget it lies in, up to the window.
+static bool wholeOnScreen(const QWidget *widget)
+{
+    QRect area = widget->rect();
+    for (const QWidget *w = widget; !w->isWindow(); w = w->parentWidget()) {
+        area.translate(w->pos());
+        if (!w->parentWidget()->rect().contains(area))
+            return false;
+    }
+    return true;
 }
 
 QString TestSalesModal::text(SalesModal *dialog, const char *name) const
@@ -494,6 +510,72 @@ void TestSalesModal::everyControlIsNamed()
     }
     // Four methods, the general discount, one delete, the two actions and the field.
     QCOMPARE(controls, 9);
+}
+
+void TestSalesModal::totalsKeepTheirHeight_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("small window") << QSize(1024, 586) << QStringList();
+    QTest::newRow("small window, with change") << QSize(1024, 586)
+                                               << QStringList{"type 10000", "pay Dinheiro"};
+    QTest::newRow("small window, three payments")
+        << QSize(1024, 586) << QStringList{"type 1000", "pay PIX", "type 1000", "pay PIX", "type 10000", "pay Dinheiro"};
+    QTest::newRow("usual window, with change") << QSize(1280, 800) << QStringList{"type 10000", "pay Dinheiro"};
+}
+
+// Every line of the totals shows whole, at its own height, apart from the
+// others, and the dialog's actions stay in the window.
+void TestSalesModal::totalsKeepTheirHeight()
+{
+    QFETCH(QSize, window);
+    QFETCH(QStringList, steps);
+    m_fixture->window->resize(window);
+    SalesModal *dialog = open(saleOf(QStringLiteral("50")));
+    run(dialog, steps);
+    QTRY_VERIFY(dialog->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+
+    QList<QPair<QString, QRect>> lines;
+    for (const char *line : {"salesSubtotal", "salesItemsDiscount", "salesGeneralDiscount", "salesTotal", "salesPaid",
+                             "salesDue", "salesChange"}) {
+        for (const char *part : {"Label", "Value"}) {
+            const QString name = QLatin1String(line) + QLatin1String(part);
+            auto *label = dialog->findChild<QLabel *>(name);
+            QVERIFY2(label, qPrintable(name));
+            if (!label->isVisibleTo(dialog))
+                continue;
+            QVERIFY2(label->height() >= label->sizeHint().height(), qPrintable(name));
+            QVERIFY2(wholeOnScreen(label), qPrintable(name));
+            const QRect onWindow(label->mapTo(label->window(), QPoint()), label->size());
+            for (const auto &[other, rect] : std::as_const(lines))
+                QVERIFY2(!rect.intersects(onWindow), qPrintable(name + QStringLiteral(" over ") + other));
+            lines.append({name, onWindow});
+        }
+    }
+    QVERIFY(lines.size() >= 12);
+    for (QWidget *action : {static_cast<QWidget *>(dialog->finishButton()), static_cast<QWidget *>(dialog->amountField())})
+        QVERIFY2(wholeOnScreen(action), qPrintable(action->objectName()));
+    // The list of payments still shows a whole entry.
+    auto *list = dialog->findChild<QScrollArea *>(QStringLiteral("salesPaymentsList"));
+    QWidget *entry = dialog->findChild<QWidget *>(steps.isEmpty() ? QStringLiteral("salesNoPayments")
+                                                                  : QStringLiteral("salesPayment_0"));
+    QVERIFY(list && entry);
+    QVERIFY(list->viewport()->height() >= entry->sizeHint().height());
+    // Entries beyond it are reached by scrolling.
+    if (list->widget()->height() > list->viewport()->height())
+        QTRY_VERIFY(list->verticalScrollBar()->isVisible());
+    // Where there is room, the method area and the list have their full height.
+    if (window.height() >= 800) {
+        QCOMPARE(dialog->findChild<QScrollArea *>(QStringLiteral("salesMethodScroll"))->height(), 500);
+        QCOMPARE(list->height(), 140);
+    }
+    for (int i = 0; i < dialog->paymentCount(); ++i) {
+        auto *payment = dialog->findChild<QWidget *>(QStringLiteral("salesPayment_%1").arg(i));
+        QVERIFY(payment);
+        QVERIFY2(payment->height() >= payment->sizeHint().height(), qPrintable(payment->objectName()));
+    }
 }
 
 QTEST_MAIN(TestSalesModal)

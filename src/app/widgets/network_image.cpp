@@ -14,6 +14,7 @@ namespace {
 const QColor kPlaceholderGrey(0xE0, 0xE0, 0xE0);
 const QColor kErrorIconGrey(0x9E, 0x9E, 0x9E);
 constexpr int kErrorIconSize = 24;
+constexpr int kErrorIconMargin = 6;
 
 // The file behind an asset or file address; empty for a network address.
 QString localPath(const QString &address)
@@ -48,7 +49,7 @@ NetworkImage::NetworkImage(const QUrl &url, const Look &look, QWidget *parent)
 
 NetworkImage::Look NetworkImage::cardPhoto()
 {
-    return Look{Fit::Fill, 0.6, Settings::instance().defaultProductImage};
+    return Look{Fit::Fill, 0.6, Settings::instance().defaultProductImage, Qt::AlignHCenter | Qt::AlignBottom};
 }
 
 void NetworkImage::load(const QUrl &given)
@@ -150,14 +151,21 @@ void NetworkImage::paintEvent(QPaintEvent *)
         break;
     case State::Failed: {
         const QPixmap icon = Icons::pixmap(Icons::Glyph::BrokenImage, kErrorIconGrey, kErrorIconSize);
-        const QRect box = QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, icon.size(), rect());
-        painter.drawPixmap(box.topLeft(), icon);
+        painter.drawPixmap(errorIconRect(), icon);
         break;
     }
     case State::Loaded:
         paintImage(painter);
         break;
     }
+}
+
+QRect NetworkImage::errorIconRect() const
+{
+    const QRect inside = rect().marginsRemoved(QMargins(kErrorIconMargin, kErrorIconMargin, kErrorIconMargin,
+                                                        kErrorIconMargin));
+    return QStyle::alignedRect(layoutDirection(), m_look.iconAlignment, QSize(kErrorIconSize, kErrorIconSize),
+                               inside);
 }
 
 void NetworkImage::paintImage(QPainter &painter)

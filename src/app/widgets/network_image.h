@@ -23,6 +23,8 @@ public:
         qreal opacity = 1.0;
         // Shown when the address is empty: an address, or an asset (":/...").
         QString fallback;
+        // Where the error icon sits in the box.
+        Qt::Alignment iconAlignment = Qt::AlignCenter;
     };
 
     // Scaled to a fixed height (the app bar's logo).
@@ -30,13 +32,16 @@ public:
     NetworkImage(const QUrl &url, const Look &look, QWidget *parent = nullptr);
 
     // A catalogue card's photo: fills the card at opacity 0.6, the default
-    // product image for items without a photo.
+    // product image for items without a photo; the error icon sits at the
+    // bottom, clear of the card's texts.
     static Look cardPhoto();
 
     // The address shown: the one given, or the fallback when that was empty.
     QUrl url() const { return m_url; }
     State state() const { return m_state; }
     bool isLoaded() const { return m_state == State::Loaded; }
+    // The place of the error icon, drawn there once loading has failed.
+    QRect errorIconRect() const;
     qreal imageOpacity() const { return m_look.opacity; }
 
     QSize sizeHint() const override;

@@ -16,6 +16,8 @@ namespace {
 enum Column { Code, Product, Price, Quantity, Discount, Subtotal, Actions, ColumnCount };
 
 constexpr int kEmptyRows = 3;
+// Whether a row's actions cell holds the discount button.
+constexpr char kDiscountable[] = "discountable";
 
 QString money(double value)
 {
@@ -93,14 +95,19 @@ SaleTable::SaleTable(QWidget *parent)
     refreshActions();
 }
 
+// Only what changed is redrawn: the cells keep their items and widgets while
+// the kind of row in that place stays the same.
 void SaleTable::setRows(const SaleRows &rows)
 {
     const int current = currentRow();
+    const bool wasEmpty = m_rows.isEmpty();
     m_rows = rows;
-    m_table->clearContents();
     if (m_rows.isEmpty()) {
+        m_table->setRowCount(0);
         showEmpty();
     } else {
+        if (wasEmpty)
+            m_table->setRowCount(0);
         m_table->setRowCount(m_rows.count());
         for (int row = 0; row < m_rows.count(); ++row)
             showRow(row, m_rows.at(row));
@@ -156,11 +163,23 @@ void SaleTable::showRow(int row, const SaleRow &saleRow)
     setText(row, Quantity, MoneyText::plainNumber(saleRow.quantity));
     setText(row, Discount, money(saleRow.discount));
     setText(row, Subtotal, money(saleRow.subtotal));
-    if (saleRow.isCombo())
-        m_table->setCellWidget(row, Product, productCell(row));
-    if (!saleRow.isWeighed())
-        m_table->setCellWidget(row, Quantity, quantityCell(row));
-    m_table->setCellWidget(row, Actions, actionsCell(row, saleRow));
+    const bool hasCombo = m_table->cellWidget(row, Product) != nullptr;
+    if (saleRow.isCombo() != hasCombo) {
+        if (saleRow.isCombo())
+            m_table->setCellWidget(row, Product, productCell(row));
+        else
+            m_table->removeCellWidget(row, Product);
+    }
+    const bool hasQuantity = m_table->cellWidget(row, Quantity) != nullptr;
+    if (saleRow.isWeighed() == hasQuantity) {
+        if (hasQuantity)
+            m_table->removeCellWidget(row, Quantity);
+        else
+            m_table->setCellWidget(row, Quantity, quantityCell(row));
+    }
+    const QWidget *actions = m_table->cellWidget(row, Actions);
+    if (!actions || actions->property(kDiscountable).toBool() == saleRow.isCombo())
+        m_table->setCellWidget(row, Actions, actionsCell(row, saleRow));
 }
 
 // The cells' texts stay the table's own; the cell widgets only add buttons
@@ -194,6 +213,7 @@ QWidget *SaleTable::quantityCell(int row)
 QWidget *SaleTable::actionsCell(int row, const SaleRow &saleRow)
 {
     QWidget *box = cellBox(m_table, Qt::AlignRight | Qt::AlignVCenter);
+    box->setProperty(kDiscountable, !saleRow.isCombo());
     if (!saleRow.isCombo()) {
         QPushButton *discount =
             cellButton(QStringLiteral("saleCellDiscount%1").arg(row), QStringLiteral("Desconto"), {}, "rowMoney");
@@ -237,6 +257,11 @@ QPushButton *SaleTable::barButton(const QString &objectName, const QString &text
 
 void SaleTable::setText(int row, int column, const QString &text, Qt::Alignment alignment)
 {
+    if (QTableWidgetItem *kept = m_table->item(row, column)) {
+        if (kept->text() != text)
+            kept->setText(text);
+        return;
+    }
     auto *item = new QTableWidgetItem(text);
     item->setTextAlignment(alignment);
     m_table->setItem(row, column, item);

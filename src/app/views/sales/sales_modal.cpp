@@ -36,8 +36,15 @@ const QString kCreditCard = QStringLiteral("Cartão de Crédito");
 constexpr int kMethodColumns = 3;
 constexpr int kLabelWidth = 20;
 constexpr int kAmountWidth = 10;
+constexpr int kDialogWidth = 1180;
+constexpr int kMethodRowHeight = 80;
+constexpr int kMethodAreaHeight = 500;
+constexpr int kPaymentListHeight = 140;
+constexpr int kPaymentListMinimumHeight = 56;
+constexpr int kTotalsSpacing = 2;
 const QColor kFinishGreen = QColor::fromRgba(0xff148605);
 const QColor kGrey = QColor(0x75, 0x75, 0x75);
+const QColor kRuleGrey = QColor(0xe0, 0xe0, 0xe0);
 const QColor kPaidGreen = QColor(0x2e, 0x7d, 0x32);
 const QColor kDueYellow = QColor(0xc6, 0x9c, 0x00);
 const QColor kChangeBlue = QColor(0x15, 0x65, 0xc0);
@@ -77,7 +84,9 @@ QFrame *rule(QWidget *parent)
     auto *line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
-    line->setStyleSheet(QStringLiteral("color: #e0e0e0;"));
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::WindowText, kRuleGrey);
+    line->setPalette(palette);
     return line;
 }
 
@@ -109,8 +118,6 @@ SalesModal::SalesModal(std::function<void()> onFinished, SaleRows saleRows, qint
     , m_customerId(customerId)
     , m_controller(bindController<SalesController>(this, &SalesModal::onControllerUpdated))
 {
-    setMinimumWidth(1180);
-
     // The sums are the rows' own cents.
     m_descPrice = MoneyText::toCents(m_saleRows.calculateDiscount());
     m_descSale = 0;
@@ -121,14 +128,18 @@ SalesModal::SalesModal(std::function<void()> onFinished, SaleRows saleRows, qint
     m_valueText = commaText(m_totalPrice);
 
     auto *content = new QHBoxLayout;
-    content->setContentsMargins(16, 16, 16, 16);
+    // The dialog's own margins are above and below.
+    content->setContentsMargins(16, 0, 16, 0);
     content->setSpacing(16);
-    content->addWidget(buildAmountArea(), 7);
+    m_amountArea = buildAmountArea();
+    content->addWidget(m_amountArea, 7);
     auto *side = new QFrame(this);
+    m_sidePanel = side;
     side->setObjectName(QStringLiteral("salesSidePanel"));
     side->setStyleSheet(QStringLiteral("QFrame#salesSidePanel { border: 1px solid #bdbdbd; border-radius: 5px; }"));
     auto *sideLayout = new QVBoxLayout(side);
-    sideLayout->addWidget(buildPaymentsPanel());
+    sideLayout->setContentsMargins(8, 8, 8, 8);
+    sideLayout->addWidget(buildPaymentsPanel(), 1);
     sideLayout->addWidget(buildTotalsPanel());
     sideLayout->addStretch();
     content->addWidget(side, 3);
@@ -153,6 +164,18 @@ SalesModal::SalesModal(std::function<void()> onFinished, SaleRows saleRows, qint
 }
 
 SalesModal::~SalesModal() = default;
+
+// At least 1180 wide, and as tall as the method area's and the payment
+// list's full heights (the scroll areas ask for little of their own). A
+// smaller window gets the dialog down to its minimum, never below.
+QSize SalesModal::sizeHint() const
+{
+    const QSize hint = ModalDialog::sizeHint();
+    const int shown = std::max(m_amountArea->sizeHint().height(), m_sidePanel->sizeHint().height());
+    const int left = m_amountArea->minimumSizeHint().height() + kMethodAreaHeight - m_methodScroll->minimumHeight();
+    const int right = m_sidePanel->minimumSizeHint().height() + kPaymentListHeight - m_paymentList->minimumHeight();
+    return QSize(std::max(hint.width(), kDialogWidth), hint.height() - shown + std::max({shown, left, right}));
+}
 
 QWidget *SalesModal::buildAmountArea()
 {
@@ -181,9 +204,13 @@ QWidget *SalesModal::buildAmountArea()
     layout->addLayout(row);
 
     auto *scroll = new QScrollArea(area);
+    m_methodScroll = scroll;
     scroll->setObjectName(QStringLiteral("salesMethodScroll"));
     scroll->setWidgetResizable(true);
-    scroll->setFixedHeight(500);
+    // Up to two rows of methods at full height; at least one in a short window.
+    scroll->setMinimumHeight(kMethodRowHeight + 16);
+    scroll->setMaximumHeight(kMethodAreaHeight);
+    scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     scroll->setFrameShape(QFrame::NoFrame);
     m_methodArea = new QWidget(scroll);
     m_methodArea->setObjectName(QStringLiteral("salesMethodArea"));
@@ -205,14 +232,22 @@ QWidget *SalesModal::buildPaymentsPanel()
     panel->setObjectName(QStringLiteral("salesPaymentsPanel"));
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
+    // No taller than the header and the full list: the room left is below.
+    layout->setSizeConstraint(QLayout::SetMaximumSize);
     auto *header = sizedLabel(QStringLiteral("Pagamento(s)"), QStringLiteral("salesPaymentsHeader"), 25, false, panel);
     colour(header, kGrey);
+    header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     layout->addWidget(header);
 
     auto *scroll = new QScrollArea(panel);
+    m_paymentList = scroll;
     scroll->setObjectName(QStringLiteral("salesPaymentsList"));
     scroll->setWidgetResizable(true);
-    scroll->setFixedSize(400, 140);
+    // The list gives way first in a short window; the totals under it never do.
+    scroll->setFixedWidth(400);
+    scroll->setMinimumHeight(kPaymentListMinimumHeight);
+    scroll->setMaximumHeight(kPaymentListHeight);
+    scroll->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     scroll->setStyleSheet(QStringLiteral("QScrollArea#salesPaymentsList { background: white; }"));
     m_historyArea = new QWidget(scroll);
     m_historyArea->setObjectName(QStringLiteral("salesPaymentsEntries"));
@@ -223,6 +258,8 @@ QWidget *SalesModal::buildPaymentsPanel()
     m_historyLayout = new QVBoxLayout(m_historyArea);
     m_historyLayout->setContentsMargins(4, 4, 4, 4);
     m_historyLayout->setSpacing(0);
+    // The entries keep their height; the list scrolls instead.
+    m_historyLayout->setSizeConstraint(QLayout::SetMinimumSize);
     scroll->setWidget(m_historyArea);
     layout->addWidget(scroll);
     return panel;
@@ -255,7 +292,10 @@ QWidget *SalesModal::buildTotalsPanel()
     QPalette palette = panel->palette();
     palette.setColor(QPalette::Window, QColor(0xee, 0xee, 0xee));
     panel->setPalette(palette);
+    panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(8, 6, 8, 6);
+    layout->setSpacing(kTotalsSpacing);
 
     m_subtotalValue = addTotalLine(layout, QStringLiteral("salesSubtotal"), QStringLiteral("SUBTOTAL"), 20, 20,
                                    false, QColor());
@@ -334,7 +374,7 @@ void SalesModal::rebuildMethodButtons()
         button->setObjectName(QStringLiteral("salesMethod_%1").arg(method.id ? QString::number(*method.id)
                                                                                : QString::number(i)));
         button->setAccessibleName(name.isEmpty() ? QStringLiteral("Forma de pagamento") : name);
-        button->setMinimumSize(200, 80);
+        button->setMinimumSize(200, kMethodRowHeight);
         button->setAutoDefault(false);
         button->setCursor(Qt::PointingHandCursor);
         connect(button, &QPushButton::clicked, this, [this, method] { pay(method); });

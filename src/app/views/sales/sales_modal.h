@@ -42,6 +42,8 @@ public:
     // What is still to pay, negative while there is change.
     double totalPrice() const;
 
+    QSize sizeHint() const override;
+
     // The general discount's share of each sent line: in proportion to the
     // line subtotals (cents), the remainder on the largest line.
     static QList<qint64> spreadDiscount(qint64 discountCents, const QList<qint64> &subtotalCents);
@@ -111,6 +113,10 @@ private:
     bool m_finishing = false;
 
     QLineEdit *m_amount = nullptr;
+    QWidget *m_amountArea = nullptr;
+    QWidget *m_methodScroll = nullptr;
+    QWidget *m_sidePanel = nullptr;
+    QWidget *m_paymentList = nullptr;
     QWidget *m_methodArea = nullptr;
     QGridLayout *m_methodGrid = nullptr;
     QList<QPushButton *> m_methodButtons;

@@ -55,6 +55,8 @@ public:
     void increaseQuantity(int row);
     void decreaseQuantity(int row);
     void destroyRow(int row);
+    // The back office's answer to a barcode lookup, applied as it arrives.
+    void applyBarcodeAnswer(QList<Product> products);
 
     const SaleRows &saleRows() const { return m_saleRows; }
     const QList<Item> &cardProducts() const { return m_cardProducts; }
@@ -102,7 +104,6 @@ private:
     void onScanned(const QString &code);
     void enterCode(const QString &code);
     void fetchProductBarCode(qint64 code);
-    void applyBarcodeAnswer(QList<Product> products);
     void addProduct(const Product &product, double quantity);
     QWidget *askWeight(double initialWeight, std::function<void(double)> then);
     void showBarcodeError();
