@@ -205,6 +205,7 @@ void TestEndToEndSaleRoad::units()
     QTest::addColumn<int>("unit");
     QTest::addColumn<QString>("state");
     QTest::addColumn<QStringList>("receipt");
+    QTest::addColumn<QStringList>("issueSnacks");
     const QString rule(48, u'-');
     const QStringList items{
         QStringLiteral("DESCRICAO    QTD        VLUN  DESC         VLTOT"),
@@ -242,7 +243,9 @@ void TestEndToEndSaleRoad::units()
                              QStringLiteral("FORMAS DE PAGAMENTO                   VALOR PAGO"),
                              QStringLiteral("Dinheiro                                R$ 55,00"),
                              rule}
-               + key;
+               + key
+        << QStringList{QStringLiteral("Cupom Fiscal Emitido com sucesso"),
+                       QStringLiteral("Cupom Fiscal Sincronizado com sucesso")};
     // The back office's NFC-e has no item discounts and pays the product alone.
     QStringList nfceItems = items;
     nfceItems[1] = QStringLiteral("Shampoo       1     R$ 29,90R$ 00,00    R$ 29,90");
@@ -267,7 +270,8 @@ void TestEndToEndSaleRoad::units()
                              QStringLiteral("FORMAS DE PAGAMENTO                   VALOR PAGO"),
                              QStringLiteral("Dinheiro                                R$ 29,90"),
                              rule}
-               + key;
+               + key
+        << QStringList{};
 }
 
 void TestEndToEndSaleRoad::click(QWidget *widget) const
@@ -486,6 +490,9 @@ void TestEndToEndSaleRoad::sellsAndClosesTheDay()
         click(top<SuccessCard>()->findChild<QPushButton *>(QStringLiteral("emitNfeButton")));
     QTRY_VERIFY_WITH_TIMEOUT(m_snacks.contains(kPrinted), 15000);
     QCOMPARE(finishedJobs(), 1);
+    QFETCH(QStringList, issueSnacks);
+    const QStringList printedSnacks{QStringLiteral("Cupom impresso com sucesso."), kPrinted};
+    QCOMPARE(m_snacks, issueSnacks + printedSnacks);
 
     // The back office holds the sale as paid, with its fiscal document.
     const qint64 saleId = recordedSaleId();
@@ -564,6 +571,7 @@ void TestEndToEndSaleRoad::sellsAndClosesTheDay()
     click(reprint);
     QTRY_COMPARE_WITH_TIMEOUT(finishedJobs(), 2, 10000);
     QTRY_COMPARE(m_snacks.count(kPrinted), 2);
+    QCOMPARE(m_snacks, issueSnacks + printedSnacks + printedSnacks);
     QCOMPARE(receiptLines(job(1), reprintedAt), expectedReceipt(saleId));
     QCOMPARE(top<SalesCashier>(), list);
 
