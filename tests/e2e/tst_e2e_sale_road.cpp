@@ -523,6 +523,7 @@ void TestEndToEndSaleRoad::sellsAndClosesTheDay()
     QTRY_VERIFY_WITH_TIMEOUT(top<HomePage>() && SalesPage::live() && SalesPage::live() != page
                                  && !SalesPage::live()->cashierCheck().isEmpty(),
                              10000);
+    QVERIFY(SalesPage::live()->saleRows().isEmpty());
     click(SalesPage::live()->findChild<QPushButton *>(QStringLiteral("registerPositionButton")));
     QTRY_VERIFY_WITH_TIMEOUT(top<PositionModal>(), 10000);
     PositionModal *position = top<PositionModal>();
@@ -547,11 +548,11 @@ void TestEndToEndSaleRoad::sellsAndClosesTheDay()
     QStringList cells;
     for (int column = 0; column < list->model()->columnCount() - 1; ++column)
         cells << list->model()->index(0, column).data().toString();
-    const QDateTime createdAt = QDateTime::fromString(QString::fromStdString(sale["created_at"].get<std::string>()),
-                                                      Qt::ISODateWithMs)
-                                    .toLocalTime();
+    // Day and hour as the back office wrote the sale's time.
+    const QString createdAt = textOf(sale["created_at"]);
     QCOMPARE(cells.join(QStringLiteral(" | ")),
-             createdAt.toString(QStringLiteral("dd/MM | HH:mm")) + QStringLiteral(" |  | VENDA BALCÃO | Ana Souza | R$0.0 | R$74.9"));
+             QStringLiteral("%1/%2 | %3 |  | VENDA BALCÃO | Ana Souza | R$0.0 | R$74.9")
+                 .arg(createdAt.mid(8, 2), createdAt.mid(5, 2), createdAt.mid(11, 5)));
     QWidget *actions = list->table()->indexWidget(list->model()->index(0, list->model()->columnCount() - 1));
     QVERIFY(actions);
     QWidget *badgeCell = list->table()->indexWidget(list->model()->index(0, 2));
@@ -587,6 +588,8 @@ void TestEndToEndSaleRoad::sellsAndClosesTheDay()
     QTRY_COMPARE_WITH_TIMEOUT(top<SuccessCard>() ? top<SuccessCard>()->text() : QString(),
                               QStringLiteral("Caixa fechado com sucesso!"), 10000);
     QTRY_COMPARE(StorePolicy::store().read(QStringLiteral("cashierID")), Json(-1));
+    QTRY_VERIFY_WITH_TIMEOUT(top<HomePage>(), 10000);
+    QCOMPARE(top<HomePage>()->selectedIndex(), 1);
     const BackOfficeJson &registers = m_server->state().list("cashiers");
     QCOMPARE(registers.size(), std::size_t(1));
     QVERIFY(!registers.front()["closed_at"].is_null());
