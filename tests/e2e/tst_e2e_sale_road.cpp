@@ -121,6 +121,7 @@ private:
     int finishedJobs() const;
     QByteArray job(int index) const;
     QString deviceCall(const char *field) const;
+    static QStringList nonFiscalReceipt();
     static QString saleFigures(const BackOfficeJson &sale);
     static QStringList saleLines(const BackOfficeJson &sale);
 
@@ -274,10 +275,11 @@ void TestEndToEndSaleRoad::units()
         << QStringList{};
 }
 
+// A widget added to a shown layout becomes visible only once events run.
 void TestEndToEndSaleRoad::click(QWidget *widget) const
 {
     QVERIFY(widget);
-    QVERIFY2(widget->isVisible() && widget->isEnabled(), qPrintable(widget->objectName()));
+    QTRY_VERIFY2(widget->isVisible() && widget->isEnabled(), qPrintable(widget->objectName()));
     QTest::mouseClick(widget, Qt::LeftButton);
 }
 
@@ -355,6 +357,7 @@ void TestEndToEndSaleRoad::sellAtTheCounter(SalesPage *page)
     QTRY_VERIFY_WITH_TIMEOUT(payment->methodButton(QStringLiteral("Dinheiro")), 10000);
     QTRY_VERIFY(payment->amountField()->hasSelectedText());
     QTest::keyClicks(payment->amountField(), QStringLiteral("10000"));
+    QCOMPARE(payment->amountField()->text(), QStringLiteral("100,00"));
     click(payment->methodButton(QStringLiteral("Dinheiro")));
     const auto shown = [payment](const char *name) {
         auto *label = payment->findChild<QLabel *>(QLatin1String(name) + QStringLiteral("Value"));
@@ -426,6 +429,38 @@ QString textOf(const BackOfficeJson &value)
 }
 
 } // namespace
+
+// Every line of the sale and the cash as tendered; the demo units are of the
+// test environment, whose emitter the receipt names.
+QStringList TestEndToEndSaleRoad::nonFiscalReceipt()
+{
+    const QString rule(48, u'-');
+    return {QStringLiteral("NOME DA SUA EMPRESA"),
+            QStringLiteral("14200166000166"),
+            rule,
+            QStringLiteral("RECIBO SEM VALOR FISCAL"),
+            QStringLiteral("Nenhum CPF/CNPJ informado."),
+            QStringLiteral("Data: {data}"),
+            rule,
+            QStringLiteral("DESCRICAO    QTD    VLUN      DESC         VLTOT"),
+            QStringLiteral("Shampoo       1   R$ 29,90   R$ 0,00    R$ 29,90"),
+            QStringLiteral("Hidratante"),
+            QStringLiteral("300ml"),
+            QStringLiteral("Corte         1   R$ 45,00   R$ 0,00    R$ 45,00"),
+            QStringLiteral("Masculino"),
+            rule,
+            QStringLiteral("QTD DE ITENS                                   2"),
+            QStringLiteral("SUBTOTAL                                R$ 74,90"),
+            QStringLiteral("DESCONTO                                 R$ 0,00"),
+            QStringLiteral("TOTAL                                   R$ 74,90"),
+            rule,
+            QStringLiteral("FORMAS DE PAGAMENTO                   VALOR PAGO"),
+            QStringLiteral("Dinheiro                               R$ 100,00"),
+            rule,
+            QStringLiteral("   SIMPLES CONFERENCIA"),
+            QStringLiteral("    SEM VALOR FISCAL"),
+            QString(), QString(), QString(), QString(), QString(), QString()};
+}
 
 QString TestEndToEndSaleRoad::saleFigures(const BackOfficeJson &sale)
 {
@@ -576,6 +611,16 @@ void TestEndToEndSaleRoad::sellsAndClosesTheDay()
     QCOMPARE(receiptLines(job(1), reprintedAt), expectedReceipt(saleId));
     QCOMPARE(top<SalesCashier>(), list);
 
+    // The non-fiscal receipt of the whole sale.
+    click(actions->findChild<QPushButton *>(QStringLiteral("salesCashierDetailsButton0")));
+    QTRY_VERIFY(top<SalesInfo>());
+    const QDateTime receiptAt = QDateTime::currentDateTime();
+    click(top<SalesInfo>()->findChild<QPushButton *>(QStringLiteral("salesInfoReceiptButton")));
+    QTRY_COMPARE_WITH_TIMEOUT(finishedJobs(), 3, 10000);
+    QTRY_COMPARE(m_snacks.count(kPrinted), 3);
+    QCOMPARE(receiptLines(job(2), receiptAt), nonFiscalReceipt());
+    QCOMPARE(top<SalesCashier>(), list);
+
     // Closing the register with a deposit.
     click(list->findChild<QPushButton *>(QStringLiteral("salesCashierCloseButton")));
     QCOMPARE(top<PositionModal>(), position);
@@ -596,7 +641,7 @@ void TestEndToEndSaleRoad::sellsAndClosesTheDay()
     QCOMPARE(QString::fromStdString(registers.front()["end_amount"].dump() + " " + registers.front()["deposit"].dump()),
              QStringLiteral("\"174.90\" \"50.00\""));
     QVERIFY(!m_server->state().openCashier(unit + 1));
-    QCOMPARE(finishedJobs(), 2);
+    QCOMPARE(finishedJobs(), 3);
 }
 
 // The same sale printed by the system's spooler to the raw CUPS test queue:
