@@ -513,9 +513,9 @@ void TestEndToEndSaleRoad::sellsAndClosesTheDay()
     signIn(unit);
     openTheRegister();
     QVERIFY(!QTest::currentTestFailed());
-    SalesPage *page = SalesPage::live();
+    QPointer<SalesPage> counter = SalesPage::live();
     const QDateTime soldAt = QDateTime::currentDateTime();
-    sellAtTheCounter(page);
+    sellAtTheCounter(counter);
     QVERIFY(!QTest::currentTestFailed());
 
     // SP issues at once; MG offers the issue on the card.
@@ -555,7 +555,7 @@ void TestEndToEndSaleRoad::sellsAndClosesTheDay()
     QCOMPARE(receiptLines(job(0), soldAt), expectedReceipt(saleId));
 
     // The register's day: its position counts the sale, net of the change.
-    QTRY_VERIFY_WITH_TIMEOUT(top<HomePage>() && SalesPage::live() && SalesPage::live() != page
+    QTRY_VERIFY_WITH_TIMEOUT(!counter && top<HomePage>() && SalesPage::live()
                                  && !SalesPage::live()->cashierCheck().isEmpty(),
                              10000);
     QVERIFY(SalesPage::live()->saleRows().isEmpty());
@@ -671,10 +671,15 @@ void TestEndToEndSaleRoad::receiptReachesThePrinterQueue()
         click(top<SuccessCard>()->findChild<QPushButton *>(QStringLiteral("emitNfeButton")));
     QTRY_VERIFY_WITH_TIMEOUT(m_snacks.contains(kPrinted), 30000);
 
-    QStringList added = jobFiles(queue->captureDir);
-    for (const QString &old : before)
-        added.removeAll(old);
-    QCOMPARE(added.size(), 1);
+    // The queue's device may write the job after the spooler reported it.
+    const auto newJobs = [&] {
+        QStringList added = jobFiles(queue->captureDir);
+        for (const QString &old : before)
+            added.removeAll(old);
+        return added;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(newJobs().size(), 1, 30000);
+    const QStringList added = newJobs();
     QFile printed(QDir(queue->captureDir).filePath(added.first()));
     QVERIFY(printed.open(QIODevice::ReadOnly));
     QCOMPARE(receiptLines(printed.readAll(), soldAt), expectedReceipt(recordedSaleId()));
