@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 #include <stdexcept>
 
@@ -289,6 +290,12 @@ QString NfcService::buildSaleXml(Sale &sale, const QList<Product> &products, con
     children.push_back(payments(CfePayments::allocate(sale, totalCents(sale))));
     const Json infCFe = XmlParserService::node("infCFe", Json{{"versaoDadosEnt", "0.07"}}, std::move(children));
     return XmlParserService::hashToXmlString(node("CFe", infCFe));
+}
+
+QString NfcService::withoutSignature(QString xml)
+{
+    static const QRegularExpression signature(QStringLiteral("<signAC>[^<]*</signAC>"));
+    return xml.replace(signature, QStringLiteral("<signAC>***</signAC>"));
 }
 
 QString NfcService::cancelXml(const QString &accessKey)

@@ -26,6 +26,9 @@ public:
     // The pgto node of the payments a CF-e lists (CfePayments::allocate).
     static Json payments(const QList<CfePayment> &payments);
     static QString cancelXml(const QString &accessKey);
+    // A sale or cancellation document fit for the console: the software
+    // house's signature (signAC) is blanked.
+    static QString withoutSignature(QString xml);
     // Decodes the device's base64 CF-e: "xml", "invoiceNumber", "invoiceSerie"
     // and "emissionAt" (the local date-time of the decoding, ISO text).
     static Json getInfo(const QString &cfeBase64);

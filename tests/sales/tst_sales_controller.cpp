@@ -81,6 +81,7 @@ private slots:
 
     void issuesAndSynchronisesACfeInSp_data();
     void issuesAndSynchronisesACfeInSp();
+    void keepsTheSignatureOutOfTheLog();
     void issuesAnNfceElsewhere_data();
     void issuesAnNfceElsewhere();
     void printsASaleThatHasAnAccessKey_data();
@@ -402,6 +403,44 @@ void TestSalesController::issuesAndSynchronisesACfeInSp()
     QCOMPARE(QString::fromStdString(sync.at("authorization_xml").get<std::string>()), authorised);
     QCOMPARE(m_spooler->writtenBytes().isEmpty(), syncStatus != 200);
     QCOMPARE(requestsTo("POST", "/private/v1/nfces"), 0);
+}
+
+namespace {
+
+QStringList loggedMessages;
+
+void captureMessages(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    loggedMessages << message;
+}
+
+} // namespace
+
+// The sale document goes to the console for support, but never with the
+// software house's signature nor the activation code.
+void TestSalesController::keepsTheSignatureOutOfTheLog()
+{
+    const QString signature = Settings::instance().satTestSignAc;
+    QVERIFY(!signature.isEmpty());
+    storeCompany("SP", true);
+    scriptSale(saleMap(Json::array({productLine()})));
+    server().onJson("PUT", "/private/v1/pos/cfe_issue", 200, Json{{"content", {{"result", "success"}}}});
+
+    loggedMessages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessages);
+    SalesController::create()->emitNfe(kSaleId);
+    QTRY_VERIFY(m_snacks.contains(QStringLiteral("Cupom Fiscal impresso com sucesso.")));
+    QVERIFY(file("sale_77_cfe.xml").contains(signature));
+    qInstallMessageHandler(previous);
+
+    const auto logged = std::find_if(loggedMessages.cbegin(), loggedMessages.cend(),
+                                     [](const QString &message) { return message.contains(QStringLiteral("<CFe>")); });
+    QVERIFY(logged != loggedMessages.cend());
+    QVERIFY(logged->contains(QStringLiteral("<signAC>***</signAC>")));
+    for (const QString &message : std::as_const(loggedMessages)) {
+        QVERIFY2(!message.contains(signature), qPrintable(message.left(200)));
+        QVERIFY2(!message.contains(QStringLiteral("codigo-123")), qPrintable(message.left(200)));
+    }
 }
 
 void TestSalesController::issuesAnNfceElsewhere_data()

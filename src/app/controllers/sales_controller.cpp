@@ -237,7 +237,7 @@ QCoro::Task<> SalesController::issueCfe(Sale sale, SatService &sat)
     const QString xml = co_await NfcService::saleXml(sale);
     const Json reply = sat.enviarDados(activationCode, xml);
     Log::info(QStringLiteral("XML Sat"));
-    Log::info(xml);
+    Log::info(NfcService::withoutSignature(xml));
     Log::info(replyText(reply, "mensagem"));
 
     if (replyText(reply, "CCCC") == QStringLiteral("SAT Desconectado")) {
