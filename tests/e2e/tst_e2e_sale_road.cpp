@@ -27,6 +27,7 @@
 #include "app/views/sales/sales_page.h"
 #include "app/widgets/success_card.h"
 #include "back_office_server.h"
+#include "demo_window.h"
 #include "platform/local_store.h"
 #include "platform/native_library.h"
 #include "platform/settings.h"
@@ -34,7 +35,6 @@
 #include "services/store_policy.h"
 #include "support/capturing_spooler.h"
 #include "support/escpos_decoder.h"
-#include "support/fake_connectivity_source.h"
 
 namespace {
 
@@ -104,12 +104,12 @@ private:
     template<typename T>
     T *top() const
     {
-        return qobject_cast<T *>(m_window->navigator()->top());
+        return qobject_cast<T *>(m_demo.window().navigator()->top());
     }
     template<typename T>
     T *find(const QString &name) const
     {
-        return m_window->findChild<T *>(name);
+        return m_demo.window().findChild<T *>(name);
     }
     void click(QWidget *widget) const;
     void signIn(int unit);
@@ -127,13 +127,10 @@ private:
 
     QTemporaryDir m_work;
     QString m_previousDir;
-    QTemporaryDir m_store;
     std::unique_ptr<QTemporaryDir> m_files;
     std::unique_ptr<NativeLibrary> m_device;
-    std::unique_ptr<BackOfficeServer> m_server;
-    std::unique_ptr<FakeConnectivitySource> m_connectivity;
     std::unique_ptr<CapturingSpooler> m_spooler;
-    std::unique_ptr<MorvilPDV> m_window;
+    DemoWindow m_demo;
     QStringList m_snacks;
 };
 
@@ -162,26 +159,16 @@ void TestEndToEndSaleRoad::cleanupTestCase()
 
 void TestEndToEndSaleRoad::init()
 {
-    QVERIFY(m_store.isValid());
-    LocalStore &store = StorePolicy::store();
-    store.setFolder(m_store.path());
-    store.clearMemory();
     m_files = std::make_unique<QTemporaryDir>();
     IoService::setFolder(m_files->path());
-    m_server = std::make_unique<BackOfficeServer>();
-    QVERIFY(m_server->load(BackOfficeServer::demoData()));
-    QVERIFY(m_server->listen(0) != 0);
-    Settings::instance().apiBaseUrl = QStringLiteral("http://127.0.0.1:%1").arg(m_server->port());
-    m_connectivity = std::make_unique<FakeConnectivitySource>();
-    m_window = std::make_unique<MorvilPDV>();
-    m_window->resize(1280, 800);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_demo.start();
+    if (QTest::currentTestFailed())
+        return;
     // Every snack bar is recorded, and the next one follows at once.
     m_snacks.clear();
-    SnackBarHost *snackBars = m_window->navigator()->snackBars();
+    SnackBarHost *snackBars = m_demo.window().navigator()->snackBars();
     auto *timer = snackBars->findChild<QTimer *>();
-    connect(snackBars, &SnackBarHost::shown, m_window.get(), [this, timer](const QString &text) {
+    connect(snackBars, &SnackBarHost::shown, &m_demo.window(), [this, timer](const QString &text) {
         m_snacks << text;
         timer->start(1);
     });
@@ -189,13 +176,9 @@ void TestEndToEndSaleRoad::init()
 
 void TestEndToEndSaleRoad::cleanup()
 {
-    m_window.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_demo.stop();
     m_spooler.reset();
-    m_connectivity.reset();
-    m_server.reset();
     m_files.reset();
-    Settings::instance().reset();
 }
 
 // The receipt of each unit's sale, line by line: the fiscal document holds
@@ -285,11 +268,7 @@ void TestEndToEndSaleRoad::click(QWidget *widget) const
 
 void TestEndToEndSaleRoad::signIn(int unit)
 {
-    auto *user = find<QLineEdit>(QStringLiteral("loginUserField"));
-    auto *secret = find<QLineEdit>(QStringLiteral("loginPasswordField"));
-    QVERIFY(user && secret);
-    QTest::keyClicks(user, QStringLiteral("ana@example.com"));
-    QTest::keyClicks(secret, QStringLiteral("demo1234"));
+    m_demo.typeCredentials(QStringLiteral("ana@example.com"), QStringLiteral("demo1234"));
     click(find<QWidget>(QStringLiteral("loginSubmitButton")));
     QTRY_VERIFY_WITH_TIMEOUT(top<CompanySelectionDialog>(), 10000);
     click(top<CompanySelectionDialog>()->findChild<QPushButton *>(QStringLiteral("companyButton%1").arg(unit)));
@@ -323,7 +302,7 @@ void TestEndToEndSaleRoad::sellAtTheCounter(SalesPage *page)
     // The scanner types its digits quickly into whatever has the focus.
     page->table()->setFocus();
     QWidget *focused = QApplication::focusWidget();
-    QVERIFY(focused && focused->window() == m_window.get());
+    QVERIFY(focused && focused->window() == &m_demo.window());
     QTest::keyClicks(focused, QStringLiteral("7891000100103"));
     QTest::keyClick(focused, Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(page->saleRows().count(), 1, 10000);
@@ -368,12 +347,12 @@ void TestEndToEndSaleRoad::sellAtTheCounter(SalesPage *page)
     QCOMPARE(shown("salesDue"), QStringLiteral("R$ 0,00"));
     QCOMPARE(shown("salesChange"), QStringLiteral("R$ 25,10"));
     click(payment->finishButton());
-    QTRY_VERIFY_WITH_TIMEOUT(m_server->state().list("sales").size() == 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_demo.server().state().list("sales").size() == 1, 10000);
 }
 
 qint64 TestEndToEndSaleRoad::recordedSaleId() const
 {
-    const BackOfficeJson &sales = m_server->state().list("sales");
+    const BackOfficeJson &sales = m_demo.server().state().list("sales");
     return sales.empty() ? -1 : sales.back()["id"].get<qint64>();
 }
 
@@ -486,7 +465,7 @@ QStringList TestEndToEndSaleRoad::saleLines(const BackOfficeJson &sale)
 QStringList TestEndToEndSaleRoad::expectedReceipt(qint64 saleId) const
 {
     QFETCH(QStringList, receipt);
-    const BackOfficeJson *sale = m_server->state().find("sales", saleId);
+    const BackOfficeJson *sale = m_demo.server().state().find("sales", saleId);
     if (!sale)
         return {QStringLiteral("<no sale %1>").arg(saleId)};
     const BackOfficeJson number = sale->value("invoice_number", BackOfficeJson());
@@ -531,7 +510,7 @@ void TestEndToEndSaleRoad::sellsAndClosesTheDay()
 
     // The back office holds the sale as paid, with its fiscal document.
     const qint64 saleId = recordedSaleId();
-    const BackOfficeJson sale = *m_server->state().find("sales", saleId);
+    const BackOfficeJson sale = *m_demo.server().state().find("sales", saleId);
     QCOMPARE(saleFigures(sale), QStringLiteral("ISSUED total 74.90 subtotal 74.90 discount 0.00 change 25.10"));
     QCOMPARE(saleLines(sale), (QStringList{QStringLiteral("Product 101 Shampoo Hidratante 300ml 1.000 x 29.90 = 29.90"),
                                            QStringLiteral("Service 201 Corte Masculino 1.000 x 45.00 = 45.00"),
@@ -635,12 +614,12 @@ void TestEndToEndSaleRoad::sellsAndClosesTheDay()
     QTRY_COMPARE(StorePolicy::store().read(QStringLiteral("cashierID")), Json(-1));
     QTRY_VERIFY_WITH_TIMEOUT(top<HomePage>(), 10000);
     QCOMPARE(top<HomePage>()->selectedIndex(), 1);
-    const BackOfficeJson &registers = m_server->state().list("cashiers");
+    const BackOfficeJson &registers = m_demo.server().state().list("cashiers");
     QCOMPARE(registers.size(), std::size_t(1));
     QVERIFY(!registers.front()["closed_at"].is_null());
     QCOMPARE(QString::fromStdString(registers.front()["end_amount"].dump() + " " + registers.front()["deposit"].dump()),
              QStringLiteral("\"174.90\" \"50.00\""));
-    QVERIFY(!m_server->state().openCashier(unit + 1));
+    QVERIFY(!m_demo.server().state().openCashier(unit + 1));
     QCOMPARE(finishedJobs(), 3);
 }
 

@@ -16,10 +16,10 @@
 #include "app/views/morvil_pdv.h"
 #include "app/widgets/result_dialog.h"
 #include "back_office_server.h"
+#include "demo_window.h"
 #include "platform/local_store.h"
 #include "platform/settings.h"
 #include "services/store_policy.h"
-#include "support/fake_connectivity_source.h"
 
 // The application against the local back office with its demo data: signing
 // in through the real sign-in screen, choosing a unit, reaching the home shell.
@@ -29,31 +29,8 @@ class TestEndToEndSignIn : public QObject
 private slots:
     void initTestCase() { MorvilPDV::configure(*qApp); }
 
-    void init()
-    {
-        QVERIFY(m_folder.isValid());
-        LocalStore &store = StorePolicy::store();
-        store.setFolder(m_folder.path());
-        store.clearMemory();
-        m_server = std::make_unique<BackOfficeServer>();
-        QVERIFY(m_server->load(BackOfficeServer::demoData()));
-        QVERIFY(m_server->listen(0) != 0);
-        Settings::instance().apiBaseUrl = QStringLiteral("http://127.0.0.1:%1").arg(m_server->port());
-        m_connectivity = std::make_unique<FakeConnectivitySource>();
-        m_window = std::make_unique<MorvilPDV>();
-        m_window->resize(1280, 800);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    }
-
-    void cleanup()
-    {
-        m_window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_connectivity.reset();
-        m_server.reset();
-        Settings::instance().reset();
-    }
+    void init() { m_demo.start(); }
+    void cleanup() { m_demo.stop(); }
 
     void signsInAndOpensTheChosenUnit_data()
     {
@@ -82,14 +59,14 @@ private slots:
         }
         // The home shell at the sales counter; the demo unit has no open
         // register yet, so the counter may ask to open one over it.
-        Navigator *navigator = m_window->navigator();
+        Navigator *navigator = m_demo.window().navigator();
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<HomePage *>(navigator->currentPage()), 10000);
         QCOMPARE(navigator->kindAt(0), Navigator::Kind::Page);
         QVERIFY(navigator->count() == 1 || qobject_cast<OpenCashModal *>(navigator->top()));
         QCOMPARE(qobject_cast<HomePage *>(navigator->currentPage())->selectedIndex(), 0);
 
-        auto *footerUnit = m_window->findChild<QLabel *>(QStringLiteral("footerUnit"));
-        auto *footerOperator = m_window->findChild<QLabel *>(QStringLiteral("footerOperator"));
+        auto *footerUnit = m_demo.window().findChild<QLabel *>(QStringLiteral("footerUnit"));
+        auto *footerOperator = m_demo.window().findChild<QLabel *>(QStringLiteral("footerOperator"));
         QVERIFY(footerUnit && footerOperator);
         QTRY_COMPARE(footerUnit->text(), QStringLiteral("Unidade: ") + unitName);
         QCOMPARE(footerOperator->text(), QStringLiteral("Usuário: Ana Souza"));
@@ -99,7 +76,7 @@ private slots:
         QCOMPARE(store.read(QStringLiteral("companyId")), Json(companyId));
         const Json token = store.read(QStringLiteral("authToken"));
         QVERIFY(token.is_string());
-        const auto session = m_server->state().session(QString::fromStdString(token.get<std::string>()));
+        const auto session = m_demo.server().state().session(QString::fromStdString(token.get<std::string>()));
         QVERIFY(session);
         QCOMPARE(session->companyId, companyId);
         QCOMPARE(session->userId, qint64(1));
@@ -109,9 +86,9 @@ private slots:
     void wrongPasswordStaysAtSignIn()
     {
         signIn(QStringLiteral("ana@example.com"), QStringLiteral("errada"));
-        QTRY_VERIFY_WITH_TIMEOUT(m_window->findChild<ResultDialog *>(), 10000);
-        QVERIFY(m_window->navigator()->at(0) && qobject_cast<LoginPage *>(m_window->navigator()->at(0)));
-        QVERIFY(!m_window->findChild<HomePage *>());
+        QTRY_VERIFY_WITH_TIMEOUT(m_demo.window().findChild<ResultDialog *>(), 10000);
+        QVERIFY(m_demo.window().navigator()->at(0) && qobject_cast<LoginPage *>(m_demo.window().navigator()->at(0)));
+        QVERIFY(!m_demo.window().findChild<HomePage *>());
         QVERIFY(!StorePolicy::store().read(QStringLiteral("authToken")).is_string());
     }
 
@@ -119,24 +96,18 @@ private:
     template<typename T>
     T *top() const
     {
-        return qobject_cast<T *>(m_window->navigator()->top());
+        return qobject_cast<T *>(m_demo.window().navigator()->top());
     }
 
     void signIn(const QString &email, const QString &password)
     {
-        auto *user = m_window->findChild<QLineEdit *>(QStringLiteral("loginUserField"));
-        auto *secret = m_window->findChild<QLineEdit *>(QStringLiteral("loginPasswordField"));
-        auto *submit = m_window->findChild<QWidget *>(QStringLiteral("loginSubmitButton"));
-        QVERIFY(user && secret && submit);
-        QTest::keyClicks(user, email);
-        QTest::keyClicks(secret, password);
+        auto *submit = m_demo.window().findChild<QWidget *>(QStringLiteral("loginSubmitButton"));
+        QVERIFY(submit);
+        m_demo.typeCredentials(email, password);
         QTest::mouseClick(submit, Qt::LeftButton);
     }
 
-    QTemporaryDir m_folder;
-    std::unique_ptr<BackOfficeServer> m_server;
-    std::unique_ptr<FakeConnectivitySource> m_connectivity;
-    std::unique_ptr<MorvilPDV> m_window;
+    DemoWindow m_demo;
 };
 
 QTEST_MAIN(TestEndToEndSignIn)
