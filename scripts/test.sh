@@ -22,5 +22,6 @@ scripts/fuzz.sh 10
 # Leak reports are off: Qt and fontconfig keep their caches until exit.
 # Any address error or undefined behaviour fails the test (see the asan presets).
 cmake --preset asan
+scripts/cups-queue.sh build-asan/cups-queue.env
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -L screen -j "$jobs"
