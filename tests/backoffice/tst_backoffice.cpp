@@ -5,6 +5,8 @@
 #include <QNetworkReply>
 #include <QTcpServer>
 
+#include <algorithm>
+
 #include "app/models/appointments.h"
 #include "app/models/cashier.h"
 #include "app/models/categories.h"
@@ -576,8 +578,14 @@ private slots:
             QCOMPARE(totals.first().total, std::optional<QString>("74.90")); // 80.00 paid, 5.10 change
             QCOMPARE(cashiersFromJsonArray(at(get("/private/v1/cashiers/list"), "content.cashier")).size(), 1);
             QCOMPARE(salesFromJsonArray(at(get(QStringLiteral("/private/v1/cashiers/%1/sales").arg(cashierId)), "content")).size(), 1);
-            QCOMPARE(entriesCashierFromJsonArray(
-                         at(get(QStringLiteral("/private/v1/cashiers/%1/entries").arg(cashierId)), "content")).size(), 2);
+            const auto registerEntries = entriesCashierFromJsonArray(
+                at(get(QStringLiteral("/private/v1/cashiers/%1/entries").arg(cashierId)), "content"));
+            QCOMPARE(registerEntries.size(), 2);
+            const auto saleEntry = std::find_if(registerEntries.begin(), registerEntries.end(), [](const EntriesCashier &e) {
+                return e.description.startsWith(QStringLiteral("Venda "));
+            });
+            QVERIFY(saleEntry != registerEntries.end());
+            QCOMPARE(saleEntry->amount(), QStringLiteral("74.90")); // the cash that stayed in the drawer
             QCOMPARE(entriesFromJsonArray(at(get("/private/v1/entries/list?" + day), "content.entries")).size(), 2);
             QVERIFY(!categoriesFromJsonArray(at(get("/private/v1/categories/list"), "content.categories")).isEmpty());
             QCOMPARE(custumersFromJsonArray(at(get("/private/v1/contacts/list?search="), "content.contacts")).size(), 3);

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QAbstractItemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -87,5 +91,29 @@ struct SaleDialogFixture {
     {
         auto *card = find<SuccessCard>(QStringLiteral("successCard"));
         return card ? card->text() : QString();
+    }
+
+    // The headers of the columns whose header or a cell text is wider than
+    // the column shows, and "<scrolls>" when the columns overflow the view.
+    static QStringList clippedColumns(const QTableView *table)
+    {
+        const QAbstractItemModel *model = table->model();
+        const QHeaderView *header = table->horizontalHeader();
+        QStringList clipped;
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QString name = model->headerData(column, Qt::Horizontal).toString();
+            int widest = QFontMetrics(header->font()).horizontalAdvance(name);
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const QModelIndex index = model->index(row, column);
+                const QVariant font = index.data(Qt::FontRole);
+                const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : table->font());
+                widest = std::max(widest, metrics.horizontalAdvance(index.data().toString()));
+            }
+            if (widest > header->sectionSize(column))
+                clipped << name;
+        }
+        if (header->length() > table->viewport()->width())
+            clipped << QStringLiteral("<scrolls>");
+        return clipped;
     }
 };

@@ -47,6 +47,7 @@ private slots:
     void showsEachSaleByItsState();
     void missingValuesShowNoMadeUpText();
     void opensDetailsAndEmailOverTheList();
+    void showsEveryColumnWhole();
 
     void cancelsWithTheReason_data();
     void cancelsWithTheReason();
@@ -131,6 +132,26 @@ void TestRegisterSales::listsTheSalesNewestFirst()
 
     QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("salesCashierCloseButton")), Qt::LeftButton);
     QCOMPARE(m_fixture->navigator->count(), 1);
+}
+
+// In a window of the usual size, no column is cut and every action button
+// lies within the table.
+void TestRegisterSales::showsEveryColumnWhole()
+{
+    Json longNames = saleMap(2, "ISSUED");
+    longNames["customer"]["short_name"] = "Maria Aparecida de Souza Lima";
+    longNames["salesman"]["name"] = "Fernanda Cristina Albuquerque";
+    longNames["authorization_xml"] = "<nfeProc/>";
+    SalesCashier *dialog = showList({saleMap(1, "DONE"), longNames});
+    QTest::qWait(0);
+    QCOMPARE(SaleDialogFixture::clippedColumns(dialog->table()), QStringList());
+    const QRect view = dialog->table()->viewport()->rect();
+    for (const char *kind : {"Cancel", "Details", "Email"}) {
+        QPushButton *button = action(dialog, kind, 0);
+        QVERIFY2(button, kind);
+        const QRect shown(button->mapTo(dialog->table()->viewport(), QPoint(0, 0)), button->size());
+        QVERIFY2(view.contains(shown), kind);
+    }
 }
 
 void TestRegisterSales::showsEachSaleByItsState_data()

@@ -88,6 +88,7 @@ private slots:
     void showsTheSaleByItsState_data();
     void showsTheSaleByItsState();
     void showsLinesAndPayments();
+    void tablesShowTheirTextsWhole();
     void missingValuesShowNoMadeUpText();
     void buttonsStartTheirWorkAndClose_data();
     void buttonsStartTheirWorkAndClose();
@@ -220,6 +221,17 @@ void TestSaleDetails::showsLinesAndPayments()
     QCOMPARE(cellTexts(payments, 0), (QStringList{"Dinheiro", "R$ 20,00"}));
     QCOMPARE(cellTexts(payments, 1), (QStringList{"Cartão de Crédito  3x  NSU 123456", "R$ 33,75"}));
     QCOMPARE(cellTexts(payments, 2), (QStringList{"TOTAL", "R$ 53,75"}));
+}
+
+// In a window of the usual size, the lines and payments show every text whole.
+void TestSaleDetails::tablesShowTheirTextsWhole()
+{
+    Json line = productLine();
+    line["item_name"] = "Shampoo Hidratante Reconstrução 300ml";
+    SalesInfo *dialog = showSale(Sale::fromJson(saleMap(Json::array({line, serviceLine()}))));
+    QTest::qWait(0);
+    QCOMPARE(SaleDialogFixture::clippedColumns(dialog->itemsTable()), QStringList());
+    QCOMPARE(SaleDialogFixture::clippedColumns(dialog->paymentsTable()), QStringList());
 }
 
 void TestSaleDetails::missingValuesShowNoMadeUpText()

@@ -100,18 +100,27 @@ void takeFromStock(BackOfficeState &state, const BackOfficeJson &saleItems)
     }
 }
 
-// Each payment of a sale is also an entry of its register.
+// Each payment of a sale is also an entry of its register; the cash entry is
+// what stayed in the drawer, net of the change given back.
 void addSaleEntries(BackOfficeState &state, const BackOfficeJson &sale, qint64 companyId)
 {
+    double change = F::number(sale["change"]).value_or(0);
     for (const BackOfficeJson &payment : sale["sale_payments"]) {
         const qint64 methodId = payment.value("payment_method_id", qint64(0));
+        const BackOfficeJson *method = state.find("payment_methods", methodId);
+        double amount = F::number(payment["amount"]).value_or(0);
+        if (method && method->value("sefaz_id", "") == "01") {
+            const double given = std::min(change, amount);
+            amount -= given;
+            change -= given;
+        }
         state.list("entries").push_back({{"id", state.nextId("entries")},
                                          {"company_id", companyId},
                                          {"cashier_id", sale["cashier"]["id"]},
                                          {"sale_id", sale["id"]},
                                          {"category_id", nullptr},
                                          {"payment_method_id", methodId},
-                                         {"amount", payment["amount"]},
+                                         {"amount", F::decimal(amount)},
                                          {"description", "Venda " + std::to_string(sale["id"].get<qint64>())},
                                          {"operation", "C"},
                                          {"status", "PAID"},

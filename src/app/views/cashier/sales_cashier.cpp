@@ -22,9 +22,13 @@
 namespace {
 
 constexpr int kStatusColumn = 2;
+constexpr int kCustomerColumn = 3;
+constexpr int kSalesmanColumn = 4;
 constexpr int kActionsColumn = 7;
 constexpr int kRowHeight = 40;
 constexpr int kContentHeight = 600;
+// Wide enough for every column whole; a smaller window gets less.
+constexpr int kDialogWidth = 1000;
 const QString kCanceled = QStringLiteral("CANCELED");
 const QColor kGrey500(0x9e, 0x9e, 0x9e);
 const QColor kGrey700(0x61, 0x61, 0x61);
@@ -76,7 +80,10 @@ SalesCashier::SalesCashier(QList<Sale> sales, QWidget *parent)
     m_table->setModel(m_model);
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Names take the room left by the columns that fit their content.
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_table->horizontalHeader()->setSectionResizeMode(kCustomerColumn, QHeaderView::Stretch);
+    m_table->horizontalHeader()->setSectionResizeMode(kSalesmanColumn, QHeaderView::Stretch);
     m_table->horizontalHeader()->setSectionResizeMode(kActionsColumn, QHeaderView::Fixed);
     m_table->horizontalHeader()->resizeSection(kActionsColumn, 130);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -113,11 +120,16 @@ SalesCashier::SalesCashier(QList<Sale> sales, QWidget *parent)
     layout->setSpacing(16);
     layout->addWidget(heading);
     layout->addWidget(content, 1);
-    resize(1100, 700);
     rebuild();
 }
 
 SalesCashier::~SalesCashier() = default;
+
+QSize SalesCashier::sizeHint() const
+{
+    const QSize hint = QDialog::sizeHint();
+    return {std::max(hint.width(), kDialogWidth), hint.height()};
+}
 
 void SalesCashier::rebuild()
 {

@@ -28,6 +28,8 @@ public:
     RecordTableModel<Sale> *model() const { return m_model; }
     const QList<Sale> &sales() const { return m_sales; }
 
+    QSize sizeHint() const override;
+
 private:
     void rebuild();
     QWidget *statusCell(const Sale &sale);

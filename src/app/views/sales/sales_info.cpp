@@ -8,6 +8,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/controllers/controller_binding.h"
 #include "app/controllers/sales_controller.h"
 #include "app/routes/navigator.h"
@@ -22,6 +24,9 @@ namespace {
 
 constexpr int kRowHeight = 35;
 constexpr int kContentHeight = 500;
+// Wide enough for the details and the tables three times as wide; a smaller
+// window gets less.
+constexpr int kDialogWidth = 1100;
 const QString kCreditCard = QStringLiteral("Cartão de Crédito");
 
 QFont sized(QFont font, int pixels, bool bold = false)
@@ -47,7 +52,9 @@ QTableWidget *table(const QString &name, const QStringList &headers, QWidget *pa
     widget->setHorizontalHeaderLabels(headers);
     widget->verticalHeader()->hide();
     widget->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    widget->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The first column (names) takes the room the amounts leave.
+    widget->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    widget->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     widget->setEditTriggers(QAbstractItemView::NoEditTriggers);
     widget->setSelectionMode(QAbstractItemView::NoSelection);
     widget->setFocusPolicy(Qt::NoFocus);
@@ -130,10 +137,15 @@ SalesInfo::SalesInfo(QList<Sale> saleList, QWidget *parent)
     layout->addWidget(buildTitle());
     layout->addWidget(content, 1);
     layout->addLayout(buttons);
-    resize(1000, 640);
 }
 
 SalesInfo::~SalesInfo() = default;
+
+QSize SalesInfo::sizeHint() const
+{
+    const QSize hint = QDialog::sizeHint();
+    return {std::max(hint.width(), kDialogWidth), hint.height()};
+}
 
 QString SalesInfo::getCanceledByName() const
 {

@@ -30,6 +30,8 @@ public:
     // Null when the sale offers no fiscal button.
     QPushButton *fiscalButton() const { return m_fiscal; }
 
+    QSize sizeHint() const override;
+
     // The name of the stored professional who cancelled the sale; empty when none matches.
     QString getCanceledByName() const;
 
