@@ -92,11 +92,13 @@ void TestRegisterDialogs::openingSendsTheTypedAmount_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("sent");
-    QTest::newRow("untouched 0,00") << true << "" << "0,00" << 0.0;
-    QTest::newRow("5 over the selection") << true << "5" << "5" << 5.0;
-    QTest::newRow("50 over the selection") << true << "50" << ",50" << 0.5;
-    QTest::newRow("500 over the selection") << true << "500" << "5,00" << 5.0;
-    QTest::newRow("1 after the unselected 0,00") << false << "1" << "00,01" << 0.01;
+    QTest::addColumn<bool>("byEnter");
+    QTest::newRow("untouched 0,00") << true << "" << "0,00" << 0.0 << false;
+    QTest::newRow("5 over the selection") << true << "5" << "5" << 5.0 << false;
+    QTest::newRow("50 over the selection") << true << "50" << ",50" << 0.5 << false;
+    QTest::newRow("500 over the selection") << true << "500" << "5,00" << 5.0 << false;
+    QTest::newRow("1 after the unselected 0,00") << false << "1" << "00,01" << 0.01 << false;
+    QTest::newRow("Enter in the field") << true << "12000" << "120,00" << 120.0 << true;
 }
 
 void TestRegisterDialogs::openingSendsTheTypedAmount()
@@ -105,6 +107,7 @@ void TestRegisterDialogs::openingSendsTheTypedAmount()
     QFETCH(QString, typed);
     QFETCH(QString, text);
     QFETCH(double, sent);
+    QFETCH(bool, byEnter);
     m_fixture->server.onJson(QStringLiteral("POST"), kCashiers, 201, Json{{"content", {{"id", 7}}}});
     OpenCashModal *dialog = showOpen();
     QCOMPARE(dialog->title(), QStringLiteral("Abrir Caixa"));
@@ -115,7 +118,10 @@ void TestRegisterDialogs::openingSendsTheTypedAmount()
         QTest::keyClick(field, Qt::Key_End);
     QTest::keyClicks(field, typed);
     QCOMPARE(field->text(), text);
-    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("openCashOpenButton")), Qt::LeftButton);
+    if (byEnter)
+        QTest::keyClick(field, Qt::Key_Return);
+    else
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("openCashOpenButton")), Qt::LeftButton);
     QCOMPARE(m_fixture->navigator().indexOf(dialog), -1); // closed before the request
 
     QTRY_VERIFY(m_fixture->top<SuccessCard>());

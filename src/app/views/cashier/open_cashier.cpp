@@ -35,6 +35,7 @@ OpenCashModal::OpenCashModal(QWidget *parent)
     auto *openButton = addButton(QStringLiteral("openCashOpenButton"), QStringLiteral("Abrir"), AppTheme::primary());
     connect(cancelButton, &QPushButton::clicked, this, &OpenCashModal::cancel);
     connect(openButton, &QPushButton::clicked, this, &OpenCashModal::openRegister);
+    connect(m_amount, &QLineEdit::returnPressed, this, &OpenCashModal::openRegister);
 
     setFocusProxy(m_amount);
     m_amount->setFocus();
