@@ -72,6 +72,7 @@ private slots:
     void rowActionsAreNamedAndPressable_data();
     void rowActionsAreNamedAndPressable();
     void rowActionsByKeyboard();
+    void partsKeepTheirSharesWhateverIsSelected();
     void emptySaleShowsItsRow();
 
 private:
@@ -372,6 +373,28 @@ void TestSalesPage::rowActionsAreNamedAndPressable()
     if (!opens.isEmpty())
         QTRY_COMPARE(m_fixture->navigator->top()->objectName(), opens);
     QTRY_COMPARE(page->saleRows().at(0).quantity, quantity);
+}
+
+// The left part stays 6 of 9 shares of the width whichever row is selected,
+// even with the combo's extra button and a long name.
+void TestSalesPage::partsKeepTheirSharesWhateverIsSelected()
+{
+    SalesPage *page = m_fixture->open();
+    addTwoRows();
+    SalesPage::addRow(QStringLiteral("Kit Cuidados Completos Cabelo, Barba e Bigode com Pós-Barba Hidratante"), 1, 90,
+                      303, QStringLiteral("Combo"), 10, false, QList<ComboComponent>{ComboComponent{}});
+    auto *left = page->findChild<QWidget *>(QStringLiteral("counterLeft"));
+    auto *right = page->findChild<QWidget *>(QStringLiteral("counterRight"));
+    QVERIFY(left && right);
+    for (int row : {-1, 0, 1, 2}) {
+        page->table()->setCurrentRow(row);
+        QTest::qWait(0);
+        const double share = double(left->width()) / (left->width() + right->width());
+        QVERIFY2(qAbs(share - 6.0 / 9.0) < 0.01, qPrintable(QStringLiteral("row %1: %2").arg(row).arg(share)));
+    }
+    auto *selected = page->findChild<QLabel *>(QStringLiteral("saleRowSelected"));
+    QVERIFY(selected->text().endsWith(QStringLiteral("…")));
+    QVERIFY(selected->accessibleName().endsWith(QStringLiteral("Pós-Barba Hidratante")));
 }
 
 void TestSalesPage::rowActionsByKeyboard()

@@ -69,6 +69,9 @@ SaleTable::SaleTable(QWidget *parent)
 
     m_selected = new QLabel(this);
     m_selected->setObjectName(QStringLiteral("saleRowSelected"));
+    // A long name is elided rather than widening the counter's left part.
+    m_selected->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_selected->installEventFilter(this);
     m_decrease = barButton(QStringLiteral("saleRowDecrease"), QStringLiteral("Diminuir quantidade"));
     m_increase = barButton(QStringLiteral("saleRowIncrease"), QStringLiteral("Aumentar quantidade"));
     m_discount = barButton(QStringLiteral("saleRowDiscount"), QStringLiteral("Desconto"));
@@ -143,6 +146,8 @@ bool SaleTable::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    if (watched == m_selected && event->type() == QEvent::Resize)
+        showSelectedName();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -272,7 +277,8 @@ void SaleTable::refreshActions()
     const int row = currentRow();
     const bool has = row >= 0;
     const SaleRow *saleRow = has ? &m_rows.at(row) : nullptr;
-    m_selected->setText(has ? QStringLiteral("Item selecionado: ") + saleRow->name : QString());
+    m_selectedName = has ? QStringLiteral("Item selecionado: ") + saleRow->name : QString();
+    showSelectedName();
     m_decrease->setEnabled(has && !saleRow->isWeighed());
     m_increase->setEnabled(has && !saleRow->isWeighed());
     m_discount->setEnabled(has && !saleRow->isCombo());
@@ -280,6 +286,12 @@ void SaleTable::refreshActions()
     m_remove->setEnabled(has);
     for (QPushButton *button : {m_decrease, m_increase, m_discount, m_combo, m_remove})
         button->setAccessibleDescription(has ? saleRow->name : QString());
+}
+
+void SaleTable::showSelectedName()
+{
+    m_selected->setAccessibleName(m_selectedName);
+    m_selected->setText(m_selected->fontMetrics().elidedText(m_selectedName, Qt::ElideRight, m_selected->width()));
 }
 
 void SaleTable::act(void (SaleTable::*signal)(int))

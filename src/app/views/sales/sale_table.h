@@ -53,11 +53,13 @@ private:
     QPushButton *barButton(const QString &objectName, const QString &text);
     void setText(int row, int column, const QString &text, Qt::Alignment alignment = Qt::AlignCenter);
     void refreshActions();
+    void showSelectedName();
     void act(void (SaleTable::*signal)(int));
 
     SaleRows m_rows;
     QTableWidget *m_table = nullptr;
     QLabel *m_selected = nullptr;
+    QString m_selectedName;
     QPushButton *m_decrease = nullptr;
     QPushButton *m_increase = nullptr;
     QPushButton *m_discount = nullptr;
