@@ -10,7 +10,7 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QSet>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTextStream>
 
@@ -185,7 +185,7 @@ int main(int argc, char **argv)
         const qint64 start = app.clock.nsecsElapsed();
         page->applyBarcodeAnswer({product(rows)});
         scanMs.push_back(app.untilPainted(start));
-        if (page->table()->table()->rowCount() != rows || !app.painted.contains(viewport)) {
+        if (page->table()->table()->model()->rowCount() != rows || !app.painted.contains(viewport)) {
             QTextStream(stderr) << "the table with " << rows << " rows was not painted\n";
             return 1;
         }

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -316,12 +316,12 @@ void TestEndToEndSaleRoad::sellAtTheCounter(SalesPage *page)
     QCOMPARE(page->saleRows().count(), 2);
 
     // Code, name, price, quantity, discount and subtotal of each row.
-    QTableWidget *rows = page->table()->table();
+    const QAbstractItemModel *rows = page->table()->table()->model();
     QCOMPARE(rows->rowCount(), 2);
     const auto rowText = [rows](int row) {
         QStringList cells;
         for (int column = 0; column < rows->columnCount() - 1; ++column)
-            cells << (rows->item(row, column) ? rows->item(row, column)->text() : QString());
+            cells << rows->index(row, column).data().toString();
         return cells.join(QStringLiteral(" | "));
     };
     QCOMPARE(rowText(0), QStringLiteral("101 | Shampoo Hidratante 300ml | R$29,90 | 1.0 | R$0,00 | R$29,90"));

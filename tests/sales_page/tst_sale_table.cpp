@@ -1,6 +1,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QAbstractItemModel>
+#include <QFont>
+#include <QTableView>
 #include <QTest>
 
 #include <algorithm>
@@ -35,15 +37,16 @@ SaleRows saleOf(const QString &kinds)
 QStringList shown(const SaleTable &view)
 {
     QStringList lines;
-    const QTableWidget *table = view.table();
-    lines << QStringLiteral("rows %1").arg(table->rowCount());
-    for (int row = 0; row < table->rowCount(); ++row) {
-        for (int column = 0; column < table->columnCount(); ++column) {
+    const QAbstractItemModel *model = view.table()->model();
+    lines << QStringLiteral("rows %1").arg(model->rowCount());
+    for (int row = 0; row < model->rowCount(); ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
             QString line = QStringLiteral("%1,%2:").arg(row).arg(column);
-            if (const QTableWidgetItem *item = table->item(row, column))
-                line += item->text() + (item->font().bold() ? QStringLiteral(" bold") : QString())
-                        + QStringLiteral(" align %1").arg(int(item->textAlignment()));
-            if (const QWidget *cell = table->cellWidget(row, column)) {
+            const QModelIndex cellIndex = model->index(row, column);
+            line += cellIndex.data().toString()
+                    + (cellIndex.data(Qt::FontRole).value<QFont>().bold() ? QStringLiteral(" bold") : QString())
+                    + QStringLiteral(" align %1").arg(cellIndex.data(Qt::TextAlignmentRole).toInt());
+            if (const QWidget *cell = view.cellWidget(row, column)) {
                 QStringList buttons;
                 for (const QPushButton *button : cell->findChildren<QPushButton *>())
                     buttons << button->objectName() + u'/' + button->accessibleName();
@@ -98,8 +101,8 @@ void TestSaleTable::showsEverySaleLikeAFreshTable()
         QSignalSpy combo(&followed, &SaleTable::comboDetailsRequested);
         for (int row = 0; row < kinds.size(); ++row) {
             const auto button = [&](const char *name) -> QPushButton * {
-                for (int column = 0; column < followed.table()->columnCount(); ++column) {
-                    if (QWidget *cell = followed.table()->cellWidget(row, column)) {
+                for (int column = 0; column < followed.table()->model()->columnCount(); ++column) {
+                    if (QWidget *cell = followed.cellWidget(row, column)) {
                         if (auto *found = cell->findChild<QPushButton *>(QLatin1String(name) + QString::number(row)))
                             return found;
                     }
@@ -137,11 +140,11 @@ void TestSaleTable::keepsTheCellsOfUnchangedRows()
     table.setRows(saleOf(QStringLiteral("PWC")));
     QList<QWidget *> before;
     for (int row = 0; row < 3; ++row)
-        before << table.table()->cellWidget(row, 6);
+        before << table.cellWidget(row, 6);
     table.setRows(saleOf(QStringLiteral("PWCS")));
     for (int row = 0; row < 3; ++row)
-        QCOMPARE(table.table()->cellWidget(row, 6), before.at(row));
-    QVERIFY(table.table()->cellWidget(3, 6));
+        QCOMPARE(table.cellWidget(row, 6), before.at(row));
+    QVERIFY(table.cellWidget(3, 6));
 }
 
 QTEST_MAIN(TestSaleTable)

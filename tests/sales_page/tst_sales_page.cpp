@@ -2,7 +2,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include "app/views/cashier/open_cashier.h"
@@ -401,7 +401,7 @@ void TestSalesPage::rowActionsByKeyboard()
 {
     SalesPage *page = m_fixture->open();
     addTwoRows();
-    QTableWidget *table = page->table()->table();
+    QTableView *table = page->table()->table();
     table->setFocus();
     page->table()->setCurrentRow(0);
     QTest::keyClick(table, Qt::Key_Plus);
@@ -428,13 +428,13 @@ void TestSalesPage::rowActionsByKeyboard()
 void TestSalesPage::emptySaleShowsItsRow()
 {
     SalesPage *page = m_fixture->open();
-    QTableWidget *table = page->table()->table();
+    const QAbstractItemModel *table = page->table()->table()->model();
     QCOMPARE(table->rowCount(), 3);
-    QCOMPARE(table->item(1, 3)->text(), QStringLiteral("Nenhum Item Adicionado"));
-    QVERIFY(table->item(1, 3)->font().bold());
+    QCOMPARE(table->index(1, 3).data().toString(), QStringLiteral("Nenhum Item Adicionado"));
+    QVERIFY(table->index(1, 3).data(Qt::FontRole).value<QFont>().bold());
     QCOMPARE(page->panel()->totalText(), QStringLiteral("R$\u00a00,00"));
     for (int column = 0; column < 6; ++column)
-        QCOMPARE(table->horizontalHeaderItem(column)->text(), SaleTable::headers().at(column));
+        QCOMPARE(table->headerData(column, Qt::Horizontal).toString(), SaleTable::headers().at(column));
 }
 
 QTEST_MAIN(TestSalesPage)

@@ -42,6 +42,7 @@ private slots:
     void cellsAndHeaders_data();
     void cellsAndHeaders();
     void recordOfARow();
+    void updateKeepsTheRowsThatStay();
 };
 
 void TestRecordTableModel::staysConsistentThroughChanges_data()
@@ -55,6 +56,9 @@ void TestRecordTableModel::staysConsistentThroughChanges_data()
     QTest::newRow("append to an empty model") << QStringList{"append"} << 3;
     QTest::newRow("nothing appended") << QStringList{"set", "appendNothing"} << 3;
     QTest::newRow("set after pages") << QStringList{"append", "append", "set"} << 3;
+    QTest::newRow("updated longer, then shorter") << QStringList{"set", "updateLonger", "updateShorter"} << 2;
+    QTest::newRow("updated from and to empty") << QStringList{"updateShorter", "updateEmpty", "updateLonger"} << 5;
+    QTest::newRow("updated to the same length") << QStringList{"set", "updateSame"} << 3;
 }
 
 void TestRecordTableModel::staysConsistentThroughChanges()
@@ -76,6 +80,12 @@ void TestRecordTableModel::staysConsistentThroughChanges()
             ++expectedInserts;
         } else if (step == "appendNothing") {
             model.appendRecords({});
+        } else if (step.startsWith("update")) {
+            QList<Line> lines = someLines() + someLines();
+            lines.resize(step == "updateLonger" ? 5 : step == "updateShorter" ? 2 : step == "updateSame" ? 3 : 0);
+            if (lines.size() > model.rowCount())
+                ++expectedInserts;
+            model.updateRecords(lines);
         }
         if (QTest::currentTestFailed())
             return;
@@ -130,6 +140,27 @@ void TestRecordTableModel::recordOfARow()
     QCOMPARE(model.record(3).product, QStringLiteral("Suco"));
     QCOMPARE(model.record(0).cents, 450);
     QCOMPARE(model.records().size(), 4);
+}
+
+// A view's selection and the widgets in its cells follow persistent indexes:
+// an update keeps those of the rows that stay and shows their new values.
+void TestRecordTableModel::updateKeepsTheRowsThatStay()
+{
+    LineModel model(lineColumns());
+    model.setRecords(someLines());
+    const QPersistentModelIndex second = model.index(1, 1);
+    const QPersistentModelIndex third = model.index(2, 0);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+
+    model.updateRecords({{QStringLiteral("Café"), 450}, {QStringLiteral("Pão de queijo"), 2410}});
+
+    QCOMPARE(reset.count(), 0);
+    QVERIFY(second.isValid());
+    QCOMPARE(second.data().toString(), QStringLiteral("24,10"));
+    QVERIFY(!third.isValid());
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(1).toModelIndex(), model.index(1, 1));
 }
 
 QTEST_MAIN(TestRecordTableModel)

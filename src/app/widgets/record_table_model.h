@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -51,6 +52,31 @@ public:
         beginResetModel();
         m_records = std::move(records);
         endResetModel();
+    }
+
+    // Replaces the records in place: rows that stay are reported changed,
+    // rows past the new end removed and new ones appended, so a view keeps
+    // its selection and the widgets of the rows that stay.
+    void updateRecords(QList<Record> records)
+    {
+        const int oldCount = int(m_records.size());
+        const int newCount = int(records.size());
+        if (newCount < oldCount) {
+            beginRemoveRows(QModelIndex(), newCount, oldCount - 1);
+            m_records.resize(newCount);
+            endRemoveRows();
+        }
+        const int kept = std::min(oldCount, newCount);
+        for (int row = 0; row < kept; ++row)
+            m_records[row] = std::move(records[row]);
+        if (kept > 0 && !m_columns.isEmpty())
+            emit dataChanged(index(0, 0), index(kept - 1, int(m_columns.size()) - 1));
+        if (newCount > oldCount) {
+            beginInsertRows(QModelIndex(), oldCount, newCount - 1);
+            for (int row = oldCount; row < newCount; ++row)
+                m_records.append(std::move(records[row]));
+            endInsertRows();
+        }
     }
 
     // Adds records after the last row (the next page of a paged table).

@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "app/widgets/icons.h"
@@ -22,6 +22,68 @@ constexpr char kDiscountable[] = "discountable";
 QString money(double value)
 {
     return QStringLiteral("R$") + MoneyText::brl(value);
+}
+
+// The rows of the sale; with none, three empty rows, the middle one holding
+// "Nenhum Item Adicionado" in bold under "Qtd.".
+class SaleRowsModel final : public RecordTableModel<SaleRow>
+{
+public:
+    using RecordTableModel<SaleRow>::RecordTableModel;
+
+    void showRows(const SaleRows &rows)
+    {
+        // The empty rows are not records: going from or to them starts afresh.
+        if (records().isEmpty() || rows.isEmpty())
+            setRecords(rows.rows());
+        else
+            updateRecords(rows.rows());
+    }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        if (parent.isValid())
+            return 0;
+        return records().isEmpty() ? kEmptyRows : int(records().size());
+    }
+
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override
+    {
+        if (!records().isEmpty())
+            return RecordTableModel<SaleRow>::data(index, role);
+        if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)
+            || index.row() != 1 || index.column() != Quantity)
+            return QVariant();
+        switch (role) {
+        case Qt::DisplayRole:
+            return QStringLiteral("Nenhum Item Adicionado");
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(int(Qt::AlignCenter));
+        case Qt::FontRole: {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        default:
+            return QVariant();
+        }
+    }
+};
+
+QList<RecordColumn<SaleRow>> saleColumns()
+{
+    using SaleColumn = RecordColumn<SaleRow>;
+    const QStringList &names = SaleTable::headers();
+    return {
+        SaleColumn(names.at(Code), [](const SaleRow &r) { return QString::number(r.itemId); }, Qt::AlignCenter),
+        SaleColumn(names.at(Product), [](const SaleRow &r) { return r.name; }, Qt::AlignLeft | Qt::AlignVCenter),
+        SaleColumn(names.at(Price), [](const SaleRow &r) { return money(r.amount); }, Qt::AlignCenter),
+        SaleColumn(names.at(Quantity), [](const SaleRow &r) { return MoneyText::plainNumber(r.quantity); },
+               Qt::AlignCenter),
+        SaleColumn(names.at(Discount), [](const SaleRow &r) { return money(r.discount); }, Qt::AlignCenter),
+        SaleColumn(names.at(Subtotal), [](const SaleRow &r) { return money(r.subtotal); }, Qt::AlignCenter),
+        SaleColumn(names.at(Actions), {}, Qt::AlignCenter),
+    };
 }
 
 QWidget *cellBox(QWidget *parent, Qt::Alignment alignment)
@@ -51,10 +113,11 @@ SaleTable::SaleTable(QWidget *parent)
 {
     setObjectName(QStringLiteral("saleTable"));
 
-    m_table = new QTableWidget(0, ColumnCount, this);
+    m_model = new SaleRowsModel(saleColumns(), this);
+    m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("saleRowsTable"));
     m_table->setAccessibleName(QStringLiteral("Itens da venda"));
-    m_table->setHorizontalHeaderLabels(headers());
+    m_table->setModel(m_model);
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setDefaultSectionSize(kRowHeight);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
@@ -65,7 +128,7 @@ SaleTable::SaleTable(QWidget *parent)
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_table->setTabKeyNavigation(false);
     m_table->installEventFilter(this);
-    connect(m_table, &QTableWidget::currentCellChanged, this, &SaleTable::refreshActions);
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &SaleTable::refreshActions);
 
     m_selected = new QLabel(this);
     m_selected->setObjectName(QStringLiteral("saleRowSelected"));
@@ -94,42 +157,39 @@ SaleTable::SaleTable(QWidget *parent)
     layout->setSpacing(4);
     layout->addWidget(m_table, 1);
     layout->addLayout(bar);
-    showEmpty();
     refreshActions();
 }
 
-// Only what changed is redrawn: the cells keep their items and widgets while
-// the kind of row in that place stays the same.
+// Only what changed is redrawn: the rows that stay keep their cell widgets
+// while the kind of row in that place stays the same.
 void SaleTable::setRows(const SaleRows &rows)
 {
     const int current = currentRow();
-    const bool wasEmpty = m_rows.isEmpty();
     m_rows = rows;
-    if (m_rows.isEmpty()) {
-        m_table->setRowCount(0);
-        showEmpty();
-    } else {
-        if (wasEmpty)
-            m_table->setRowCount(0);
-        m_table->setRowCount(m_rows.count());
-        for (int row = 0; row < m_rows.count(); ++row)
-            showRow(row, m_rows.at(row));
+    static_cast<SaleRowsModel *>(m_model)->showRows(m_rows);
+    for (int row = 0; row < m_rows.count(); ++row)
+        showRowWidgets(row, m_rows.at(row));
+    if (!m_rows.isEmpty())
         setCurrentRow(qBound(0, current, m_rows.count() - 1));
-    }
     refreshActions();
 }
 
 int SaleTable::currentRow() const
 {
-    const int row = m_table->currentRow();
+    const int row = m_table->currentIndex().row();
     return row >= 0 && row < m_rows.count() ? row : -1;
 }
 
 void SaleTable::setCurrentRow(int row)
 {
     if (row >= 0 && row < m_rows.count())
-        m_table->setCurrentCell(row, Code);
+        m_table->setCurrentIndex(m_model->index(row, Code));
     refreshActions();
+}
+
+QWidget *SaleTable::cellWidget(int row, int column) const
+{
+    return m_table->indexWidget(m_model->index(row, column));
 }
 
 bool SaleTable::eventFilter(QObject *watched, QEvent *event)
@@ -151,40 +211,18 @@ bool SaleTable::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void SaleTable::showEmpty()
+void SaleTable::showRowWidgets(int row, const SaleRow &saleRow)
 {
-    m_table->setRowCount(kEmptyRows);
-    setText(1, Quantity, QStringLiteral("Nenhum Item Adicionado"));
-    QFont bold = m_table->font();
-    bold.setBold(true);
-    m_table->item(1, Quantity)->setFont(bold);
-}
-
-void SaleTable::showRow(int row, const SaleRow &saleRow)
-{
-    setText(row, Code, QString::number(saleRow.itemId));
-    setText(row, Product, saleRow.name, Qt::AlignLeft | Qt::AlignVCenter);
-    setText(row, Price, money(saleRow.amount));
-    setText(row, Quantity, MoneyText::plainNumber(saleRow.quantity));
-    setText(row, Discount, money(saleRow.discount));
-    setText(row, Subtotal, money(saleRow.subtotal));
-    const bool hasCombo = m_table->cellWidget(row, Product) != nullptr;
-    if (saleRow.isCombo() != hasCombo) {
-        if (saleRow.isCombo())
-            m_table->setCellWidget(row, Product, productCell(row));
-        else
-            m_table->removeCellWidget(row, Product);
-    }
-    const bool hasQuantity = m_table->cellWidget(row, Quantity) != nullptr;
-    if (saleRow.isWeighed() == hasQuantity) {
-        if (hasQuantity)
-            m_table->removeCellWidget(row, Quantity);
-        else
-            m_table->setCellWidget(row, Quantity, quantityCell(row));
-    }
-    const QWidget *actions = m_table->cellWidget(row, Actions);
+    const QModelIndex product = m_model->index(row, Product);
+    if (saleRow.isCombo() != (m_table->indexWidget(product) != nullptr))
+        m_table->setIndexWidget(product, saleRow.isCombo() ? productCell(row) : nullptr);
+    const QModelIndex quantity = m_model->index(row, Quantity);
+    if (saleRow.isWeighed() == (m_table->indexWidget(quantity) != nullptr))
+        m_table->setIndexWidget(quantity, saleRow.isWeighed() ? nullptr : quantityCell(row));
+    const QModelIndex actionsIndex = m_model->index(row, Actions);
+    const QWidget *actions = m_table->indexWidget(actionsIndex);
     if (!actions || actions->property(kDiscountable).toBool() == saleRow.isCombo())
-        m_table->setCellWidget(row, Actions, actionsCell(row, saleRow));
+        m_table->setIndexWidget(actionsIndex, actionsCell(row, saleRow));
 }
 
 // The cells' texts stay the table's own; the cell widgets only add buttons
@@ -258,18 +296,6 @@ QPushButton *SaleTable::barButton(const QString &objectName, const QString &text
     button->setCursor(Qt::PointingHandCursor);
     button->setProperty("role", "outlinedAction");
     return button;
-}
-
-void SaleTable::setText(int row, int column, const QString &text, Qt::Alignment alignment)
-{
-    if (QTableWidgetItem *kept = m_table->item(row, column)) {
-        if (kept->text() != text)
-            kept->setText(text);
-        return;
-    }
-    auto *item = new QTableWidgetItem(text);
-    item->setTextAlignment(alignment);
-    m_table->setItem(row, column, item);
 }
 
 void SaleTable::refreshActions()

@@ -3,10 +3,11 @@
 #include <QWidget>
 
 #include "app/models/sale_rows.h"
+#include "app/widgets/record_table_model.h"
 
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 // The rows of the sale in progress as a table, with the row actions (−, +,
 // discount, delete, combo details) in the cells for the mouse and again in
@@ -22,7 +23,9 @@ public:
     explicit SaleTable(QWidget *parent = nullptr);
 
     void setRows(const SaleRows &rows);
-    QTableWidget *table() const { return m_table; }
+    QTableView *table() const { return m_table; }
+    // The buttons shown in a cell, if any.
+    QWidget *cellWidget(int row, int column) const;
     int currentRow() const;
     void setCurrentRow(int row);
 
@@ -43,21 +46,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void showEmpty();
-    void showRow(int row, const SaleRow &saleRow);
+    void showRowWidgets(int row, const SaleRow &saleRow);
     QWidget *productCell(int row);
     QWidget *quantityCell(int row);
     QWidget *actionsCell(int row, const SaleRow &saleRow);
     QPushButton *cellButton(const QString &objectName, const QString &accessibleName, const QString &text,
                             const char *role = "iconButton");
     QPushButton *barButton(const QString &objectName, const QString &text);
-    void setText(int row, int column, const QString &text, Qt::Alignment alignment = Qt::AlignCenter);
     void refreshActions();
     void showSelectedName();
     void act(void (SaleTable::*signal)(int));
 
     SaleRows m_rows;
-    QTableWidget *m_table = nullptr;
+    RecordTableModel<SaleRow> *m_model = nullptr;
+    QTableView *m_table = nullptr;
     QLabel *m_selected = nullptr;
     QString m_selectedName;
     QPushButton *m_decrease = nullptr;
