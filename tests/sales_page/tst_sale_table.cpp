@@ -1,13 +1,15 @@
-#include <QPushButton>
-#include <QSignalSpy>
 #include <QAbstractItemModel>
 #include <QFont>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
 #include <algorithm>
 
 #include "app/views/sales/sale_table.h"
+#include "app/widgets/app_style.h"
 
 namespace {
 
@@ -69,6 +71,7 @@ private slots:
     void showsEverySaleLikeAFreshTable_data();
     void showsEverySaleLikeAFreshTable();
     void keepsTheCellsOfUnchangedRows();
+    void selectedRowKeepsItsButtonsReadable();
 };
 
 // One table follows a sale through its changes; after each it must show the
@@ -145,6 +148,29 @@ void TestSaleTable::keepsTheCellsOfUnchangedRows()
     for (int row = 0; row < 3; ++row)
         QCOMPARE(table.cellWidget(row, 6), before.at(row));
     QVERIFY(table.cellWidget(3, 6));
+}
+
+// The combo's list icon and the "−" and "+" glyphs are dark: the selected
+// row behind them must stay light.
+void TestSaleTable::selectedRowKeepsItsButtonsReadable()
+{
+    QWidget window;
+    AppStyle::apply(window);
+    auto *table = new SaleTable(&window);
+    window.resize(900, 400);
+    table->resize(900, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    table->setRows(saleOf(QStringLiteral("CP")));
+    table->setCurrentRow(0);
+    QTest::qWait(0);
+
+    QTableView *view = table->table();
+    const QRect price = view->visualRect(view->model()->index(0, 2));
+    const QImage shot = view->viewport()->grab().toImage();
+    const QColor selected = shot.pixelColor(price.left() + 4, price.center().y());
+    const QColor glyph(0x00, 0x37, 0x4b);
+    QVERIFY2(selected.lightness() - glyph.lightness() > 120, qPrintable(selected.name()));
 }
 
 QTEST_MAIN(TestSaleTable)

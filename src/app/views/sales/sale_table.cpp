@@ -117,6 +117,7 @@ SaleTable::SaleTable(QWidget *parent)
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("saleRowsTable"));
     m_table->setAccessibleName(QStringLiteral("Itens da venda"));
+    m_table->setProperty("role", "saleRows");
     m_table->setModel(m_model);
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setDefaultSectionSize(kRowHeight);
