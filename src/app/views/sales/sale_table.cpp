@@ -8,83 +8,13 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "app/views/sales/sale_rows_model.h"
 #include "app/widgets/icons.h"
-#include "platform/money_text.h"
 
 namespace {
 
-enum Column { Code, Product, Price, Quantity, Discount, Subtotal, Actions, ColumnCount };
-
-constexpr int kEmptyRows = 3;
 // Whether a row's actions cell holds the discount button.
 constexpr char kDiscountable[] = "discountable";
-
-QString money(double value)
-{
-    return QStringLiteral("R$") + MoneyText::brl(value);
-}
-
-// The rows of the sale; with none, three empty rows, the middle one holding
-// "Nenhum Item Adicionado" in bold under "Qtd.".
-class SaleRowsModel final : public RecordTableModel<SaleRow>
-{
-public:
-    using RecordTableModel<SaleRow>::RecordTableModel;
-
-    void showRows(const SaleRows &rows)
-    {
-        // The empty rows are not records: going from or to them starts afresh.
-        if (records().isEmpty() || rows.isEmpty())
-            setRecords(rows.rows());
-        else
-            updateRecords(rows.rows());
-    }
-
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override
-    {
-        if (parent.isValid())
-            return 0;
-        return records().isEmpty() ? kEmptyRows : int(records().size());
-    }
-
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override
-    {
-        if (!records().isEmpty())
-            return RecordTableModel<SaleRow>::data(index, role);
-        if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)
-            || index.row() != 1 || index.column() != Quantity)
-            return QVariant();
-        switch (role) {
-        case Qt::DisplayRole:
-            return QStringLiteral("Nenhum Item Adicionado");
-        case Qt::TextAlignmentRole:
-            return QVariant::fromValue(int(Qt::AlignCenter));
-        case Qt::FontRole: {
-            QFont bold;
-            bold.setBold(true);
-            return bold;
-        }
-        default:
-            return QVariant();
-        }
-    }
-};
-
-QList<RecordColumn<SaleRow>> saleColumns()
-{
-    using SaleColumn = RecordColumn<SaleRow>;
-    const QStringList &names = SaleTable::headers();
-    return {
-        SaleColumn(names.at(Code), [](const SaleRow &r) { return QString::number(r.itemId); }, Qt::AlignCenter),
-        SaleColumn(names.at(Product), [](const SaleRow &r) { return r.name; }, Qt::AlignLeft | Qt::AlignVCenter),
-        SaleColumn(names.at(Price), [](const SaleRow &r) { return money(r.amount); }, Qt::AlignCenter),
-        SaleColumn(names.at(Quantity), [](const SaleRow &r) { return MoneyText::plainNumber(r.quantity); },
-               Qt::AlignCenter),
-        SaleColumn(names.at(Discount), [](const SaleRow &r) { return money(r.discount); }, Qt::AlignCenter),
-        SaleColumn(names.at(Subtotal), [](const SaleRow &r) { return money(r.subtotal); }, Qt::AlignCenter),
-        SaleColumn(names.at(Actions), {}, Qt::AlignCenter),
-    };
-}
 
 QWidget *cellBox(QWidget *parent, Qt::Alignment alignment)
 {
@@ -101,11 +31,7 @@ QWidget *cellBox(QWidget *parent, Qt::Alignment alignment)
 
 const QStringList &SaleTable::headers()
 {
-    static const QStringList names{QStringLiteral("Cód"),  QStringLiteral("Produto/Serviço"),
-                                   QStringLiteral("Preço"), QStringLiteral("Qtd."),
-                                   QStringLiteral("Desc."), QStringLiteral("Subtotal"),
-                                   QString()};
-    return names;
+    return SaleRowsModel::headers();
 }
 
 SaleTable::SaleTable(QWidget *parent)
@@ -113,7 +39,7 @@ SaleTable::SaleTable(QWidget *parent)
 {
     setObjectName(QStringLiteral("saleTable"));
 
-    m_model = new SaleRowsModel(saleColumns(), this);
+    m_model = new SaleRowsModel(this);
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("saleRowsTable"));
     m_table->setAccessibleName(QStringLiteral("Itens da venda"));
@@ -122,7 +48,7 @@ SaleTable::SaleTable(QWidget *parent)
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setDefaultSectionSize(kRowHeight);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_table->horizontalHeader()->setSectionResizeMode(Product, QHeaderView::Stretch);
+    m_table->horizontalHeader()->setSectionResizeMode(SaleRowsModel::Product, QHeaderView::Stretch);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -167,7 +93,7 @@ void SaleTable::setRows(const SaleRows &rows)
 {
     const int current = currentRow();
     m_rows = rows;
-    static_cast<SaleRowsModel *>(m_model)->showRows(m_rows);
+    m_model->showRows(m_rows);
     for (int row = 0; row < m_rows.count(); ++row)
         showRowWidgets(row, m_rows.at(row));
     if (!m_rows.isEmpty())
@@ -184,7 +110,7 @@ int SaleTable::currentRow() const
 void SaleTable::setCurrentRow(int row)
 {
     if (row >= 0 && row < m_rows.count())
-        m_table->setCurrentIndex(m_model->index(row, Code));
+        m_table->setCurrentIndex(m_model->index(row, SaleRowsModel::Code));
     refreshActions();
 }
 
@@ -214,13 +140,13 @@ bool SaleTable::eventFilter(QObject *watched, QEvent *event)
 
 void SaleTable::showRowWidgets(int row, const SaleRow &saleRow)
 {
-    const QModelIndex product = m_model->index(row, Product);
+    const QModelIndex product = m_model->index(row, SaleRowsModel::Product);
     if (saleRow.isCombo() != (m_table->indexWidget(product) != nullptr))
         m_table->setIndexWidget(product, saleRow.isCombo() ? productCell(row) : nullptr);
-    const QModelIndex quantity = m_model->index(row, Quantity);
+    const QModelIndex quantity = m_model->index(row, SaleRowsModel::Quantity);
     if (saleRow.isWeighed() == (m_table->indexWidget(quantity) != nullptr))
         m_table->setIndexWidget(quantity, saleRow.isWeighed() ? nullptr : quantityCell(row));
-    const QModelIndex actionsIndex = m_model->index(row, Actions);
+    const QModelIndex actionsIndex = m_model->index(row, SaleRowsModel::Actions);
     const QWidget *actions = m_table->indexWidget(actionsIndex);
     if (!actions || actions->property(kDiscountable).toBool() == saleRow.isCombo())
         m_table->setIndexWidget(actionsIndex, actionsCell(row, saleRow));

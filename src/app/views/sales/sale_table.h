@@ -3,11 +3,11 @@
 #include <QWidget>
 
 #include "app/models/sale_rows.h"
-#include "app/widgets/record_table_model.h"
 
 class QLabel;
 class QPushButton;
 class QTableView;
+class SaleRowsModel;
 
 // The rows of the sale in progress as a table, with the row actions (−, +,
 // discount, delete, combo details) in the cells for the mouse and again in
@@ -58,7 +58,7 @@ private:
     void act(void (SaleTable::*signal)(int));
 
     SaleRows m_rows;
-    RecordTableModel<SaleRow> *m_model = nullptr;
+    SaleRowsModel *m_model = nullptr;
     QTableView *m_table = nullptr;
     QLabel *m_selected = nullptr;
     QString m_selectedName;

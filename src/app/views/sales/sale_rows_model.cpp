@@ -1,0 +1,86 @@
+#include "app/views/sales/sale_rows_model.h"
+
+#include <QFont>
+
+#include "platform/money_text.h"
+
+namespace {
+
+QString money(double value)
+{
+    return QStringLiteral("R$") + MoneyText::brl(value);
+}
+
+QList<RecordColumn<SaleRow>> saleColumns()
+{
+    using SaleColumn = RecordColumn<SaleRow>;
+    const QStringList &names = SaleRowsModel::headers();
+    return {
+        SaleColumn(names.at(SaleRowsModel::Code), [](const SaleRow &r) { return QString::number(r.itemId); },
+                   Qt::AlignCenter),
+        SaleColumn(names.at(SaleRowsModel::Product), [](const SaleRow &r) { return r.name; },
+                   Qt::AlignLeft | Qt::AlignVCenter),
+        SaleColumn(names.at(SaleRowsModel::Price), [](const SaleRow &r) { return money(r.amount); }, Qt::AlignCenter),
+        SaleColumn(names.at(SaleRowsModel::Quantity), [](const SaleRow &r) { return MoneyText::plainNumber(r.quantity); },
+                   Qt::AlignCenter),
+        SaleColumn(names.at(SaleRowsModel::Discount), [](const SaleRow &r) { return money(r.discount); },
+                   Qt::AlignCenter),
+        SaleColumn(names.at(SaleRowsModel::Subtotal), [](const SaleRow &r) { return money(r.subtotal); },
+                   Qt::AlignCenter),
+        SaleColumn(names.at(SaleRowsModel::Actions), {}, Qt::AlignCenter),
+    };
+}
+
+} // namespace
+
+const QStringList &SaleRowsModel::headers()
+{
+    static const QStringList names{QStringLiteral("Cód"),  QStringLiteral("Produto/Serviço"),
+                                   QStringLiteral("Preço"), QStringLiteral("Qtd."),
+                                   QStringLiteral("Desc."), QStringLiteral("Subtotal"),
+                                   QString()};
+    return names;
+}
+
+SaleRowsModel::SaleRowsModel(QObject *parent)
+    : RecordTableModel<SaleRow>(saleColumns(), parent)
+{
+}
+
+void SaleRowsModel::showRows(const SaleRows &rows)
+{
+    // The empty rows are not records: going from or to them starts afresh.
+    if (records().isEmpty() || rows.isEmpty())
+        setRecords(rows.rows());
+    else
+        updateRecords(rows.rows());
+}
+
+int SaleRowsModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return records().isEmpty() ? kEmptyRows : int(records().size());
+}
+
+QVariant SaleRowsModel::data(const QModelIndex &index, int role) const
+{
+    if (!records().isEmpty())
+        return RecordTableModel<SaleRow>::data(index, role);
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)
+        || index.row() != 1 || index.column() != Quantity)
+        return QVariant();
+    switch (role) {
+    case Qt::DisplayRole:
+        return QStringLiteral("Nenhum Item Adicionado");
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(int(Qt::AlignCenter));
+    case Qt::FontRole: {
+        QFont bold;
+        bold.setBold(true);
+        return bold;
+    }
+    default:
+        return QVariant();
+    }
+}
