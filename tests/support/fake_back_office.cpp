@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include "app/widgets/image_network.h"
 #include "platform/settings.h"
 
 namespace {
@@ -72,6 +73,9 @@ FakeBackOffice::FakeBackOffice(QObject *parent)
     connect(&m_server, &QTcpServer::newConnection, this, &FakeBackOffice::accept);
     if (!m_server.listen(QHostAddress::LocalHost, 0))
         qFatal("FakeBackOffice cannot listen on 127.0.0.1");
+    // Images come from this server's addresses: a port handed out again must
+    // not find an earlier server's images in the cache.
+    ImageNetwork::setCacheDirectory(m_imageCache.path());
 }
 
 FakeBackOffice::~FakeBackOffice() = default;

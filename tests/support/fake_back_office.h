@@ -8,6 +8,7 @@
 #include <QPair>
 #include <QString>
 #include <QTcpServer>
+#include <QTemporaryDir>
 
 #include "platform/json.h"
 
@@ -76,6 +77,7 @@ private:
     static void send(QTcpSocket *socket, const Reply &reply);
 
     QTcpServer m_server;
+    QTemporaryDir m_imageCache;
     QHash<QString, QList<Reply>> m_script;
     QList<Request> m_requests;
     QHash<QTcpSocket *, QByteArray> m_buffers;
