@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
@@ -13,7 +12,6 @@
 #include "app/views/sales/modal_professional.h"
 #include "app/views/sales/professional_tile.h"
 #include "app/widgets/circle_avatar.h"
-#include "app/widgets/image_network.h"
 #include "picker_fixture.h"
 
 namespace {
@@ -60,14 +58,11 @@ private:
     ModalProfessional *openPicker();
 
     std::unique_ptr<PickerFixture> m_fixture;
-    std::unique_ptr<QTemporaryDir> m_cache;
     std::optional<Report> m_report;
 };
 
 void TestProfessionalPicker::init()
 {
-    m_cache = std::make_unique<QTemporaryDir>();
-    ImageNetwork::setCacheDirectory(m_cache->path());
     m_fixture = std::make_unique<PickerFixture>();
     m_report.reset();
 }
@@ -75,7 +70,6 @@ void TestProfessionalPicker::init()
 void TestProfessionalPicker::cleanup()
 {
     m_fixture.reset();
-    m_cache.reset();
 }
 
 ModalProfessional *TestProfessionalPicker::openPicker()

@@ -64,14 +64,13 @@ private slots:
     void cleanup();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_cache;
+    std::unique_ptr<QTemporaryDir> m_scratch;
     std::unique_ptr<FakeBackOffice> m_server;
 };
 
 void TestNetworkImage::init()
 {
-    m_cache = std::make_unique<QTemporaryDir>();
-    ImageNetwork::setCacheDirectory(m_cache->path());
+    m_scratch = std::make_unique<QTemporaryDir>();
     m_server = std::make_unique<FakeBackOffice>();
 }
 
@@ -187,7 +186,7 @@ void TestNetworkImage::emptyAddressShowsTheDefault()
     if (fallback == QLatin1String("@server")) {
         fallback = m_server->baseUrl() + QStringLiteral("/default.png");
     } else if (fallback == QLatin1String("@file")) {
-        QFile file(m_cache->filePath(QStringLiteral("default.png")));
+        QFile file(m_scratch->filePath(QStringLiteral("default.png")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(png(10, 10));
         file.close();

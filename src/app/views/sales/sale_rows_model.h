@@ -10,7 +10,7 @@
 class SaleRowsModel final : public RecordTableModel<SaleRow>
 {
 public:
-    enum Column { Code, Product, Price, Quantity, Discount, Subtotal, Actions, ColumnCount };
+    enum Column { Code, Product, Price, Quantity, Discount, Subtotal, Actions };
     static constexpr int kEmptyRows = 3;
 
     static const QStringList &headers();

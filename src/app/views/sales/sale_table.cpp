@@ -92,24 +92,23 @@ SaleTable::SaleTable(QWidget *parent)
 void SaleTable::setRows(const SaleRows &rows)
 {
     const int current = currentRow();
-    m_rows = rows;
-    m_model->showRows(m_rows);
-    for (int row = 0; row < m_rows.count(); ++row)
-        showRowWidgets(row, m_rows.at(row));
-    if (!m_rows.isEmpty())
-        setCurrentRow(qBound(0, current, m_rows.count() - 1));
+    m_model->showRows(rows);
+    for (int row = 0; row < rows.count(); ++row)
+        showRowWidgets(row, rows.at(row));
+    if (!rows.isEmpty())
+        setCurrentRow(qBound(0, current, rows.count() - 1));
     refreshActions();
 }
 
 int SaleTable::currentRow() const
 {
     const int row = m_table->currentIndex().row();
-    return row >= 0 && row < m_rows.count() ? row : -1;
+    return row >= 0 && row < m_model->records().size() ? row : -1;
 }
 
 void SaleTable::setCurrentRow(int row)
 {
-    if (row >= 0 && row < m_rows.count())
+    if (row >= 0 && row < m_model->records().size())
         m_table->setCurrentIndex(m_model->index(row, SaleRowsModel::Code));
     refreshActions();
 }
@@ -229,7 +228,7 @@ void SaleTable::refreshActions()
 {
     const int row = currentRow();
     const bool has = row >= 0;
-    const SaleRow *saleRow = has ? &m_rows.at(row) : nullptr;
+    const SaleRow *saleRow = has ? &m_model->record(row) : nullptr;
     m_selectedName = has ? QStringLiteral("Item selecionado: ") + saleRow->name : QString();
     showSelectedName();
     m_decrease->setEnabled(has && !saleRow->isWeighed());

@@ -57,7 +57,6 @@ private:
     void showSelectedName();
     void act(void (SaleTable::*signal)(int));
 
-    SaleRows m_rows;
     SaleRowsModel *m_model = nullptr;
     QTableView *m_table = nullptr;
     QLabel *m_selected = nullptr;
