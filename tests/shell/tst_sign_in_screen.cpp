@@ -117,7 +117,13 @@ void TestSignInScreen::signInOpensWhatTheAnswerCallsFor()
         QCOMPARE(m_fixture->top<HomePage>()->selectedIndex(), 0);
     }
 
-    const auto requests = m_fixture->server.requests();
+    // Once home opens, its counter loads the catalogue and checks the register
+    // on its own; those requests may or may not have arrived yet.
+    auto requests = m_fixture->server.requests();
+    requests.removeIf([](const FakeBackOffice::Request &request) {
+        return request.path == QLatin1String("/private/v1/items/list")
+               || request.path == QLatin1String("/private/v1/cashiers/check_cashier");
+    });
     QCOMPARE(requests.size(), 2);
     const FakeBackOffice::Request &signIn = requests.at(0);
     QCOMPARE(signIn.path, QStringLiteral("/auth/v1/signin"));
