@@ -53,6 +53,12 @@ else
     sudo sh -c ': > "$1" && chmod 0644 "$1"' sh "$receipts"
 fi
 
+# With the shared folder beside the project the test device also checks each
+# sale against the layout's schema.
+if [ -d ../shared/fixtures/cfe ]; then
+    export PDV_SHARED_DIR="$(cd ../shared && pwd)"
+fi
+
 "$build/tools/backoffice/pdv-backoffice" --port "$port" &
 backoffice=$!
 trap 'kill "$backoffice" 2>/dev/null || true' EXIT INT TERM

@@ -13,10 +13,8 @@ build=build-fuzz
 # Fuzz-only packages: clang and its sanitizer and libFuzzer runtimes.
 scripts/install-deps.sh clang libclang-rt-14-dev
 
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B "$build" -G Ninja -DPDV_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" >/dev/null
+    -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$build" -j "${PDV_FUZZ_JOBS:-$(nproc)}"
 
 # Seed corpora: the fixtures, and small answers written here.
@@ -49,14 +47,34 @@ mkdir -p "$build/artifacts"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8
-for target in fuzz_api_answer fuzz_xml_to_json fuzz_fiscal_document fuzz_sat_reply fuzz_local_store fuzz_updater_feed; do
-    corpus="$build/corpus/$target"
+
+# One target for the given seconds; its log stays in the build folder.
+run_target() {
+    local target="$1" seeds_of="$2"
+    local corpus="$build/corpus/$target" log="$build/$target.log"
     mkdir -p "$corpus"
-    echo "== $target (${seconds} s)"
-    "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=262144 \
+    if ! "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=262144 \
         -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-" \
-        "$corpus" "$seeds/${seed_of[$target]}" 2>"$build/$target.log" \
-        || { tail -n 60 "$build/$target.log"; echo "$target found a crash: see $build/artifacts" >&2; exit 1; }
-    grep -E '^stat::number_of_executed_units|^#[0-9]+.*DONE' "$build/$target.log" | tail -n 2 || true
+        "$corpus" "$seeds/$seeds_of" 2>"$log"; then
+        tail -n 60 "$log"
+        echo "$target found a crash: see $build/artifacts" >&2
+        return 1
+    fi
+    echo "== $target (${seconds} s): $(grep -E '^stat::number_of_executed_units' "$log" | tail -n 1)"
+}
+
+# Two targets at a time: each runs on one core.
+targets=(fuzz_api_answer fuzz_xml_to_json fuzz_fiscal_document fuzz_sat_reply fuzz_local_store fuzz_updater_feed)
+failed=0
+for ((i = 0; i < ${#targets[@]}; i += 2)); do
+    pids=()
+    for target in "${targets[@]:i:2}"; do
+        run_target "$target" "${seed_of[$target]}" &
+        pids+=($!)
+    done
+    for pid in "${pids[@]}"; do
+        wait "$pid" || failed=1
+    done
+    if ((failed)); then exit 1; fi
 done
 echo "No crash in ${seconds} s per target."

@@ -39,7 +39,7 @@ private slots:
         qint64 held = 0;
         for (int kill = 0; kill < kKills; ++kill) {
             QProcess saver;
-            saver.start(QStringLiteral(STORE_SAVER_PATH), {folder.path()});
+            saver.start(qEnvironmentVariable("PDV_STORE_SAVER"), {folder.path()});
             QVERIFY2(saver.waitForStarted(5000), qPrintable(saver.errorString()));
             // At least one round saved, then a kill at a random moment.
             QByteArray output;

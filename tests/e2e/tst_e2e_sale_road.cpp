@@ -3,7 +3,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -35,6 +34,8 @@
 #include "services/store_policy.h"
 #include "support/capturing_spooler.h"
 #include "support/escpos_decoder.h"
+#include "support/sat_device_folder.h"
+#include "support/test_environment.h"
 
 namespace {
 
@@ -64,12 +65,6 @@ std::optional<PrinterQueue> printerQueue()
     if (queue.name.isEmpty() || !QFileInfo(queue.captureDir).isDir())
         return std::nullopt;
     return queue;
-}
-
-bool onCi()
-{
-    const QByteArray ci = qgetenv("CI");
-    return !ci.isEmpty() && ci != "false" && ci != "0";
 }
 
 QStringList jobFiles(const QString &dir)
@@ -125,8 +120,7 @@ private:
     static QString saleFigures(const BackOfficeJson &sale);
     static QStringList saleLines(const BackOfficeJson &sale);
 
-    QTemporaryDir m_work;
-    QString m_previousDir;
+    SatDeviceFolder m_sat;
     std::unique_ptr<QTemporaryDir> m_files;
     std::unique_ptr<NativeLibrary> m_device;
     std::unique_ptr<CapturingSpooler> m_spooler;
@@ -139,20 +133,14 @@ void TestEndToEndSaleRoad::initTestCase()
     MorvilPDV::configure(*qApp);
     // The SP demo unit's device model, served by the test device library,
     // which stays loaded so that what it was last given can be read.
-    const QString folder = m_work.path() + "/" + Settings::instance().satLibDirTest;
-    QVERIFY(QDir().mkpath(folder));
-    QVERIFY(QFile::copy(QStringLiteral(PDV_SAT_WORKDIR) + "/" + Settings::instance().satLibDirTest
-                            + "/SAT_EMULADOR.so",
-                        folder + "/SAT_DIMEP.so"));
-    m_device = NativeLibrary::open((folder + "/SAT_DIMEP.so").toStdString());
+    const QString folder = Settings::instance().satLibDirTest;
+    QVERIFY(m_sat.enter({{folder + "/SAT_EMULADOR.so", folder + "/SAT_DIMEP.so"}}));
+    m_device = NativeLibrary::open(m_sat.filePath(folder + "/SAT_DIMEP.so").toStdString());
     QVERIFY(m_device && m_device->symbol("SatTestLastCall"));
-    m_previousDir = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(m_work.path()));
 }
 
 void TestEndToEndSaleRoad::cleanupTestCase()
 {
-    QDir::setCurrent(m_previousDir);
     IoService::setFolder(QString());
     m_device.reset();
 }
@@ -630,11 +618,8 @@ void TestEndToEndSaleRoad::receiptReachesThePrinterQueue()
     QFETCH(int, unit);
     QFETCH(QString, state);
     const std::optional<PrinterQueue> queue = printerQueue();
-    if (!queue) {
-        if (onCi())
-            QFAIL("no test queue set up (scripts/cups-queue.sh), required on CI");
-        QSKIP("no test queue set up (scripts/cups-queue.sh)");
-    }
+    if (!queue)
+        PDV_SKIP_UNLESS_CI(QStringLiteral("no test queue set up (scripts/cups-queue.sh)"));
     Settings::instance().printerQueue = queue->name;
     const QStringList before = jobFiles(queue->captureDir);
 

@@ -12,6 +12,7 @@
 #include "services/nfc_service.h"
 #include "services/xml_parser_service.h"
 #include "support/temp_store.h"
+#include "support/test_environment.h"
 
 Q_DECLARE_METATYPE(Json)
 
@@ -88,9 +89,8 @@ QString build(Sale sale, const Company &company = testCompany())
 
 // Empty text when the document satisfies the sale-input layout; xmllint's
 // complaint otherwise.
-QString schemaErrors(const QString &xml)
+QString schemaErrors(const QString &schema, const QString &xml)
 {
-    const QString schema = qEnvironmentVariable("PDV_SHARED_DIR") + "/fixtures/cfe/CfeDadosVendaAPL_0007.xsd";
     QProcess lint;
     lint.start("xmllint", {"--noout", "--schema", schema, "-"});
     if (!lint.waitForStarted())
@@ -100,6 +100,14 @@ QString schemaErrors(const QString &xml)
     lint.waitForFinished();
     return lint.exitCode() == 0 ? QString() : QString::fromUtf8(lint.readAllStandardError());
 }
+
+// The layout's schema comes from the shared folder: without it the check skips
+// (fails on CI), so it stands last in a test.
+#define VERIFY_SATISFIES_LAYOUT(xml)                                                                 \
+    do {                                                                                             \
+        PDV_SHARED_FILE(schema, QStringLiteral("fixtures/cfe/CfeDadosVendaAPL_0007.xsd"));           \
+        QCOMPARE(schemaErrors(schema, xml), QString());                                              \
+    } while (false)
 
 const Json &at(const Json &json, std::initializer_list<const char *> path)
 {
@@ -206,10 +214,10 @@ void TestNfcService::writesTheWholeSaleDocument()
                        Json{{"id", 9}, {"federal_tax_id", "123.456.789-09"}, {"short_name", "João da Silva"}});
     const QString xml = NfcService::buildSaleXml(sale, products(), testCompany());
     QCOMPARE(xml, expected);
-    QCOMPARE(schemaErrors(xml), QString());
     // The lines carry the products they were written with.
     QCOMPARE(sale.saleItems.at(0).product->cfop, std::optional<QString>("5102"));
     QCOMPARE(sale.saleItems.at(1).product->cfop, std::optional<QString>("5405"));
+    VERIFY_SATISFIES_LAYOUT(xml);
 }
 
 void TestNfcService::documentsSatisfyTheLayout_data()
@@ -239,7 +247,7 @@ void TestNfcService::documentsSatisfyTheLayout()
                                           line(11, "Product", "Pomada", "3", "25.90", "2.00")}),
                              Json::array({payment("1", "100.00"), payment("4", "30.70")}), customer, "130.70");
     const QString xml = build(sale, production ? productionCompany() : testCompany());
-    QCOMPARE(schemaErrors(xml), QString());
+    VERIFY_SATISFIES_LAYOUT(xml);
 }
 
 void TestNfcService::numbersAreFixedWithTiesAwayFromZero_data()
@@ -420,7 +428,7 @@ void TestNfcService::paymentCodes()
                              Json::array({payment(code, amount.c_str())}), Json(), amount.c_str());
     const QString xml = build(sale);
     QTEST(fragment(xml, "MP"), "mp");
-    QCOMPARE(schemaErrors(xml), QString());
+    VERIFY_SATISFIES_LAYOUT(xml);
 }
 
 void TestNfcService::layoutLimitsAreKept_data()
@@ -504,12 +512,12 @@ void TestNfcService::layoutLimitsAreKept()
     const std::string total = QString::number(paid, 'f', 2).toStdString();
     const Sale sale = saleOf(lines, payments, customer, total.c_str());
     const QString xml = build(sale);
-    QCOMPARE(schemaErrors(xml), QString());
     const Json prod = XmlToJson::convert(xml)["CFe"]["infCFe"]["det"]["prod"];
     QTEST(text(prod, {"xProd"}), "xProd");
     QCOMPARE(text(prod, {"vDesc"}).startsWith('-'), false);
     QTEST(fragment(xml, "dest"), "dest");
     QTEST(fragment(xml, "pgto"), "pgto");
+    VERIFY_SATISFIES_LAYOUT(xml);
 }
 
 void TestNfcService::unsendableSalesAreRefused_data()
@@ -586,7 +594,7 @@ void TestNfcService::paymentsCoverTheDocumentAndTheCashChange()
                              payments, Json(), "80.00");
     const QString xml = build(sale);
     QTEST(fragment(xml, "pgto"), "pgto");
-    QCOMPARE(schemaErrors(xml), QString());
+    VERIFY_SATISFIES_LAYOUT(xml);
 }
 
 void TestNfcService::controlCharactersOfNamesAreDropped()
@@ -595,7 +603,7 @@ void TestNfcService::controlCharactersOfNamesAreDropped()
                              Json::array({payment("1", "10.00")}));
     const QString xml = build(sale);
     QVERIFY(xml.contains("<xProd>Shampoo</xProd>"));
-    QCOMPARE(schemaErrors(xml), QString());
+    VERIFY_SATISFIES_LAYOUT(xml);
 }
 
 void TestNfcService::cancellationDocument_data()

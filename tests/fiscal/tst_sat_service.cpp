@@ -15,7 +15,9 @@
 #include "services/io_service.h"
 #include "services/nfc_service.h"
 #include "services/sat_service.h"
+#include "support/sat_device_folder.h"
 #include "support/temp_store.h"
+#include "support/test_environment.h"
 
 namespace {
 
@@ -141,27 +143,19 @@ private slots:
 private:
     QString deviceCall(const char *what) const;
 
-    QTemporaryDir m_work;
+    SatDeviceFolder m_work;
     QTemporaryDir m_files;
-    QString m_previousDir;
     std::unique_ptr<TempStore> m_store;
 };
 
 void TestSatService::initTestCase()
 {
-    const QString built = QStringLiteral(PDV_SAT_WORKDIR);
     const Settings &settings = Settings::instance();
-    const QStringList files = {settings.satLibDirProduction + "/SAT_" + kModel + ".so",
-                               settings.satLibDirTest + "/SAT_" + kModel + ".so",
-                               settings.satLibDirTest + "/SAT_VAZIO.so"};
-    for (const QString &file : files) {
-        QVERIFY(QDir(m_work.path()).mkpath(QFileInfo(file).path()));
-        QVERIFY(QFile::copy(built + "/" + file, m_work.path() + "/" + file));
-    }
+    QVERIFY(m_work.enter(QStringList{settings.satLibDirProduction + "/SAT_" + kModel + ".so",
+                                     settings.satLibDirTest + "/SAT_" + kModel + ".so",
+                                     settings.satLibDirTest + "/SAT_VAZIO.so"}));
     // A folder that a model with a path in it would walk out of.
     QVERIFY(QDir(m_work.path()).mkpath(settings.satLibDirTest + "/SAT_x"));
-    m_previousDir = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(m_work.path()));
 }
 
 void TestSatService::init()
@@ -181,7 +175,6 @@ void TestSatService::cleanup()
 
 void TestSatService::cleanupTestCase()
 {
-    QDir::setCurrent(m_previousDir);
     IoService::setFolder(QString());
 }
 
@@ -228,7 +221,7 @@ void TestSatService::refusesModelsThatAreNotPlainNames_data()
     QTest::newRow("missing file") << "INEXISTENTE";
     QTest::newRow("empty") << "";
     QTest::newRow("walks out of the folder") << "x/../../SAT/SAT_EMULADOR";
-    QTest::newRow("absolute") << QStringLiteral(PDV_SAT_WORKDIR) + "/SAT_TESTE/SAT_EMULADOR";
+    QTest::newRow("absolute") << TestEnvironment::satDeviceBuildDir() + "/SAT_TESTE/SAT_EMULADOR";
     QTest::newRow("dot") << "EMULADOR.so";
     QTest::newRow("blank") << "EMU LADOR";
     QTest::newRow("backslash") << "x\\..\\EMULADOR";
@@ -405,15 +398,18 @@ void TestSatService::deviceRefusesWhatADeviceRefuses_data()
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("message");
+    // The device finds this fault only through the layout's schema.
+    QTest::addColumn<bool>("bySchema");
 
     const QString layout = "layout do arquivo de entrada";
-    QTest::newRow("payment without method") << "<cMP>01</cMP>" << "<cMP></cMP>" << layout;
+    QTest::newRow("payment without method") << "<cMP>01</cMP>" << "<cMP></cMP>" << layout << true;
     QTest::newRow("product name over 120") << "<xProd>Shampoo</xProd>" << "<xProd>" + QString(121, 'x') + "</xProd>"
-                                           << layout;
-    QTest::newRow("negative discount") << "<vDesc>1.25</vDesc>" << "<vDesc>-1.25</vDesc>" << layout;
-    QTest::newRow("no product line") << "<det nItem=\"1\">" << "<removed nItem=\"1\">" << layout;
-    QTest::newRow("not XML") << "</CFe>" << "" << layout;
-    QTest::newRow("payments below the total") << "<vMP>30.00</vMP>" << "<vMP>23.74</vMP>" << "pagamentos inferior";
+                                           << layout << true;
+    QTest::newRow("negative discount") << "<vDesc>1.25</vDesc>" << "<vDesc>-1.25</vDesc>" << layout << true;
+    QTest::newRow("no product line") << "<det nItem=\"1\">" << "<removed nItem=\"1\">" << layout << false;
+    QTest::newRow("not XML") << "</CFe>" << "" << layout << false;
+    QTest::newRow("payments below the total") << "<vMP>30.00</vMP>" << "<vMP>23.74</vMP>" << "pagamentos inferior"
+                                              << false;
 }
 
 void TestSatService::deviceRefusesWhatADeviceRefuses()
@@ -421,6 +417,9 @@ void TestSatService::deviceRefusesWhatADeviceRefuses()
     QFETCH(QString, from);
     QFETCH(QString, to);
     QFETCH(QString, message);
+    QFETCH(bool, bySchema);
+    if (bySchema)
+        PDV_REQUIRE_SHARED_FILE(QStringLiteral("fixtures/cfe/CfeDadosVendaAPL_0007.xsd"));
     QString document = saleDocument();
     QVERIFY(document.contains(from));
     document.replace(from, to);

@@ -8,16 +8,7 @@
 #include "platform/settings.h"
 #include "platform/spooler.h"
 #include "services/print_error.h"
-
-// A missing test queue skips the tests on a developer's machine; on CI
-// (CI set) it is a failure, so that the printing path is never left untested.
-#define SKIP_UNLESS_CI(reason)                                                                              \
-    do {                                                                                                    \
-        const QByteArray ci = qgetenv("CI");                                                                \
-        if (!ci.isEmpty() && ci != "false" && ci != "0")                                                    \
-            QFAIL(reason " (required on CI)");                                                              \
-        QSKIP(reason);                                                                                      \
-    } while (false)
+#include "support/test_environment.h"
 
 // End to end through the scheduler: the job that reaches the queue's device
 // holds exactly the bytes that were built; a job the scheduler refuses or
@@ -56,7 +47,7 @@ void TestCupsPrint::initTestCase()
 {
     QFile env(qEnvironmentVariable("PDV_CUPS_QUEUE_FILE"));
     if (!env.open(QIODevice::ReadOnly))
-        SKIP_UNLESS_CI("no test queue set up (scripts/cups-queue.sh)");
+        PDV_SKIP_UNLESS_CI(QStringLiteral("no test queue set up (scripts/cups-queue.sh)"));
     for (const QByteArray &line : env.readAll().split('\n')) {
         const qsizetype equals = line.indexOf('=');
         const QByteArray key = line.left(equals);
@@ -79,7 +70,7 @@ void TestCupsPrint::initTestCase()
              "the queue file is older than scripts/cups-queue.sh: run it again");
     cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, m_queue.toUtf8().constData(), nullptr);
     if (!dest)
-        SKIP_UNLESS_CI("the test queue is not set up in CUPS (scripts/cups-queue.sh)");
+        PDV_SKIP_UNLESS_CI(QStringLiteral("the test queue is not set up in CUPS (scripts/cups-queue.sh)"));
     cupsFreeDests(1, dest);
     QVERIFY(QFileInfo(m_captureDir).isDir());
     QVERIFY(QFileInfo(m_limitedCaptureDir).isDir());

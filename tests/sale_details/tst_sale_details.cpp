@@ -14,6 +14,7 @@
 #include "sale_details/sale_dialog_fixture.h"
 #include "services/io_service.h"
 #include "support/escpos_decoder.h"
+#include "support/sat_device_folder.h"
 
 namespace {
 
@@ -112,26 +113,19 @@ private:
         return texts;
     }
 
-    QTemporaryDir m_work;
+    SatDeviceFolder m_sat;
     QTemporaryDir m_files;
-    QString m_previousDir;
     std::unique_ptr<SaleDialogFixture> m_fixture;
 };
 
 void TestSaleDetails::initTestCase()
 {
     // The SAT test device, where the SP branch of issuing looks for it.
-    const QString built = QStringLiteral(PDV_SAT_WORKDIR);
-    const QString library = Settings::instance().satLibDirTest + "/SAT_EMULADOR.so";
-    QVERIFY(QDir(m_work.path()).mkpath(QFileInfo(library).path()));
-    QVERIFY(QFile::copy(built + "/" + library, m_work.path() + "/" + library));
-    m_previousDir = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(m_work.path()));
+    QVERIFY(m_sat.enter(QStringList{Settings::instance().satLibDirTest + "/SAT_EMULADOR.so"}));
 }
 
 void TestSaleDetails::cleanupTestCase()
 {
-    QDir::setCurrent(m_previousDir);
     IoService::setFolder(QString());
 }
 

@@ -14,6 +14,7 @@
 #include "services/io_service.h"
 #include "support/back_office_fixture.h"
 #include "support/capturing_spooler.h"
+#include "support/sat_device_folder.h"
 
 namespace {
 
@@ -110,9 +111,8 @@ private:
     template<typename T>
     T *find(const QString &name) const { return m_host->findChild<T *>(name); }
 
-    QTemporaryDir m_work;
+    SatDeviceFolder m_sat;
     QTemporaryDir m_files;
-    QString m_previousDir;
     std::unique_ptr<BackOfficeFixture> m_backOffice;
     std::unique_ptr<CapturingSpooler> m_spooler;
     QWidget *m_host = nullptr;
@@ -122,17 +122,11 @@ private:
 
 void TestSalesController::initTestCase()
 {
-    const QString built = QStringLiteral(PDV_SAT_WORKDIR);
-    const QString library = Settings::instance().satLibDirTest + "/SAT_" + kModel + ".so";
-    QVERIFY(QDir(m_work.path()).mkpath(QFileInfo(library).path()));
-    QVERIFY(QFile::copy(built + "/" + library, m_work.path() + "/" + library));
-    m_previousDir = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(m_work.path()));
+    QVERIFY(m_sat.enter(QStringList{Settings::instance().satLibDirTest + "/SAT_" + kModel + ".so"}));
 }
 
 void TestSalesController::cleanupTestCase()
 {
-    QDir::setCurrent(m_previousDir);
     IoService::setFolder(QString());
 }
 

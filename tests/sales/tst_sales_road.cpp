@@ -15,6 +15,7 @@
 #include "services/api_service.h"
 #include "services/io_service.h"
 #include "support/capturing_spooler.h"
+#include "support/sat_device_folder.h"
 #include "support/task_runner.h"
 #include "support/temp_store.h"
 
@@ -34,9 +35,8 @@ private slots:
     void sellsIssuesAndCancels();
 
 private:
-    QTemporaryDir m_work;
+    SatDeviceFolder m_sat;
     std::unique_ptr<QTemporaryDir> m_files;
-    QString m_previousDir;
     std::unique_ptr<TempStore> m_store;
     std::unique_ptr<BackOfficeServer> m_server;
     std::unique_ptr<CapturingSpooler> m_spooler;
@@ -49,16 +49,11 @@ void TestSalesRoad::initTestCase()
 {
     // The SP demo unit's model is served by the test device library.
     const QString folder = Settings::instance().satLibDirTest;
-    QVERIFY(QDir(m_work.path()).mkpath(folder));
-    QVERIFY(QFile::copy(QStringLiteral(PDV_SAT_WORKDIR) + "/" + folder + "/SAT_EMULADOR.so",
-                        m_work.path() + "/" + folder + "/SAT_DIMEP.so"));
-    m_previousDir = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(m_work.path()));
+    QVERIFY(m_sat.enter({{folder + "/SAT_EMULADOR.so", folder + "/SAT_DIMEP.so"}}));
 }
 
 void TestSalesRoad::cleanupTestCase()
 {
-    QDir::setCurrent(m_previousDir);
     IoService::setFolder(QString());
 }
 

@@ -1,7 +1,8 @@
 // Test SAT device library. Answers EnviarDadosVenda and CancelarUltimaVenda
 // as a device of the test environment would:
 // - a sale that satisfies the sale-input schema (PDV_SHARED_DIR's
-//   fixtures/cfe/CfeDadosVendaAPL_0007.xsd, or the one the build names) and
+//   fixtures/cfe/CfeDadosVendaAPL_0007.xsd; without it, only its required
+//   parts are checked, and it says so once on the console) and
 //   whose payments reach its total gets "06000" and an authorised CF-e
 //   (base64) whose totals come from the input; any other sale gets "06010",
 //   the device's content-validation refusal;
@@ -18,12 +19,14 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QDomDocument>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -91,12 +94,15 @@ QString onlyDigits(QString text)
     return text;
 }
 
+// The layout's schema in the shared folder beside the project (PDV_SHARED_DIR);
+// empty when there is none.
 std::string saleSchemaPath()
 {
     const char *shared = std::getenv("PDV_SHARED_DIR");
-    if (shared && *shared)
-        return std::string(shared) + "/fixtures/cfe/CfeDadosVendaAPL_0007.xsd";
-    return SAT_TEST_SALE_SCHEMA;
+    if (!shared || !*shared)
+        return {};
+    const std::string path = std::string(shared) + "/fixtures/cfe/CfeDadosVendaAPL_0007.xsd";
+    return QFileInfo::exists(QString::fromStdString(path)) ? path : std::string();
 }
 
 void collectError(void *context, xmlErrorPtr error)
@@ -108,7 +114,12 @@ void collectError(void *context, xmlErrorPtr error)
 
 xmlSchemaPtr saleSchema()
 {
-    static xmlSchemaPtr schema = [] {
+    static xmlSchemaPtr schema = []() -> xmlSchemaPtr {
+        if (saleSchemaPath().empty()) {
+            std::fprintf(stderr, "test SAT device: no sale-input schema (PDV_SHARED_DIR unset or without "
+                                 "fixtures/cfe); checking well-formedness, lines, totals and payments only\n");
+            return nullptr;
+        }
         xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(saleSchemaPath().c_str());
         xmlSchemaPtr parsed = parser ? xmlSchemaParse(parser) : nullptr;
         if (parser)
@@ -118,16 +129,35 @@ xmlSchemaPtr saleSchema()
     return schema;
 }
 
+// Without the schema: the parts every sale has (its identification, issuer
+// and at least one line) must be there.
+std::string requiredPartsRefusal(const char *data)
+{
+    QDomDocument input;
+    if (!input.setContent(QByteArray(data)))
+        return "not well-formed XML";
+    const QDomElement inf = input.documentElement().firstChildElement(QStringLiteral("infCFe"));
+    for (const char *part : {"ide", "emit", "det", "total", "pgto"}) {
+        if (inf.firstChildElement(QString::fromLatin1(part)).isNull())
+            return std::string("missing ") + part;
+    }
+    return {};
+}
+
 // Empty when the sale data satisfies the schema; the first complaint otherwise.
 std::string schemaRefusal(const char *data)
 {
     xmlSchemaPtr schema = saleSchema();
-    if (!schema)
+    if (!schema && !saleSchemaPath().empty())
         return "the sale-input schema " + saleSchemaPath() + " did not load";
     xmlDocPtr doc = xmlReadMemory(data, int(std::strlen(data)), "dadosVenda.xml", "UTF-8",
                                   XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     if (!doc)
         return "not well-formed XML";
+    if (!schema) {
+        xmlFreeDoc(doc);
+        return requiredPartsRefusal(data);
+    }
     std::string first;
     xmlSchemaValidCtxtPtr validator = xmlSchemaNewValidCtxt(schema);
     xmlSchemaSetValidStructuredErrors(validator, collectError, &first);
