@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QUrl>
 #include <QCoroNetworkReply>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 

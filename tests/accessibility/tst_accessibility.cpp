@@ -96,7 +96,7 @@ void TestAccessibility::openScreen(const QString &screen)
     if (screen == "sign-in") {
         QVERIFY(m_fixture->top<LoginPage>());
     } else if (screen == "signing in") {
-        SignInScript::script(m_fixture->server, SignInScript::twoCompanies(), 500);
+        SignInScript::script(m_fixture->server, SignInScript::twoCompanies(), true);
         QTest::keyClicks(m_fixture->find<QLineEdit>(QStringLiteral("loginUserField")), QStringLiteral("ana@loja.com"));
         QTest::keyClicks(m_fixture->find<QLineEdit>(QStringLiteral("loginPasswordField")), QStringLiteral("senha"));
         auto *submit = m_fixture->find<FandricoSubmitButton>(QStringLiteral("loginSubmitButton"));

@@ -48,12 +48,13 @@ inline Json twoCompanies()
     return Json::array({{{"id", 1}, {"name", "Matriz"}}, {{"id", 2}, {"name", "Filial"}}});
 }
 
-inline void script(FakeBackOffice &server, const Json &companies, int delayMs = 0)
+// A held sign-in answers only when the test releases it (FakeBackOffice::releaseHeld).
+inline void script(FakeBackOffice &server, const Json &companies, bool held = false)
 {
     FakeBackOffice::Reply reply;
     reply.status = 201;
     reply.body = QByteArray::fromStdString(answer(companies).dump());
-    reply.delayMs = delayMs;
+    reply.held = held;
     server.on(QStringLiteral("POST"), QStringLiteral("/auth/v1/signin"), reply);
     server.onJson(QStringLiteral("GET"), QStringLiteral("/private/v1/users/list"), 200, users());
 }

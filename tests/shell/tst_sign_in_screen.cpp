@@ -162,13 +162,14 @@ void TestSignInScreen::signInOpensWhatTheAnswerCallsFor()
 
 void TestSignInScreen::secondSignInWhileOneIsUnderWayIsNotSent()
 {
-    SignInScript::script(m_fixture->server, Json::array(), 400);
+    SignInScript::script(m_fixture->server, Json::array(), true);
     typeAndSubmit(QStringLiteral("ana@loja.com"), QStringLiteral("senha"));
     QTRY_COMPARE(signIns().size(), 1);
     QVERIFY(submitButton()->showsProgress());
     // A click on the disabled button and Enter in "Senha" both start nothing.
     QTest::mouseClick(submitButton(), Qt::LeftButton);
     QTest::keyClick(field("loginPasswordField"), Qt::Key_Return);
+    QCOMPARE(m_fixture->server.releaseHeld(), 1);
     QTRY_VERIFY(m_fixture->top<HomePage>());
     QCOMPARE(signIns().size(), 1);
     QCOMPARE(m_fixture->navigator().count(), 1);
@@ -250,7 +251,7 @@ void TestSignInScreen::choosingACompanySwitchesToIt()
     FakeBackOffice::Reply change;
     change.status = 201;
     change.body = "{\"content\":\"token-filial\"}";
-    change.delayMs = 300;
+    change.held = true;
     m_fixture->server.on(QStringLiteral("POST"), QStringLiteral("/private/v1/users/change_company"), change);
 
     typeAndSubmit(QStringLiteral("ana@loja.com"), QStringLiteral("senha"));
@@ -262,6 +263,8 @@ void TestSignInScreen::choosingACompanySwitchesToIt()
     QVERIFY(login());
     QCOMPARE(m_fixture->navigator().count(), 1);
     QCOMPARE(ShellFixture::text("companyId"), QStringLiteral("2"));
+    QTRY_COMPARE(m_fixture->server.heldCount(), 1);
+    m_fixture->server.releaseHeld();
 
     QTRY_VERIFY(m_fixture->top<HomePage>());
     const auto changes = m_fixture->server.requestsTo(QStringLiteral("POST"),
@@ -348,12 +351,12 @@ void TestSignInScreen::lateSignInOpensNothingOverTheNextScreen()
     Json list = Json::array();
     for (int i = 0; i < companies; ++i)
         list.push_back(SignInScript::twoCompanies().at(i));
-    SignInScript::script(m_fixture->server, list, 300);
+    SignInScript::script(m_fixture->server, list, true);
     if (status != 201) {
         FakeBackOffice::Reply refused;
         refused.status = status;
         refused.body = "{\"messages\":[\"Credenciais inválidas\"]}";
-        refused.delayMs = 300;
+        refused.held = true;
         m_fixture->server.clearScript();
         m_fixture->server.on(QStringLiteral("POST"), QStringLiteral("/auth/v1/signin"), refused);
     }
@@ -369,6 +372,7 @@ void TestSignInScreen::lateSignInOpensNothingOverTheNextScreen()
 
     // The sign-in still ends, and then its controller goes.
     QVERIFY(!controller.expired());
+    QCOMPARE(m_fixture->server.releaseHeld(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(controller.expired(), 5000);
     QCOMPARE(m_fixture->navigator().count(), 1);
     QVERIFY(m_fixture->top<ForgetPasswordPage>());

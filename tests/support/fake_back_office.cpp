@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <utility>
+
 #include "app/widgets/image_network.h"
 #include "platform/settings.h"
 
@@ -108,6 +110,19 @@ void FakeBackOffice::clearScript()
     m_script.clear();
 }
 
+int FakeBackOffice::releaseHeld()
+{
+    const auto held = std::exchange(m_held, {});
+    int sent = 0;
+    for (const auto &[socket, reply] : held) {
+        if (socket) {
+            send(socket, reply);
+            ++sent;
+        }
+    }
+    return sent;
+}
+
 FakeBackOffice::Request FakeBackOffice::lastRequest() const
 {
     return m_requests.isEmpty() ? Request() : m_requests.last();
@@ -200,6 +215,10 @@ void FakeBackOffice::answer(QTcpSocket *socket, const Request &request)
     const Reply reply = replyFor(request);
     if (reply.neverAnswer)
         return;
+    if (reply.held) {
+        m_held.append({QPointer<QTcpSocket>(socket), reply});
+        return;
+    }
     if (reply.delayMs > 0) {
         QTimer::singleShot(reply.delayMs, socket, [socket, reply] { send(socket, reply); });
     } else {

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QPair>
 #include <QString>
 #include <QTcpServer>
@@ -27,6 +28,9 @@ public:
         int delayMs = 0;
         bool closeWithoutAnswer = false;
         bool neverAnswer = false; // keeps the connection open and sends nothing
+        // Waits for releaseHeld(): an answer that comes exactly when the test
+        // says, however slow the machine (a delay races a loaded one).
+        bool held = false;
         QList<QPair<QByteArray, QByteArray>> headers; // sent after Content-Type
     };
 
@@ -59,6 +63,9 @@ public:
     void on(const QString &method, const QString &path, const Reply &reply);
     void onJson(const QString &method, const QString &path, int status, const Json &body);
     void clearScript();
+    // Sends every held answer whose connection is still open; how many.
+    int releaseHeld();
+    int heldCount() const { return int(m_held.size()); }
 
     const QList<Request> &requests() const { return m_requests; }
     Request lastRequest() const;
@@ -81,4 +88,5 @@ private:
     QHash<QString, QList<Reply>> m_script;
     QList<Request> m_requests;
     QHash<QTcpSocket *, QByteArray> m_buffers;
+    QList<QPair<QPointer<QTcpSocket>, Reply>> m_held;
 };

@@ -1,5 +1,7 @@
 #include "app/models/cep_address.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 std::optional<QString> textAt(const Json &map, const char *key)
