@@ -394,7 +394,7 @@ void TestCustomerDialog::editShowsTheStoredValues()
 
 void TestCustomerDialog::storedTaxIdIsShownAndEditedWhole_data()
 {
-    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("personType");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("shown");
     QTest::newRow("CPF of a person") << "CONTACT" << "12345678909" << "123.456.789-09";
@@ -415,11 +415,11 @@ void TestCustomerDialog::storedTaxIdIsShownAndEditedWhole_data()
 // there and every digit is sent.
 void TestCustomerDialog::storedTaxIdIsShownAndEditedWhole()
 {
-    QFETCH(QString, type);
+    QFETCH(QString, personType);
     QFETCH(QString, stored);
     QFETCH(QString, shown);
     Customer customer = storedCustomer();
-    customer.contributorType = type;
+    customer.contributorType = personType;
     customer.federalTaxId = stored;
     MyDialog *dialog = show(customer);
     auto *taxId = child<QLineEdit>(dialog, "customerTaxId");
@@ -713,7 +713,7 @@ void TestCustomerDialog::stateChosenAfterALookupClearsTheCity()
     QTest::qWait(50);
     QCOMPARE(dialog->cityText(), QString());
     QCOMPARE(child<QComboBox>(dialog, "customerCity")->currentIndex(), -1);
-    QCOMPARE(dialog->values().cityId, 0);
+    QCOMPARE(dialog->values().cityId, qint64(0));
     QCOMPARE(child<QLineEdit>(dialog, "customerAddress")->text(), QStringLiteral("Avenida Paulista"));
 }
 
