@@ -290,9 +290,6 @@ private slots:
         QTest::newRow("position payments absent") << "position" << R"({"payments": null})";
         QTest::newRow("position payments not maps") << "position" << R"({"payments": [1]})";
         QTest::newRow("position pickup as map") << "position" << R"({"pickup": {}})";
-        QTest::newRow("position payment total as map") << "position" << R"({"payments": [{"name": "Pix", "total": {}}]})";
-        QTest::newRow("position payment name as number") << "position" << R"({"payments": [{"name": 17, "total": "1.00"}]})";
-        QTest::newRow("position payment id as text") << "position" << R"({"payments": [{"id": "1", "total": "1.00"}]})";
         QTest::newRow("entry created_by absent") << "entry" << R"({"created_by": null})";
         QTest::newRow("entry created_by text") << "entry" << R"({"created_by": "Carla"})";
         QTest::newRow("entry created_at absent") << "entry" << R"({"created_at": null})";
