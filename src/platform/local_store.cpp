@@ -133,12 +133,16 @@ Json LocalStore::readObject(const QString &path)
 
 Json LocalStore::fileContent() const
 {
+    // The keys are distinct already: each is appended, never looked up, so
+    // that a save stays linear in the number of keys.
     Json content = Json::object();
+    auto &members = static_cast<Json::object_t::Container &>(content.get_ref<Json::object_t &>());
+    members.reserve(m_values->size());
     for (auto it = m_values->begin(); it != m_values->end(); ++it) {
         const QString key = QString::fromStdString(it.key());
         if (m_memoryOnly.contains(key))
             continue;
-        content[it.key()] = m_sanitiser ? m_sanitiser(key, it.value()) : it.value();
+        members.emplace_back(it.key(), m_sanitiser ? m_sanitiser(key, it.value()) : it.value());
     }
     return content;
 }

@@ -433,7 +433,7 @@ QCoro::Task<QList<Cashier>> ApiService::getCashiers()
 
 QCoro::Task<QList<Sale>> ApiService::getSaleByCashier(qint64 cashierId)
 {
-    return call(Route::cashierSales, forId(cashierId), listBy(salesFromJsonArray));
+    return call(Route::cashierSales, forId(cashierId), listBy(registerSalesFromJsonArray));
 }
 
 QCoro::Task<QList<EntriesCashier>> ApiService::getEntries(qint64 cashierId)

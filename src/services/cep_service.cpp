@@ -22,6 +22,9 @@
 namespace {
 
 const TextMask kCepMask(QStringLiteral("#####-###"));
+// An address answer is a few hundred bytes; anything past this is not read.
+constexpr qint64 kMaxAnswerBytes = 64 * 1024;
+const char *const kTooLarge = "pdvTooLarge";
 
 QString baseAddress()
 {
@@ -67,7 +70,17 @@ QCoro::Task<std::optional<CepAddress>> CepService::buscarCep(QString cep)
     request.setTransferTimeout(int(ApiFrame::transferTimeout().count()));
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(network()->get(request),
                                                                     [](QNetworkReply *r) { r->deleteLater(); });
-    co_await reply.get();
+    QNetworkReply *answerReply = reply.get();
+    QObject::connect(answerReply, &QNetworkReply::downloadProgress, answerReply,
+                     [answerReply](qint64 received, qint64 total) {
+                         if (received > kMaxAnswerBytes || total > kMaxAnswerBytes) {
+                             answerReply->setProperty(kTooLarge, true);
+                             answerReply->abort();
+                         }
+                     });
+    co_await answerReply;
+    if (reply->property(kTooLarge).toBool())
+        throw ApiError(ApiError::Kind::Shape, 200, Json(), QStringLiteral("Postal-code answer larger than 64 KB"));
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {

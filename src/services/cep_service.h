@@ -21,7 +21,8 @@ public:
     // digits; gives the address, or nothing when the service has no such code.
     // Raises ApiError: "CEP inválido" for any other text (nothing is sent),
     // "Erro ao buscar CEP" for a status other than 200, Shape for an answer
-    // that is not a JSON object, Transport when no answer came.
+    // that is not a JSON object or is larger than 64 KB (it is not read
+    // further), Transport when no answer came.
     static QCoro::Task<std::optional<CepAddress>> buscarCep(QString cep);
 
     // The path asked for a code, or empty when the code is not 8 digits.

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <nlohmann/json.hpp>
 
+#include "platform/json_parse.h"
 #include "platform/local_store.h"
 #include "platform/local_store_batch.h"
 #include "services/api_service.h"
@@ -232,6 +233,37 @@ private slots:
         overwrite(store.backupPath(), deepObject(600));
         store.reload();
         QVERIFY(store.read(QStringLiteral("companyId")).is_null());
+    }
+
+    // Saving is linear in the number of keys: this store saves in a fraction of
+    // a second, where looking each key up again would take many minutes.
+    void storeOfManyKeysSavesWhole()
+    {
+        constexpr int kKeys = 250000;
+        TempStore temp;
+        LocalStore &store = LocalStore::instance();
+        QByteArray text = "{";
+        for (int i = 0; i < kKeys; ++i)
+            text += (i ? ",\"k" : "\"k") + QByteArray::number(i) + "\":" + QByteArray::number(i);
+        overwrite(store.filePath(), text + "}");
+        store.reload();
+        store.write(QStringLiteral("k7"), "seven");
+        store.write(QStringLiteral("last"), true);
+
+        QFile file(store.filePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const Json saved = JsonParse::parse(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        QVERIFY(saved.is_object());
+        QCOMPARE(saved.size(), std::size_t(kKeys + 1));
+        int expected = 0;
+        for (auto it = saved.begin(); expected < kKeys; ++it, ++expected) {
+            if (it.key() != "k" + std::to_string(expected))
+                QFAIL(qPrintable(QStringLiteral("key %1 out of place").arg(expected)));
+        }
+        QCOMPARE(saved["k7"], Json("seven"));
+        QCOMPARE(saved["k249999"], Json(249999));
+        QCOMPARE(saved["last"], Json(true));
     }
 
     void eachChangeWritesBothFilesOnce_data()

@@ -21,6 +21,14 @@ Json paulista()
                 {"localidade", "São Paulo"}, {"uf", "SP"},                      {"ibge", "3550308"}};
 }
 
+// A JSON object of exactly size bytes whose street fills it.
+QByteArray answerOfSize(qsizetype size)
+{
+    const QByteArray head = R"({"logradouro":")";
+    const QByteArray tail = R"("})";
+    return head + QByteArray(size - head.size() - tail.size(), 'a') + tail;
+}
+
 } // namespace
 
 class TestCepService : public QObject
@@ -114,6 +122,10 @@ void TestCepService::readsTheAnswer_data()
                                          QStringLiteral("SP"), QStringLiteral("São Paulo")};
     QTest::newRow("erro true") << Json{{"erro", true}} << false << CepAddress{};
     QTest::newRow("erro as text") << Json{{"erro", "true"}} << false << CepAddress{};
+    const QByteArray full = answerOfSize(64 * 1024);
+    QTest::newRow("64 KB exactly") << Json::parse(full.toStdString()) << true
+                                   << CepAddress{QString::fromLatin1(full.mid(15, full.size() - 17)), std::nullopt,
+                                                 std::nullopt, std::nullopt};
     QTest::newRow("missing and non-text values")
         << Json{{"logradouro", nullptr}, {"bairro", 12}, {"uf", "MG"}} << true
         << CepAddress{std::nullopt, std::nullopt, QStringLiteral("MG"), std::nullopt};
@@ -144,6 +156,10 @@ void TestCepService::failures_data()
     QTest::newRow("no connection") << 0 << QByteArray() << true << "Erro ao buscar CEP";
     QTest::newRow("not JSON") << 200 << QByteArray("<html>") << false << "Postal-code answer is not a JSON object";
     QTest::newRow("a list") << 200 << QByteArray("[]") << false << "Postal-code answer is not a JSON object";
+    QTest::newRow("larger than 64 KB") << 200 << answerOfSize(64 * 1024 + 1) << false
+                                       << "Postal-code answer larger than 64 KB";
+    QTest::newRow("far larger than 64 KB") << 200 << answerOfSize(4 * 1024 * 1024) << false
+                                           << "Postal-code answer larger than 64 KB";
 }
 
 void TestCepService::failures()

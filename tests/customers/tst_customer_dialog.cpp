@@ -91,6 +91,8 @@ private slots:
 
     void editShowsTheStoredValues_data();
     void editShowsTheStoredValues();
+    void storedTaxIdIsShownAndEditedWhole_data();
+    void storedTaxIdIsShownAndEditedWhole();
     void editSendsTheUpdate();
     void customerWithoutIdIsCreated();
     void storedNumberThatIsNotWholeIsNotSent();
@@ -99,9 +101,13 @@ private slots:
     void postalCodeLookup();
     void postalCodeNotCompleteSendsNothing_data();
     void postalCodeNotCompleteSendsNothing();
+    void answerLongerThanItsFieldIsRefused_data();
+    void answerLongerThanItsFieldIsRefused();
+    void onlyTheNewestLookupFillsTheForm();
 
     void stateChosenByHandLoadsItsCitiesAndClearsTheCity();
     void cityAnswerForAStateNoLongerChosenIsDropped();
+    void stateChosenAfterALookupClearsTheCity();
 
 private:
     void script(const Json &cities = spCities(), int createStatus = 201);
@@ -343,11 +349,6 @@ void TestCustomerDialog::editShowsTheStoredValues_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("tax id of 11 digits") << "federalTaxId" << "12345678909" << "123.456.789-09";
-    QTest::newRow("CPF with punctuation") << "federalTaxId" << "123.456.789-09" << "123.456.789-09";
-    QTest::newRow("tax id of 14 digits") << "federalTaxId" << "11222333000181" << "11.222.333/0001-81";
-    QTest::newRow("CNPJ with punctuation") << "federalTaxId" << "11.222.333/0001-81" << "11.222.333/0001-81";
-    QTest::newRow("empty tax id") << "federalTaxId" << "" << "";
     QTest::newRow("zip of 8") << "zip" << "01310100" << "01310-100";
     QTest::newRow("zip masked already") << "zip" << "01310-100" << "01310-100";
     QTest::newRow("zip of 7") << "zip" << "0131010" << "0131010";
@@ -356,6 +357,8 @@ void TestCustomerDialog::editShowsTheStoredValues_data()
     QTest::newRow("birth date") << "birthDate" << "1990-05-20" << "20/05/1990";
     QTest::newRow("birth date-time at midnight UTC") << "birthDate" << "1990-05-20T00:00:00.000Z" << "20/05/1990";
     QTest::newRow("birth date-time late in the day") << "birthDate" << "1990-05-20T23:30:00-03:00" << "20/05/1990";
+    // São Paulo's clocks went from 00:00 to 01:00 that day: its midnight never was.
+    QTest::newRow("birth date-time in a daylight-saving gap") << "birthDate" << "2012-10-21T00:00:00" << "21/10/2012";
     QTest::newRow("birth date not ISO kept") << "birthDate" << "20/05/1990" << "20/05/1990";
     QTest::newRow("birth date unreadable kept") << "birthDate" << "1990-13-45" << "1990-13-45";
     QTest::newRow("empty birth date") << "birthDate" << "" << "";
@@ -368,10 +371,7 @@ void TestCustomerDialog::editShowsTheStoredValues()
     QFETCH(QString, shown);
     Customer customer = storedCustomer();
     const char *input = nullptr;
-    if (field == QLatin1String("federalTaxId")) {
-        customer.federalTaxId = stored;
-        input = "customerTaxId";
-    } else if (field == QLatin1String("zip")) {
+    if (field == QLatin1String("zip")) {
         customer.zip = stored;
         input = "customerZip";
     } else if (field == QLatin1String("addressNumber")) {
@@ -384,6 +384,54 @@ void TestCustomerDialog::editShowsTheStoredValues()
     MyDialog *dialog = show(customer);
     QCOMPARE(dialog->title(), QStringLiteral("EDITAR CLIENTE"));
     QCOMPARE(child<QLineEdit>(dialog, input)->text(), shown);
+    if (field != QLatin1String("birthDate"))
+        return;
+    // The birth date is sent as shown.
+    send(dialog);
+    QTRY_COMPARE(m_fixture->server.requestsTo(QStringLiteral("PUT"), kContacts + QStringLiteral("/5")).size(), 1);
+    QCOMPARE(dumped(m_fixture->server.lastRequest().json()["birthdate"]), dumped(Json(shown.toStdString())));
+}
+
+void TestCustomerDialog::storedTaxIdIsShownAndEditedWhole_data()
+{
+    QTest::addColumn<QString>("personType");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("CPF of a person") << "CONTACT" << "12345678909" << "123.456.789-09";
+    QTest::newRow("CPF with punctuation") << "CONTACT" << "123.456.789-09" << "123.456.789-09";
+    QTest::newRow("CNPJ of a company") << "COMPANY" << "11222333000181" << "11.222.333/0001-81";
+    QTest::newRow("CNPJ with punctuation") << "COMPANY" << "11.222.333/0001-81" << "11.222.333/0001-81";
+    QTest::newRow("CNPJ without a type") << "" << "11222333000181" << "11.222.333/0001-81";
+    QTest::newRow("empty") << "CONTACT" << "" << "";
+    // Digits that do not match the person type: as stored, never cut.
+    QTest::newRow("CNPJ of a person") << "CONTACT" << "11222333000181" << "11222333000181";
+    QTest::newRow("CPF of a company") << "COMPANY" << "12345678909" << "12345678909";
+    QTest::newRow("CPF without a type") << "" << "123.456.789-09" << "123.456.789-09";
+    QTest::newRow("more digits than a CNPJ") << "COMPANY" << "112223330001819" << "112223330001819";
+    QTest::newRow("fewer digits than a CPF") << "CONTACT" << "1234567" << "1234567";
+}
+
+// Shown, then its last digit deleted and typed again: every digit is still
+// there and every digit is sent.
+void TestCustomerDialog::storedTaxIdIsShownAndEditedWhole()
+{
+    QFETCH(QString, personType);
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    Customer customer = storedCustomer();
+    customer.contributorType = personType;
+    customer.federalTaxId = stored;
+    MyDialog *dialog = show(customer);
+    auto *taxId = child<QLineEdit>(dialog, "customerTaxId");
+    QCOMPARE(taxId->text(), shown);
+    if (!stored.isEmpty()) {
+        taxId->setFocus();
+        QTest::keyClick(taxId, Qt::Key_End);
+        QTest::keyClick(taxId, Qt::Key_Backspace);
+        QTest::keyClicks(taxId, stored.right(1));
+        QCOMPARE(taxId->text(), shown);
+    }
+    QCOMPARE(dialog->values().federalTaxId, TextMask::digitsOf(stored));
 }
 
 void TestCustomerDialog::editSendsTheUpdate()
@@ -554,6 +602,61 @@ void TestCustomerDialog::postalCodeNotCompleteSendsNothing()
     QCOMPARE(m_fixture->top<MyDialog>(), dialog);
 }
 
+void TestCustomerDialog::answerLongerThanItsFieldIsRefused_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::newRow("street") << "logradouro";
+    QTest::newRow("neighbourhood") << "bairro";
+}
+
+// A field would cut the text: the answer is refused whole, with a message.
+void TestCustomerDialog::answerLongerThanItsFieldIsRefused()
+{
+    QFETCH(QString, key);
+    MyDialog *dialog = show();
+    const int room = child<QLineEdit>(dialog, key == QLatin1String("bairro") ? "customerNeighborhood" : "customerAddress")
+                         ->maxLength();
+    Json answer = {{"cep", "01310-100"}, {"logradouro", "Avenida Paulista"}, {"bairro", "Bela Vista"},
+                   {"localidade", "São Paulo"}, {"uf", "SP"}};
+    answer[key.toStdString()] = std::string(std::size_t(room) + 1, 'a');
+    m_fixture->server.onJson(QStringLiteral("GET"), kCepPath, 200, answer);
+    type(dialog, "customerZip", QStringLiteral("01310100"));
+    QTest::mouseClick(child<QPushButton>(dialog, "customerCepButton"), Qt::LeftButton);
+    QTRY_VERIFY(m_fixture->top<ResultDialog>());
+    QCOMPARE(m_fixture->top<ResultDialog>()->title(), QStringLiteral("Erro"));
+    QCOMPARE(m_fixture->top<ResultDialog>()->text(), QStringLiteral("Endereço do CEP longo demais!"));
+    QCOMPARE(child<QLineEdit>(dialog, "customerAddress")->text(), QString());
+    QCOMPARE(child<QLineEdit>(dialog, "customerNeighborhood")->text(), QString());
+    QCOMPARE(child<QComboBox>(dialog, "customerState")->currentIndex(), -1);
+}
+
+// The first lookup answers after the second: only the second fills the form.
+void TestCustomerDialog::onlyTheNewestLookupFillsTheForm()
+{
+    const Json paulista = {{"logradouro", "Avenida Paulista"}, {"bairro", "Bela Vista"},
+                           {"localidade", "São Paulo"}, {"uf", "SP"}};
+    const Json afonsoPena = {{"logradouro", "Avenida Afonso Pena"}, {"bairro", "Centro"},
+                             {"localidade", "Belo Horizonte"}, {"uf", "MG"}};
+    scriptLists(m_fixture->server, mgCities());
+    m_fixture->server.on(QStringLiteral("GET"), kCepPath, delayed(paulista, 600));
+    m_fixture->server.onJson(QStringLiteral("GET"), QStringLiteral("/ws/30130-100/json/"), 200, afonsoPena);
+    MyDialog *dialog = show();
+    auto *zip = child<QLineEdit>(dialog, "customerZip");
+    type(dialog, "customerZip", QStringLiteral("01310100"));
+    QTest::keyClick(zip, Qt::Key_Return);
+    QTRY_COMPARE(m_fixture->server.requestsTo(QStringLiteral("GET"), kCepPath).size(), 1);
+    zip->clear();
+    type(dialog, "customerZip", QStringLiteral("30130100"));
+    QTest::keyClick(zip, Qt::Key_Return);
+    QTRY_COMPARE(child<QComboBox>(dialog, "customerCity")->currentText(), QStringLiteral("Belo Horizonte"));
+    QTest::qWait(900);
+    QCOMPARE(child<QLineEdit>(dialog, "customerAddress")->text(), QStringLiteral("Avenida Afonso Pena"));
+    QCOMPARE(child<QLineEdit>(dialog, "customerNeighborhood")->text(), QStringLiteral("Centro"));
+    QCOMPARE(child<QComboBox>(dialog, "customerState")->currentText(), QStringLiteral("Minas Gerais"));
+    QCOMPARE(child<QComboBox>(dialog, "customerCity")->currentText(), QStringLiteral("Belo Horizonte"));
+    QCOMPARE(dialog->cityName(), QStringLiteral("Belo Horizonte"));
+}
+
 void TestCustomerDialog::stateChosenByHandLoadsItsCitiesAndClearsTheCity()
 {
     MyDialog *dialog = show(storedCustomer());
@@ -591,6 +694,27 @@ void TestCustomerDialog::cityAnswerForAStateNoLongerChosenIsDropped()
     QCOMPARE(m_fixture->server.requestsTo(QStringLiteral("GET"), kCities).size(), 2);
     QCOMPARE(dialog->cities().first().name, std::optional<QString>(QStringLiteral("Belo Horizonte")));
     QCOMPARE(child<QComboBox>(dialog, "customerCity")->itemText(1), QStringLiteral("Uberlândia"));
+}
+
+// The new state has a city of the answer's name: it is not chosen for the operator.
+void TestCustomerDialog::stateChosenAfterALookupClearsTheCity()
+{
+    m_fixture->server.onJson(QStringLiteral("GET"), kCepPath, 200,
+                             Json{{"logradouro", "Avenida Paulista"}, {"bairro", "Bela Vista"},
+                                  {"localidade", "São Paulo"}, {"uf", "SP"}});
+    MyDialog *dialog = show();
+    type(dialog, "customerZip", QStringLiteral("01310100"));
+    QTest::mouseClick(child<QPushButton>(dialog, "customerCepButton"), Qt::LeftButton);
+    QTRY_COMPARE(child<QComboBox>(dialog, "customerCity")->currentText(), QStringLiteral("São Paulo"));
+    script(content(Json::array({{{"id", 20}, {"name", "Belo Horizonte"}}, {{"id", 23}, {"name", "São Paulo"}}})));
+    choose(dialog, "customerState", QStringLiteral("Minas Gerais"));
+    QTRY_COMPARE(dialog->cities().size(), 2);
+    QTRY_COMPARE(dialog->cities().last().name, std::optional<QString>(QStringLiteral("São Paulo")));
+    QTest::qWait(50);
+    QCOMPARE(dialog->cityText(), QString());
+    QCOMPARE(child<QComboBox>(dialog, "customerCity")->currentIndex(), -1);
+    QCOMPARE(dialog->values().cityId, qint64(0));
+    QCOMPARE(child<QLineEdit>(dialog, "customerAddress")->text(), QStringLiteral("Avenida Paulista"));
 }
 
 QTEST_MAIN(TestCustomerDialog)

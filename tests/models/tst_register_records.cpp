@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(position.complement, QStringLiteral("50.00"));
         QCOMPARE(position.pickup, QStringLiteral("0.0"));
         QCOMPARE(position.endAmount, QStringLiteral("0.0"));
-        QCOMPARE(position.closing, QStringLiteral("0.0"));
+        QVERIFY(!position.closing); // no figure to close with
         QCOMPARE(position.deposit, QStringLiteral("0.0"));
         QCOMPARE(position.total, QStringLiteral("null"));
         QCOMPARE(position.note, QStringLiteral("troco conferido"));
@@ -129,6 +129,11 @@ private slots:
         QTest::newRow("numeric totals") << R"([{"id": 1, "name": "Dinheiro", "total": 300}, {"id": 2, "name": "Pix", "total": 120.5}])"
                                         << "1/Dinheiro/300 2/Pix/120.5";
         QTest::newRow("keys absent") << R"([{}])" << "<none>/<none>/<none>";
+        // Held as sent: one odd entry does not fail the position.
+        QTest::newRow("odd kinds") << R"([{"id": "1", "name": 5, "total": true}, {"id": 2, "name": "Pix", "total": "9.90"}])"
+                                   << "<none>/5/true 2/Pix/9.90";
+        QTest::newRow("nested values") << R"([{"id": 1.5, "name": {"pt": "Dinheiro"}, "total": [10]}])"
+                                       << R"(<none>/{"pt":"Dinheiro"}/[10])";
         QTest::newRow("none") << "[]" << "";
     }
 
@@ -285,9 +290,6 @@ private slots:
         QTest::newRow("position payments absent") << "position" << R"({"payments": null})";
         QTest::newRow("position payments not maps") << "position" << R"({"payments": [1]})";
         QTest::newRow("position pickup as map") << "position" << R"({"pickup": {}})";
-        QTest::newRow("position payment total as map") << "position" << R"({"payments": [{"name": "Pix", "total": {}}]})";
-        QTest::newRow("position payment name as number") << "position" << R"({"payments": [{"name": 17, "total": "1.00"}]})";
-        QTest::newRow("position payment id as text") << "position" << R"({"payments": [{"id": "1", "total": "1.00"}]})";
         QTest::newRow("entry created_by absent") << "entry" << R"({"created_by": null})";
         QTest::newRow("entry created_by text") << "entry" << R"({"created_by": "Carla"})";
         QTest::newRow("entry created_at absent") << "entry" << R"({"created_at": null})";

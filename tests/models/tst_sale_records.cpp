@@ -294,6 +294,26 @@ private slots:
         QCOMPARE(salePaymentsFromJsonArray(Json::parse(R"([{"amount": "1"}])")).size(), 1);
     }
 
+    // A register's list keeps a sale whose total alone cannot be read; any
+    // other failure still fails the list, and other lists stay strict.
+    void registerListKeepsASaleWithAnUnreadableTotal()
+    {
+        const Json good = baseSale();
+        Json unreadable = baseSale();
+        unreadable["total"] = "cinquenta";
+        Json alsoBad = unreadable;
+        alsoBad["sale_items"][1]["qty"] = nullptr;
+        const QList<Sale> sales = registerSalesFromJsonArray(Json::array({good, unreadable}));
+        QCOMPARE(sales.size(), 2);
+        QVERIFY(sales.at(0).totalRead);
+        QVERIFY(!sales.at(1).totalRead);
+        QCOMPARE(sales.at(1).id, sales.at(0).id);
+        QCOMPARE(sales.at(1).saleItems, sales.at(0).saleItems);
+        QVERIFY_THROWS_EXCEPTION(ModelError, registerSalesFromJsonArray(Json::array({good, alsoBad})));
+        QVERIFY_THROWS_EXCEPTION(ModelError, registerSalesFromJsonArray(Json::array({good, nullptr})));
+        QVERIFY_THROWS_EXCEPTION(ModelError, salesFromJsonArray(Json::array({good, unreadable})));
+    }
+
     // A sale whose amounts and quantities come as JSON numbers reads as the same sale.
     void numbersInPlaceOfDecimalTexts()
     {

@@ -2,6 +2,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 
 #include "app/models/check_cashier.h"
@@ -11,6 +14,7 @@
 #include "app/views/cashier/edit_modal.h"
 #include "app/views/cashier/entry_modal.h"
 #include "app/views/cashier/position_cashier.h"
+#include "app/views/cashier/sales_cashier.h"
 #include "app/views/home_page.h"
 #include "app/widgets/result_dialog.h"
 #include "app/widgets/success_card.h"
@@ -42,6 +46,26 @@ CheckCashier check(const char *startAmount)
     return record;
 }
 
+// The register of the local back office: one total per payment method it knows.
+Json positionOfEveryMethod()
+{
+    Json map = positionMap();
+    map["payments"] = Json::parse(R"([{"id": 1, "name": "Dinheiro", "total": "80.00"},
+                                      {"id": 2, "name": "Cartão de Crédito", "total": "1234.5"},
+                                      {"id": 3, "name": "Cartão de Débito", "total": "35.00"},
+                                      {"id": 4, "name": "PIX", "total": "12.00"}])");
+    return map;
+}
+
+// Whether the whole of widget is painted on screen: inside the window and
+// not cut by any widget that holds it (a scroll area's viewport among them).
+bool shownWhole(const QWidget *widget)
+{
+    const QRect inWindow(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+    return widget->isVisible() && widget->window()->rect().contains(inWindow)
+           && widget->visibleRegion() == QRegion(widget->rect());
+}
+
 Json withChanges(Json map, const Json &changes)
 {
     for (const auto &[key, value] : changes.items()) {
@@ -65,11 +89,15 @@ private slots:
 
     void showsTheServersFigures_data();
     void showsTheServersFigures();
+    void unreadableFiguresOfferNoAction_data();
     void unreadableFiguresOfferNoAction();
+    void everyLineShowsInTheWindow_data();
+    void everyLineShowsInTheWindow();
     void startAmountLineOpensItsDialog();
     void entriesButtonOpensTheEntries();
     void salesButtonOpensTheRegistersSales_data();
     void salesButtonOpensTheRegistersSales();
+    void saleWithAnUnreadableTotalStaysInTheList();
     void closeButtonCloses();
 
     void closingSendsTheDepositAndThePositionsFigure_data();
@@ -77,6 +105,7 @@ private slots:
     void refusedClosingLeavesTheRegisterOpen_data();
     void refusedClosingLeavesTheRegisterOpen();
     void closingWaitsForTheRegisterCheck();
+    void failedCheckBeforeClosingSaysSoAndChecksAgain();
 
 private:
     PositionModal *showPosition(const Json &position, CheckCashier check);
@@ -144,6 +173,12 @@ void TestRegisterPosition::showsTheServersFigures_data()
     QTest::newRow("no payments") << R"({"payments": []})" << "0"
                                  << QStringList{"positionStartAmountValue=R$0,00", "positionPaymentName0=<none>",
                                                 "positionOutgoingValue=R$10,00"};
+    QTest::newRow("one payment entry of odd kinds")
+        << R"({"payments": [{"id": "1", "name": 5, "total": true}, {"id": 4, "name": "PIX", "total": "1234.5"}]})"
+        << "100.00"
+        << QStringList{"positionPaymentName0=5", "positionPaymentValue0=-", "positionPaymentName1=PIX",
+                       "positionPaymentValue1=R$1.234,50", "positionTotalValue=R$120,50",
+                       "positionClosingValue=R$1.500,50"};
     QTest::newRow("missing and unreadable amounts")
         << R"({"outgoing": "<absent>", "complement": null, "total": null, "pickup": "abc",
                "payments": [{"name": "Dinheiro", "total": null}]})"
@@ -173,9 +208,18 @@ void TestRegisterPosition::showsTheServersFigures()
     QVERIFY(m_fixture->find<QLabel>(QStringLiteral("positionComplementLabel"))->styleSheet().contains("#4caf50"));
 }
 
+void TestRegisterPosition::unreadableFiguresOfferNoAction_data()
+{
+    QTest::addColumn<QString>("changes");
+    QTest::newRow("closing not a number") << R"({"closing": "n/a"})";
+    QTest::newRow("no closing") << R"({"closing": "<absent>"})";
+    QTest::newRow("closing null") << R"({"closing": null})";
+}
+
 void TestRegisterPosition::unreadableFiguresOfferNoAction()
 {
-    showPosition(withChanges(positionMap(), {{"closing", "n/a"}}), check("1O0"));
+    QFETCH(QString, changes);
+    showPosition(withChanges(positionMap(), Json::parse(changes.toStdString())), check("1O0"));
     QCOMPARE(textOf(QStringLiteral("positionClosingValue")), QStringLiteral("-"));
     QVERIFY(!m_fixture->find<QPushButton>(QStringLiteral("positionCloseCashierButton"))->isEnabled());
     QVERIFY(!m_fixture->find<QPushButton>(QStringLiteral("positionStartAmountButton"))->isEnabled());
@@ -183,6 +227,44 @@ void TestRegisterPosition::unreadableFiguresOfferNoAction()
     click(QStringLiteral("positionStartAmountButton"));
     click(QStringLiteral("positionCloseCashierButton"));
     QCOMPARE(m_fixture->navigator().count(), routes);
+}
+
+void TestRegisterPosition::everyLineShowsInTheWindow_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("1366x768") << QSize(1366, 768) << false;
+    QTest::newRow("1024x768") << QSize(1024, 768) << false;
+    QTest::newRow("small window: the figures scroll") << QSize(1024, 480) << true;
+}
+
+void TestRegisterPosition::everyLineShowsInTheWindow()
+{
+    QFETCH(QSize, window);
+    QFETCH(bool, scrolls);
+    m_fixture->window->resize(window);
+    QTRY_COMPARE(m_fixture->window->size(), window);
+    PositionModal *dialog = showPosition(positionOfEveryMethod(), check("100.00"));
+    QTest::qWait(50);
+    auto *scroll = m_fixture->find<QScrollArea>(QStringLiteral("positionScroll"));
+    QCOMPARE(scroll->verticalScrollBar()->maximum() > 0, scrolls);
+    for (const char *button : {"positionEntriesButton", "positionSalesButton", "positionCloseCashierButton",
+                               "positionCloseButton"})
+        QVERIFY2(shownWhole(m_fixture->find<QWidget>(QString::fromLatin1(button))), button);
+    auto *closingLabel = m_fixture->find<QLabel>(QStringLiteral("positionClosingLabel"));
+    auto *closingValue = m_fixture->find<QLabel>(QStringLiteral("positionClosingValue"));
+    if (scrolls) {
+        QVERIFY(!shownWhole(closingLabel));
+        scroll->ensureWidgetVisible(closingValue, 0, 0);
+        QTest::qWait(20);
+    }
+    for (QWidget *line : {static_cast<QWidget *>(closingLabel), static_cast<QWidget *>(closingValue),
+                          m_fixture->find<QWidget>(QStringLiteral("positionPaymentValue3")),
+                          m_fixture->find<QWidget>(QStringLiteral("positionTotalValue"))}) {
+        if (!scrolls || line == closingLabel || line == closingValue)
+            QVERIFY2(shownWhole(line), qPrintable(line->objectName()));
+    }
+    QVERIFY(m_fixture->window->rect().contains(QRect(dialog->mapTo(m_fixture->window.get(), QPoint(0, 0)), dialog->size())));
 }
 
 void TestRegisterPosition::startAmountLineOpensItsDialog()
@@ -241,6 +323,27 @@ void TestRegisterPosition::salesButtonOpensTheRegistersSales()
     QCOMPARE(m_fixture->server.requestsTo(QStringLiteral("GET"), kSales).size(), 1);
     QCOMPARE(m_fixture->top<PositionModal>() == nullptr, opens);
     QVERIFY(m_fixture->navigator().indexOf(position) >= 0);
+}
+
+// One sale whose total cannot be read does not hide the others: its total shows "-".
+void TestRegisterPosition::saleWithAnUnreadableTotalStaysInTheList()
+{
+    FakeBackOffice::Reply reply;
+    reply.body = R"({"content": [{"id": 31, "cashier": {"id": 7}, "status": "DONE", "total": "59.9"},
+                                 {"id": 32, "cashier": {"id": 7}, "status": "DONE", "total": "cinquenta"},
+                                 {"id": 33, "cashier": {"id": 7}, "status": "DONE", "total": true}]})";
+    m_fixture->server.on(QStringLiteral("GET"), kSales, reply);
+    showPosition(positionMap(), check("100.00"));
+    click(QStringLiteral("positionSalesButton"));
+    QTRY_VERIFY(m_fixture->top<SalesCashier>());
+    const QAbstractItemModel *sales =
+        m_fixture->find<QTableView>(QStringLiteral("salesCashierTable"))->model();
+    QCOMPARE(sales->rowCount(), 3);
+    const int total = 6;
+    QCOMPARE(sales->headerData(total, Qt::Horizontal).toString(), QStringLiteral("Total"));
+    QCOMPARE(sales->index(0, total).data().toString(), QStringLiteral("-"));
+    QCOMPARE(sales->index(1, total).data().toString(), QStringLiteral("-"));
+    QCOMPARE(sales->index(2, total).data().toString(), QStringLiteral("R$59.9"));
 }
 
 void TestRegisterPosition::closeButtonCloses()
@@ -346,6 +449,35 @@ void TestRegisterPosition::closingWaitsForTheRegisterCheck()
     click(QStringLiteral("fecharCaixaCloseButton"));
     QVERIFY(!m_fixture->top<FecharCaixaModal>());
     QCOMPARE(ShellFixture::text("cashierID"), QStringLiteral("7"));
+}
+
+// A check that fails says so; "Confirmar" then checks again and closes.
+void TestRegisterPosition::failedCheckBeforeClosingSaysSoAndChecksAgain()
+{
+    m_fixture->server.clearScript();
+    m_fixture->server.clearRequests();
+    m_fixture->server.onJson(QStringLiteral("GET"), kCheck, 500, Json{{"messages", "indisponível"}});
+    m_fixture->server.onJson(QStringLiteral("GET"), kCheck, 200, Json{{"content", {{"id", 7}}}});
+    m_fixture->server.onJson(QStringLiteral("DELETE"), kCashiers, 200, Json{{"content", true}});
+    showPosition(positionMap(), check("100.00"));
+    click(QStringLiteral("positionCloseCashierButton"));
+    QPointer<FecharCaixaModal> closing = m_fixture->top<FecharCaixaModal>();
+    QVERIFY(closing);
+    QTRY_VERIFY(m_fixture->top<ResultDialog>());
+    QCOMPARE(m_fixture->top<ResultDialog>()->title(), QStringLiteral("Erro"));
+    QCOMPARE(m_fixture->top<ResultDialog>()->text(), QStringLiteral("Não foi possivel verificar o caixa! Tente novamente!"));
+    QTest::mouseClick(m_fixture->top<ResultDialog>()->button(), Qt::LeftButton);
+    QCOMPARE(m_fixture->top<FecharCaixaModal>(), closing.data());
+    QVERIFY(!closing->hasCheck());
+
+    QTest::keyClicks(closing->depositField(), QStringLiteral("5"));
+    click(QStringLiteral("fecharCaixaConfirmButton"));
+    QTRY_COMPARE(m_fixture->server.requestsTo(QStringLiteral("DELETE"), kCashiers).size(), 1);
+    QCOMPARE(m_fixture->server.requestsTo(QStringLiteral("GET"), kCheck).size(), 2);
+    QCOMPARE(m_fixture->server.requestsTo(QStringLiteral("DELETE"), kCashiers).first().query,
+             QStringLiteral("end_amount=1500.5&deposit=5.0"));
+    QVERIFY(!closing || m_fixture->navigator().indexOf(closing) == -1);
+    QTRY_VERIFY(m_fixture->top<SuccessCard>());
 }
 
 QTEST_MAIN(TestRegisterPosition)

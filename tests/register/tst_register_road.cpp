@@ -30,8 +30,11 @@ private slots:
     void cleanup();
 
     void positionEntriesAndClosing();
+    void registerClosesShort();
 
 private:
+    void openRegister(double startAmount);
+    void withdraw(const QString &typed);
     PositionModal *showPosition();
     QString textOf(const char *objectName) const;
     void click(const char *objectName) const;
@@ -56,6 +59,27 @@ void TestRegisterRoad::cleanup()
 {
     m_fixture.reset();
     m_server.reset();
+}
+
+void TestRegisterRoad::openRegister(double startAmount)
+{
+    QVERIFY(runTask(ApiService::signin(QStringLiteral("ana@example.com"), QStringLiteral("demo1234"))).succeeded());
+    QVERIFY(runTask(ApiService::postNewCashier(startAmount)).succeeded());
+    m_register = runTask(ApiService::checkCashier()).value.value().first().id.value();
+    ShellFixture::write("cashierID", m_register);
+}
+
+// A withdrawal from the position dialog's entries; it ends back at the home shell.
+void TestRegisterRoad::withdraw(const QString &typed)
+{
+    QVERIFY(showPosition());
+    click("positionEntriesButton");
+    QVERIFY(m_fixture->top<EntryPage>());
+    click("entryPickupButton");
+    QTest::keyClicks(m_fixture->top<SangriaModal>()->amountField(), typed);
+    QTest::keyClick(m_fixture->top<SangriaModal>()->amountField(), Qt::Key_Return);
+    waitForTheCard(QStringLiteral("Realizado com sucesso!"));
+    QCOMPARE(m_fixture->navigator().count(), 1);
 }
 
 PositionModal *TestRegisterRoad::showPosition()
@@ -91,24 +115,15 @@ void TestRegisterRoad::waitForTheCard(const QString &text)
 
 void TestRegisterRoad::positionEntriesAndClosing()
 {
-    QVERIFY(runTask(ApiService::signin(QStringLiteral("ana@example.com"), QStringLiteral("demo1234"))).succeeded());
-    QVERIFY(runTask(ApiService::postNewCashier(100)).succeeded());
-    m_register = runTask(ApiService::checkCashier()).value.value().first().id.value();
-    ShellFixture::write("cashierID", m_register);
-
+    openRegister(100);
     QVERIFY(showPosition());
     QCOMPARE(textOf("positionStartAmountValue"), QStringLiteral("R$100,00"));
     QCOMPARE(textOf("positionPaymentName0"), QStringLiteral("Dinheiro"));
     QCOMPARE(textOf("positionClosingValue"), QStringLiteral("R$100,00"));
+    click("positionCloseButton");
 
     // A withdrawal of 25 goes back to the home shell.
-    click("positionEntriesButton");
-    QVERIFY(m_fixture->top<EntryPage>());
-    click("entryPickupButton");
-    QTest::keyClicks(m_fixture->top<SangriaModal>()->amountField(), QStringLiteral("2500"));
-    QTest::keyClick(m_fixture->top<SangriaModal>()->amountField(), Qt::Key_Return);
-    waitForTheCard(QStringLiteral("Realizado com sucesso!"));
-    QCOMPARE(m_fixture->navigator().count(), 1);
+    withdraw(QStringLiteral("2500"));
 
     // An expense of 10 in a category; the entries list the withdrawal.
     PositionModal *position = showPosition();
@@ -158,7 +173,26 @@ void TestRegisterRoad::positionEntriesAndClosing()
     const auto closed = runTask(ApiService::getCashierPosition(m_register));
     QVERIFY(closed.succeeded());
     QCOMPARE(closed.value->first().deposit, QStringLiteral("60.00"));
-    QCOMPARE(closed.value->first().closing, QStringLiteral("65.00"));
+    QCOMPARE(closed.value->first().closing, std::optional<QString>(QStringLiteral("65.00")));
+}
+
+// More left the drawer than was in it: the register closes with a negative figure.
+void TestRegisterRoad::registerClosesShort()
+{
+    openRegister(20);
+    withdraw(QStringLiteral("5000"));
+    QVERIFY(showPosition());
+    QCOMPARE(textOf("positionClosingValue"), QStringLiteral("R$-30,00"));
+    click("positionCloseCashierButton");
+    FecharCaixaModal *closing = m_fixture->top<FecharCaixaModal>();
+    QVERIFY(closing);
+    QTRY_VERIFY(closing->hasCheck());
+    click("fecharCaixaConfirmButton");
+    waitForTheCard(QStringLiteral("Caixa fechado com sucesso!"));
+    QCOMPARE(runTask(ApiService::checkCashier()).value.value().first().id, std::optional<qint64>(-1));
+    const auto history = runTask(ApiService::getCashiers());
+    QVERIFY(history.succeeded());
+    QCOMPARE(history.value->first().endAmount, std::optional<QString>(QStringLiteral("-30.00")));
 }
 
 QTEST_MAIN(TestRegisterRoad)

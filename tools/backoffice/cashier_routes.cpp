@@ -4,6 +4,8 @@
 #include "back_office_router.h"
 #include "back_office_state.h"
 
+#include <cmath>
+
 namespace {
 
 using F = BackOfficeFormat;
@@ -177,7 +179,9 @@ BackOfficeResponse close(BackOfficeState &state, const BackOfficeRequest &reques
     bool depositOk = false;
     const double end = request.queryValue("end_amount").toDouble(&endOk);
     const double deposit = request.queryValue("deposit").toDouble(&depositOk);
-    if (!endOk || !depositOk || end < 0 || deposit < 0)
+    // A register may close short: its figure is negative when more left the
+    // drawer than was in it.
+    if (!endOk || !depositOk || !std::isfinite(end) || !std::isfinite(deposit) || deposit < 0)
         return BackOfficeResponse::messages(422, QStringLiteral("Valores de fechamento inválidos"));
     const std::string now = F::dateTime(state.now());
     (*cashier)["end_amount"] = F::decimal(end);

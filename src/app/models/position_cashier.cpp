@@ -16,7 +16,7 @@ PositionCashier PositionCashier::fromJson(const Json &map)
     record.complement = JsonReader::decimalText(map, "complement");
     record.total = JsonReader::textForm(map, "total");
     record.endAmount = JsonReader::decimalText(map, "end_amount").value_or(zero);
-    record.closing = JsonReader::decimalText(map, "closing").value_or(zero);
+    record.closing = JsonReader::decimalText(map, "closing");
     record.deposit = JsonReader::decimalText(map, "deposit").value_or(zero);
     record.note = JsonReader::text(map, "note");
     JsonReader::requiredListOfMaps(map, "payments");

@@ -19,7 +19,7 @@ struct PositionCashier
     std::optional<QString> complement;
     QString total = QStringLiteral("null");   // text form of the server's value
     QString endAmount = QStringLiteral("0.0");
-    QString closing = QStringLiteral("0.0");
+    std::optional<QString> closing;           // no figure to close with when absent
     QString deposit = QStringLiteral("0.0");
     std::optional<QString> note;
     QList<PositionPayment> payments;          // "payments" is required

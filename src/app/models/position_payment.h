@@ -7,7 +7,9 @@
 
 #include "platform/json.h"
 
-// A register position's total for one payment method. The total stays text.
+// A register position's total for one payment method, as the server sent it:
+// each value in its text form (a text itself, another kind its JSON text); an id
+// that is not an integer is no id.
 struct PositionPayment
 {
     std::optional<qint64> id;

@@ -19,6 +19,26 @@ void readCustomer(const Json &map, Sale &sale)
     sale.customerId = 0;
 }
 
+bool totalIsReadable(const Json &map)
+{
+    try {
+        JsonReader::numberOrText(map, "total");
+        return true;
+    } catch (const ModelError &) {
+        return false;
+    }
+}
+
+// A sale whose "total" cannot be read, read without it.
+Sale saleWithoutTotal(const Json &map)
+{
+    Json rest = map;
+    rest.erase("total");
+    Sale sale = Sale::fromJson(rest);
+    sale.totalRead = false;
+    return sale;
+}
+
 std::optional<qint64> readCanceledBy(const Json &map)
 {
     const Json &canceledBy = JsonReader::value(map, "canceled_by");
@@ -70,4 +90,23 @@ Sale Sale::fromJson(const Json &map)
 QList<Sale> salesFromJsonArray(const Json &list)
 {
     return JsonReader::listOf<Sale>(list);
+}
+
+QList<Sale> registerSalesFromJsonArray(const Json &list)
+{
+    if (!list.is_array())
+        return salesFromJsonArray(list);
+    QList<Sale> sales;
+    sales.reserve(qsizetype(list.size()));
+    std::size_t index = 0;
+    for (const Json &element : list) {
+        try {
+            const bool readable = !element.is_object() || totalIsReadable(element);
+            sales.append(readable ? Sale::fromJson(element) : saleWithoutTotal(element));
+        } catch (const ModelError &error) {
+            throw ModelError(error.kind(), "element " + std::to_string(index) + ": " + error.what());
+        }
+        ++index;
+    }
+    return sales;
 }

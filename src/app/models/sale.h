@@ -39,6 +39,9 @@ struct Sale
     std::optional<Professional> salesman;
     std::optional<QString> invoiceNumber;
     std::optional<QString> invoiceSerie;
+    // False for a sale of a register's list whose "total" could not be read
+    // (total is then 0 and is not to be shown).
+    bool totalRead = true;
 
     // True when a line has the item type "Product" (exact case).
     bool hasProducts() const;
@@ -52,3 +55,6 @@ struct Sale
 };
 
 QList<Sale> salesFromJsonArray(const Json &list);
+// The sales of a register: as salesFromJsonArray, except that a sale whose
+// "total" alone cannot be read is kept with totalRead false.
+QList<Sale> registerSalesFromJsonArray(const Json &list);

@@ -6,11 +6,15 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "app/controllers/cashier_controller.h"
 #include "app/controllers/controller_action.h"
 #include "app/controllers/controller_binding.h"
+#include "app/routes/navigator_of.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/custom_number_text_input_formatter.h"
+#include "app/widgets/result_dialog.h"
 
 FecharCaixaModal::FecharCaixaModal(double amount, QWidget *parent)
     : ModalDialog(QStringLiteral("fecharCaixaModal"), QStringLiteral("FECHAR CAIXA"), parent)
@@ -47,18 +51,41 @@ FecharCaixaModal::~FecharCaixaModal() = default;
 
 void FecharCaixaModal::checkCashier()
 {
+    m_checking = true;
     startWithoutWaiting(m_controller, this, QStringLiteral("Register check before closing"),
                         [](std::shared_ptr<CashierController> controller,
                            QPointer<FecharCaixaModal> dialog) -> QCoro::Task<> {
                             std::optional<QList<CheckCashier>> check = co_await controller->checkCashier();
-                            if (dialog && check)
-                                dialog->m_cashierCheck = std::move(check);
+                            if (dialog)
+                                dialog->checkAnswered(std::move(check));
                         });
+}
+
+void FecharCaixaModal::checkAnswered(std::optional<QList<CheckCashier>> check)
+{
+    m_checking = false;
+    const bool confirmed = std::exchange(m_confirmAfterCheck, false);
+    if (!check) {
+        if (isOnScreen(this))
+            ResultDialog::showError(QStringLiteral("Não foi possivel verificar o caixa! Tente novamente!"));
+        return;
+    }
+    m_cashierCheck = std::move(check);
+    if (confirmed)
+        confirm();
 }
 
 void FecharCaixaModal::confirm()
 {
-    if (!m_cashierCheck || m_cashierCheck->isEmpty() || !m_cashierCheck->first().id)
+    if (!m_cashierCheck) {
+        // After a failed check, "Confirmar" checks again and closes once it answers.
+        if (!m_checking) {
+            m_confirmAfterCheck = true;
+            checkCashier();
+        }
+        return;
+    }
+    if (m_cashierCheck->isEmpty() || !m_cashierCheck->first().id)
         return;
     const double deposit = CustomNumberTextInputFormatter::readValue(m_deposit->text()).value_or(0.0);
     std::shared_ptr<CashierController> controller = m_controller;

@@ -13,7 +13,8 @@ class QPlainTextEdit;
 
 // Closes the open register with the closing figure of its position and the
 // amount deposited. "Confirmar" waits for a fresh register check, then sends
-// the close and closes; the outcome opens over the main window.
+// the close and closes; the outcome opens over the main window. A check that
+// fails says so, and "Confirmar" then checks again.
 class FecharCaixaModal : public ModalDialog
 {
     Q_OBJECT
@@ -26,10 +27,13 @@ public:
 
 private:
     void checkCashier();
+    void checkAnswered(std::optional<QList<CheckCashier>> check);
     void confirm();
 
     double m_amount;
     std::optional<QList<CheckCashier>> m_cashierCheck;
+    bool m_checking = false;
+    bool m_confirmAfterCheck = false;
     std::shared_ptr<CashierController> m_controller;
     QPlainTextEdit *m_notes = nullptr;
     QLineEdit *m_deposit = nullptr;

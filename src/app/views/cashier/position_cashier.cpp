@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -26,6 +27,9 @@ const QColor kRed(0xf4, 0x43, 0x36);
 const QColor kGreen(0x4c, 0xaf, 0x50);
 const QString kGrey400 = QStringLiteral("#bdbdbd");
 const QString kGrey200 = QStringLiteral("#eeeeee");
+// Room kept between the dialog and each edge of the window.
+constexpr int kWindowMargin = 16;
+constexpr int kMinimumFiguresHeight = 120;
 
 std::optional<double> readAmount(const std::optional<QString> &amount)
 {
@@ -166,7 +170,7 @@ void PositionModal::buildFigures(QBoxLayout *column)
         lineLabel(m_column, QStringLiteral("positionClosingLabel"), QStringLiteral("Valor de Fechamento:"), 25, {},
                   true),
         lineLabel(m_column, QStringLiteral("positionClosingValue"),
-                  amountText(known ? std::optional(position.closing) : none), 20)));
+                  amountText(known ? position.closing : none), 20)));
 }
 
 QPushButton *PositionModal::buildStartAmountLine()
@@ -202,11 +206,43 @@ void PositionModal::addSeparatorGroup(QBoxLayout *column)
 void PositionModal::showEvent(QShowEvent *event)
 {
     ModalDialog::showEvent(event);
-    // One column 0.4 times the window's width, as high as the window allows.
+    if (QWidget *host = window(); host != this && host != m_host) {
+        if (m_host)
+            m_host->removeEventFilter(this);
+        m_host = host;
+        m_host->installEventFilter(this);
+    }
+    fitToWindow();
+}
+
+bool PositionModal::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_host && event->type() == QEvent::Resize)
+        fitToWindow();
+    return ModalDialog::eventFilter(watched, event);
+}
+
+// One column 0.4 times the window's width (wider when its lines need it), and
+// every line shown when the window is tall enough; in a smaller one the figures scroll.
+void PositionModal::fitToWindow()
+{
     const QWidget *host = window();
-    m_column->setFixedWidth(int(host->width() * 0.4));
-    m_scroll->setFixedWidth(m_column->width());
-    m_scroll->setMinimumHeight(std::min(m_column->sizeHint().height(), int(host->height() * 0.6)));
+    const int roomAcross = host->width() - 2 * kWindowMargin;
+    const int width = std::min(std::max(int(host->width() * 0.4), m_column->minimumSizeHint().width()), roomAcross);
+    m_column->setFixedWidth(width);
+    m_scroll->setFixedWidth(width);
+
+    const int content = m_column->sizeHint().height();
+    m_scroll->setFixedHeight(content);
+    body()->invalidate();
+    layout()->invalidate();
+    const int chrome = sizeHint().height() - content;
+    const int roomDown = host->height() - 2 * kWindowMargin - chrome;
+    const int height = std::clamp(roomDown, std::min(content, kMinimumFiguresHeight), content);
+    m_scroll->setFixedHeight(height);
+    // The scroll bar goes beside the figures, never over their values.
+    if (height < content)
+        m_scroll->setFixedWidth(width + m_scroll->verticalScrollBar()->sizeHint().width());
 }
 
 void PositionModal::openStartAmount()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 
 #include <memory>
 #include <optional>
@@ -31,11 +32,13 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildFigures(QBoxLayout *column);
     QPushButton *buildStartAmountLine();
     void addSeparatorGroup(QBoxLayout *column);
+    void fitToWindow();
     void openStartAmount();
     void openEntries();
     void openSales();
@@ -50,5 +53,6 @@ private:
     std::shared_ptr<CashierController> m_controller;
     QWidget *m_column = nullptr;
     QScrollArea *m_scroll = nullptr;
+    QPointer<QWidget> m_host;
     QPushButton *m_salesButton = nullptr;
 };

@@ -45,7 +45,8 @@ QList<RecordColumn<Sale>> columns()
         Column(QStringLiteral("Cliente"), [](const Sale &s) { return SaleText::customer(s); }, left),
         Column(QStringLiteral("Profissional/Vendedor"), [](const Sale &s) { return SaleText::salesman(s); }, left),
         Column(QStringLiteral("Desconto"), [](const Sale &s) { return SaleText::plainMoney(s.discount); }, left),
-        Column(QStringLiteral("Total"), [](const Sale &s) { return SaleText::plainMoney(s.total); }, left),
+        Column(QStringLiteral("Total"),
+               [](const Sale &s) { return s.totalRead ? SaleText::plainMoney(s.total) : QStringLiteral("-"); }, left),
         Column(QStringLiteral("Ações"), {}, Qt::AlignCenter),
     };
 }

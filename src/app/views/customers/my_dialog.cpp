@@ -17,6 +17,7 @@
 #include "app/controllers/controller_action.h"
 #include "app/controllers/controller_binding.h"
 #include "app/controllers/costomer_controller.h"
+#include "app/models/json_reader.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/masked_line_edit.h"
@@ -40,7 +41,6 @@ const TextMask kDateMask(QStringLiteral("##/##/####"));
 const TextMask kPhoneMask(QStringLiteral("(##) #####-####"));
 const TextMask kCepMask(QStringLiteral("#####-###"));
 
-constexpr int kCpfDigits = 11;
 constexpr int kCepLength = 8;
 
 // A whole decimal number of digits only; nullopt for anything else.
@@ -61,25 +61,35 @@ qint64 idOf(const QString &text)
     return wholeNumber(text).value_or(0);
 }
 
-// The stored tax id in the mask of its digit count.
-QString maskedTaxId(const QString &stored)
+// The tax-id mask of a person type: CPF for a person, CNPJ otherwise.
+const TextMask &taxIdMask(const QString &type)
 {
-    const QString digits = TextMask::digitsOf(stored);
-    if (stored.isEmpty())
-        return {};
-    return digits.size() == kCpfDigits ? kCpfMask.apply(digits) : kCnpjMask.apply(digits);
+    return type == kContact ? kCpfMask : kCnpjMask;
 }
 
-// An ISO-8601 date or date-time shown as the calendar day it names; any
-// other text is kept as it is.
+// Whether a stored tax id has the digits of its person type's mask; one that
+// has not is shown and edited as stored, so that no digit is ever dropped.
+bool fitsTaxIdMask(const QString &stored, const QString &type)
+{
+    return TextMask::digitsOf(stored).size() == taxIdMask(type).digitCount();
+}
+
+// An ISO-8601 date or date-time shown as the calendar day it names (a local
+// time that falls in a daylight-saving gap included); any other text is kept
+// as it is.
 QString shownBirthDate(const QString &stored)
 {
     if (stored.isEmpty())
         return stored;
-    const QDate date = QDate::fromString(stored.left(10), Qt::ISODate);
-    const bool readable = stored.size() == 10 ? date.isValid()
-                                              : date.isValid() && QDateTime::fromString(stored, Qt::ISODateWithMs).isValid();
-    return readable ? date.toString(QStringLiteral("dd/MM/yyyy")) : stored;
+    if (stored.size() == 10) {
+        const QDate date = QDate::fromString(stored, Qt::ISODate);
+        return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : stored;
+    }
+    try {
+        return JsonReader::parseIsoDateTime(stored, "birthdate").date().toString(QStringLiteral("dd/MM/yyyy"));
+    } catch (const ModelError &) {
+        return stored;
+    }
 }
 
 QString idText(const std::optional<qint64> &id)
@@ -229,6 +239,13 @@ void MyDialog::buildForm()
             [this](int index) { m_cityText = m_cityBox->itemData(index).toString(); });
     connect(m_country, &QComboBox::activated, this,
             [this](int index) { m_countryText = m_country->itemData(index).toString(); });
+    // A tax id shown as stored gets its type's mask back once it is cleared.
+    connect(m_taxId, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (m_taxIdAsStored && text.isEmpty()) {
+            m_taxIdAsStored = false;
+            refreshType();
+        }
+    });
     connect(m_zip, &QLineEdit::returnPressed, this, &MyDialog::buscarCep);
     connect(m_cepButton, &QPushButton::clicked, this, &MyDialog::buscarCep);
     connect(close, &QPushButton::clicked, this, &ModalDialog::closeDialog);
@@ -240,7 +257,9 @@ void MyDialog::fill(const Customer &customer)
     m_typeText = customer.contributorType.value_or(QString());
     m_name->setText(customer.shortName.value_or(QString()));
     m_channelText = QString::number(customer.channelId.value_or(0));
-    m_taxId->setText(maskedTaxId(customer.federalTaxId.value_or(QString())));
+    const QString taxId = customer.federalTaxId.value_or(QString());
+    m_taxIdAsStored = !taxId.isEmpty() && !fitsTaxIdMask(taxId, m_typeText);
+    m_taxId->setText(m_taxIdAsStored ? taxId : taxIdMask(m_typeText).apply(taxId));
     m_birthDate->setText(shownBirthDate(customer.birthDate));
     m_email->setText(customer.email.value_or(QString()));
     m_phone->setText(customer.phone.value_or(QString()));
@@ -295,7 +314,7 @@ void MyDialog::refreshType()
     m_name->setAccessibleName(m_name->placeholderText());
     m_taxId->setPlaceholderText(person ? QStringLiteral("CPF") : QStringLiteral("CNPJ"));
     m_taxId->setAccessibleName(m_taxId->placeholderText());
-    m_taxId->setTextMask(person ? kCpfMask : kCnpjMask);
+    m_taxId->setTextMask(m_taxIdAsStored ? TextMask() : taxIdMask(m_typeText));
     m_birthDateCell->setVisible(person);
 }
 
@@ -303,6 +322,7 @@ void MyDialog::chooseType(int index)
 {
     m_typeText = m_type->itemData(index).toString();
     m_taxId->clear();
+    m_taxIdAsStored = false;
     refreshType();
 }
 
@@ -311,6 +331,7 @@ void MyDialog::chooseState(int index)
 {
     m_stateText = m_stateBox->itemData(index).toString();
     m_cityText.clear();
+    m_cityName.clear();
     m_filteredCity.clear();
     refresh();
     if (const auto id = wholeNumber(m_stateText))
@@ -395,6 +416,12 @@ void MyDialog::buscarCep()
 // filled before stays.
 void MyDialog::applyAddress(const CepAddress &address)
 {
+    if (!fitsTheForm(address)) {
+        Log::warning(QStringLiteral("Postal-code lookup refused: a value longer than its field"));
+        ResultDialog::open(QStringLiteral("Erro"), QStringLiteral("Endereço do CEP longo demais!"),
+                           QStringLiteral("Fechar"));
+        return;
+    }
     const auto stop = [this](const char *key) {
         Log::warning(QStringLiteral("Postal-code lookup stopped: no text under \"%1\"").arg(QLatin1String(key)));
         refresh();
@@ -421,6 +448,15 @@ void MyDialog::applyAddress(const CepAddress &address)
         return stop("localidade");
     m_cityName = *address.localidade;
     refresh();
+}
+
+// A field cuts a longer text: such an answer is refused whole, never cut.
+bool MyDialog::fitsTheForm(const CepAddress &address) const
+{
+    const auto fits = [](const std::optional<QString> &text, const QLineEdit *field) {
+        return !text || text->size() <= field->maxLength();
+    };
+    return fits(address.logradouro, m_address) && fits(address.bairro, m_neighborhood);
 }
 
 void MyDialog::setError(QLabel *label, const QString &message)

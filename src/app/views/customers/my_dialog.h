@@ -64,6 +64,7 @@ private:
     void applyCities(LatestAnswer::Ticket ticket, qint64 stateId, QList<City> cities);
     void buscarCep();
     void applyAddress(const CepAddress &address);
+    bool fitsTheForm(const CepAddress &address) const;
     bool validate();
     void enviar();
     void setError(QLabel *label, const QString &message);
@@ -85,6 +86,8 @@ private:
     QString m_cityText;
     QString m_stateText;
     QString m_countryText;
+    // The stored tax id does not fit its type's mask and is kept as stored.
+    bool m_taxIdAsStored = false;
 
     QGridLayout *m_grid = nullptr;
     QComboBox *m_type = nullptr;
