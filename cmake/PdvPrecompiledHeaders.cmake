@@ -11,3 +11,14 @@ function(pdv_precompile_core_headers target)
         <vector>
         <nlohmann/json.hpp>)
 endfunction()
+
+# A library compiled in unity batches when PDV_UNITY_BUILD is on: its sources
+# then share one translation unit per batch, so their file-local names must
+# differ. GCC takes the batched files for headers and would warn of every
+# file-local type in a coroutine frame.
+function(pdv_unity_batches target)
+    if(PDV_UNITY_BUILD)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+endfunction()

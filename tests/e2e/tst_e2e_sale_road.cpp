@@ -134,7 +134,7 @@ void TestEndToEndSaleRoad::initTestCase()
     // The SP demo unit's device model, served by the test device library,
     // which stays loaded so that what it was last given can be read.
     const QString folder = Settings::instance().satLibDirTest;
-    QVERIFY(m_sat.enter({{folder + "/SAT_EMULADOR.so", folder + "/SAT_DIMEP.so"}}));
+    QVERIFY(m_sat.enterAs({{folder + "/SAT_EMULADOR.so", folder + "/SAT_DIMEP.so"}}));
     m_device = NativeLibrary::open(m_sat.filePath(folder + "/SAT_DIMEP.so").toStdString());
     QVERIFY(m_device && m_device->symbol("SatTestLastCall"));
 }

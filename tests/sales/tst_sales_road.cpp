@@ -49,7 +49,7 @@ void TestSalesRoad::initTestCase()
 {
     // The SP demo unit's model is served by the test device library.
     const QString folder = Settings::instance().satLibDirTest;
-    QVERIFY(m_sat.enter({{folder + "/SAT_EMULADOR.so", folder + "/SAT_DIMEP.so"}}));
+    QVERIFY(m_sat.enterAs({{folder + "/SAT_EMULADOR.so", folder + "/SAT_DIMEP.so"}}));
 }
 
 void TestSalesRoad::cleanupTestCase()

@@ -14,7 +14,7 @@ SatDeviceFolder::~SatDeviceFolder()
         QDir::setCurrent(m_previousDir);
 }
 
-bool SatDeviceFolder::enter(const std::vector<Copy> &copies)
+bool SatDeviceFolder::enterAs(const std::vector<Copy> &copies)
 {
     const QString built = TestEnvironment::satDeviceBuildDir();
     if (built.isEmpty()) {
@@ -37,5 +37,5 @@ bool SatDeviceFolder::enter(const QStringList &libraries)
     std::vector<Copy> copies;
     for (const QString &library : libraries)
         copies.emplace_back(library, library);
-    return enter(copies);
+    return enterAs(copies);
 }

@@ -23,7 +23,7 @@ public:
 
     // Copies the libraries and makes this folder the current directory; false
     // (with a warning saying why) when a library is missing or a copy fails.
-    bool enter(const std::vector<Copy> &copies);
+    bool enterAs(const std::vector<Copy> &copies);
     // Each library copied to its own place.
     bool enter(const QStringList &libraries);
 
