@@ -454,10 +454,15 @@ void TestSalesPage::rowActionsByKeyboard()
     QTableView *table = page->table()->table();
     table->setFocus();
     page->table()->setCurrentRow(0);
+    // The operator's keys, apart as a person types them: keys within 200 ms
+    // of each other are a scanner's.
+    const int apart = 250;
     QTest::keyClick(table, Qt::Key_Plus);
     QCOMPARE(page->saleRows().at(0).quantity, 3.0);
+    QTest::qWait(apart);
     QTest::keyClick(table, Qt::Key_Minus);
     QCOMPARE(page->saleRows().at(0).quantity, 2.0);
+    QTest::qWait(apart);
     QTest::keyClick(table, Qt::Key_Delete);
     auto *confirm = m_fixture->top<RemoveItemDialog>();
     QVERIFY(confirm);
