@@ -327,7 +327,8 @@ bool SalesPage::hasOpenRegister() const
 void SalesPage::showModal()
 {
     Navigator *navigator = navigatorOf(this);
-    if (!navigator || m_openCash)
+    // A dialog closed a moment ago may wait for its deletion: it is no longer open.
+    if (!navigator || navigator->indexOfRoute(m_openCash) >= 0)
         return;
     QWidget *dialog = Routes::openCashDialog();
     navigator->showDialog(dialog, false);
@@ -427,7 +428,8 @@ bool SalesPage::acceptsScannerKeys() const
 
 bool SalesPage::isSaleLocked() const
 {
-    return m_recorded || !m_payment.isNull();
+    const Navigator *navigator = navigatorOf(this);
+    return m_recorded || (navigator && navigator->indexOfRoute(m_payment) >= 0);
 }
 
 // What is being paid is what the payment dialog was given: a product that
