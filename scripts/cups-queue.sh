@@ -2,16 +2,21 @@
 # Sets up the raw CUPS queue that the printing tests print through, and tells
 # the tests where it is. Idempotent; needs root (starts cupsd when it is not
 # running, installs our capture backend, creates the queue).
-#   scripts/cups-queue.sh [env-file]   (default: build/cups-queue.env)
+#   scripts/cups-queue.sh [--queue-only] [env-file]   (default: build/cups-queue.env)
 # Queue name: $PDV_TEST_PRINTER_QUEUE (default PDV_TEST_RAW).
 # Captured jobs: $PDV_PRINT_CAPTURE_DIR (default /var/spool/pdv-capture/<queue>).
-# Also starts a private cupsd with a tiny request size limit on
-# 127.0.0.1:$PDV_TEST_LIMITED_CUPS_PORT (default 8632), for refused jobs.
+# Unless --queue-only, also starts a private cupsd with a tiny request size
+# limit on 127.0.0.1:$PDV_TEST_LIMITED_CUPS_PORT (default 8632), for refused jobs.
 set -euo pipefail
 # lpstat answers in the caller's language; the checks below read its English text.
 export LC_ALL=C
 cd "$(dirname "$0")/.."
 
+queue_only=0
+if [ "${1:-}" = "--queue-only" ]; then
+    queue_only=1
+    shift
+fi
 env_file="${1:-build/cups-queue.env}"
 queue="${PDV_TEST_PRINTER_QUEUE:-PDV_TEST_RAW}"
 capture_dir="${PDV_PRINT_CAPTURE_DIR:-/var/spool/pdv-capture/$queue}"
@@ -63,6 +68,13 @@ cupsaccept "$queue"
 
 # Jobs of earlier runs are not kept.
 find "$capture_dir" -maxdepth 1 -name 'job-*.prn' -type f -delete
+
+if [ "$queue_only" -eq 1 ]; then
+    mkdir -p "$(dirname "$env_file")"
+    printf 'queue=%s\ncapture_dir=%s\n' "$queue" "$capture_dir" > "$env_file"
+    echo "cups-queue: $queue ready, jobs land in $capture_dir"
+    exit 0
+fi
 
 # A second, private scheduler on a loopback port that refuses requests over a
 # few kilobytes (it answers 413 and cancels the job), with two queues: one

@@ -7,6 +7,7 @@
 # CUPS queue under the application's printer name whose jobs are appended to
 # one file, named at start. Postal-code lookups go to the local back office's
 # stand-in for the public service (real builds keep the public address).
+# PDV_DEMO_JOBS sets how many compile jobs the build runs (default: one a core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +16,11 @@ build=build-demo
 work="$PWD/$build/demo-work"
 queue=PRINTER_MORVIL
 capture_dir=/var/spool/pdv-capture/$queue
+jobs="${PDV_DEMO_JOBS:-$(nproc)}"
+if [[ ! "$jobs" =~ ^[1-9][0-9]*$ ]]; then
+    echo "PDV_DEMO_JOBS must be a whole number of jobs, at least 1 (it is \"$jobs\")." >&2
+    exit 1
+fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "The demo opens a window: run it from a graphical session (DISPLAY or WAYLAND_DISPLAY unset)." >&2
@@ -29,7 +35,7 @@ fi
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPDV_API_BASE_URL="http://127.0.0.1:$port" \
     -DPDV_CEP_BASE_URL="http://127.0.0.1:$port"
-cmake --build "$build" -j "$(nproc)" --target pdv pdv-backoffice sat_test_device
+cmake --build "$build" -j "$jobs" --target pdv pdv-backoffice sat_test_device
 
 # The SAT library of the SP unit's model, in the test-environment folder under
 # the application's working directory (the demo units are in the test
@@ -40,11 +46,14 @@ mkdir -p "$work/$sat_dir"
 ln -sfn "$PWD/assets" "$work/assets"
 cp -f "$build/tests/sat_device/work/$sat_dir/SAT_EMULADOR.so" "$work/$sat_dir/SAT_${sat_model:-EMULADOR}.so"
 
-# The receipt printer: a raw queue that keeps what it is sent.
+# The receipt printer: a raw queue that keeps what it is sent (only that
+# queue; the tests' size-limited scheduler is theirs).
 if [ "$(id -u)" -eq 0 ]; then
-    PDV_TEST_PRINTER_QUEUE=$queue PDV_PRINT_CAPTURE_DIR=$capture_dir scripts/cups-queue.sh "$build/printer-queue.env"
+    PDV_TEST_PRINTER_QUEUE=$queue PDV_PRINT_CAPTURE_DIR=$capture_dir \
+        scripts/cups-queue.sh --queue-only "$build/printer-queue.env"
 else
-    sudo PDV_TEST_PRINTER_QUEUE=$queue PDV_PRINT_CAPTURE_DIR=$capture_dir scripts/cups-queue.sh "$build/printer-queue.env"
+    sudo PDV_TEST_PRINTER_QUEUE=$queue PDV_PRINT_CAPTURE_DIR=$capture_dir \
+        scripts/cups-queue.sh --queue-only "$build/printer-queue.env"
 fi
 receipts="$capture_dir/all-jobs.prn"
 if [ "$(id -u)" -eq 0 ]; then
@@ -83,6 +92,8 @@ Password:          demo1234
 Receipts printed: $receipts  (raw ESC/POS, queue $queue)
 SAT test device:  $work/$sat_dir/SAT_${sat_model:-EMULADOR}.so
 Demo CEPs:        01310-100, 13010-000, 30140-071, 38400-100, 20040-020 (others: "CEP não encontrado!")
+Demo barcodes:    7891000100103, 7891000100110, 7891000100127, 7891000100134
+Weighed product:  2000000001049 (Café em Grãos, asks for its weight)
 
 MSG
 

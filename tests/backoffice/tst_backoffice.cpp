@@ -1,11 +1,14 @@
 #include <QtTest>
 #include <nlohmann/json.hpp>
 
+#include <QImage>
 #include <QNetworkAccessManager>
+#include <QSet>
 #include <QNetworkReply>
 #include <QTcpServer>
 
 #include <algorithm>
+#include <tuple>
 
 #include "app/models/appointments.h"
 #include "app/models/cashier.h"
@@ -639,6 +642,29 @@ private slots:
         QCOMPARE(call("GET", "/private/v1/products/list", {}, token).status, 200);
     }
 
+    // Each card brand's image is served by the back office itself, with no
+    // sign-in headers, as the application's image view asks for it.
+    void cardBrandImages()
+    {
+        const QString token = signIn();
+        const Json brands = at(call("GET", "/private/v1/payment_method_flags/list", {}, token).body, "content");
+        QCOMPARE(brands.size(), size_t(3));
+        const QString origin = QStringLiteral("http://127.0.0.1:%1/").arg(m_server->port());
+        QSet<QByteArray> images;
+        for (const Json &brand : brands) {
+            const QString url = QString::fromStdString(brand.value("image_url", ""));
+            QVERIFY2(url.startsWith(origin), qPrintable(url));
+            const auto [status, type, bytes] = fetch(QUrl(url));
+            QCOMPARE(status, 200);
+            QCOMPARE(type, QByteArray("image/png"));
+            QVERIFY(!QImage::fromData(bytes).isNull());
+            images.insert(bytes);
+        }
+        QCOMPARE(images.size(), 3);
+        QCOMPARE(std::get<0>(fetch(QUrl(origin + QStringLiteral("images/brands/amex.png")))), 404);
+        QCOMPARE(std::get<0>(fetch(QUrl(origin + QStringLiteral("images/brands/..%2Fdemo_data.json")))), 404);
+    }
+
     void unknownPathsAndMethods()
     {
         const QString token = signIn();
@@ -648,6 +674,20 @@ private slots:
     }
 
 private:
+    // A plain GET, as an image view sends it: status, content type and bytes.
+    std::tuple<int, QByteArray, QByteArray> fetch(const QUrl &url)
+    {
+        QNetworkReply *reply = m_network.get(QNetworkRequest(url));
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        if (!reply->isFinished())
+            finished.wait(5000);
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QByteArray type = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+        const QByteArray bytes = reply->readAll();
+        reply->deleteLater();
+        return {status, type, bytes};
+    }
+
     Answer call(const QString &method, const QString &path, const Json &body, const QString &token)
     {
         const bool hasBody = method != "GET" && method != "DELETE";

@@ -1,4 +1,7 @@
 #include <QAccessible>
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
 #include <nlohmann/json.hpp>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -14,6 +17,8 @@
 #include "app/views/sales/discount_dialog.h"
 #include "app/views/sales/kg_modal.h"
 #include "app/widgets/alert_dialog.h"
+#include "app/widgets/app_theme.h"
+#include "app/widgets/network_image.h"
 #include "shell/shell_fixture.h"
 
 namespace {
@@ -53,6 +58,8 @@ private slots:
     void brandsInDisplayOrder();
     void confirmWithoutBrandWarns();
     void failedBrandRequestLeavesNoBrands();
+    void chosenBrandStaysDrawnAndFramed_data();
+    void chosenBrandStaysDrawnAndFramed();
 
     void codeDialog_data();
     void codeDialog();
@@ -299,7 +306,8 @@ void TestCounterDialogs::brandsInDisplayOrder()
     // Only the selected tile is fully opaque; choosing it again keeps it.
     auto opacity = [dialog](qint64 id) {
         auto *tile = dialog->findChild<QPushButton *>(QStringLiteral("creditBrand_%1").arg(id));
-        return qobject_cast<QGraphicsOpacityEffect *>(tile->graphicsEffect())->opacity();
+        const auto *effect = qobject_cast<QGraphicsOpacityEffect *>(tile->graphicsEffect());
+        return effect ? effect->opacity() : 1.0;
     };
     auto *tile = dialog->findChild<QPushButton *>(QStringLiteral("creditBrand_%1").arg(shown.last()));
     QCOMPARE(tile->width(), 100);
@@ -341,6 +349,71 @@ void TestCounterDialogs::failedBrandRequestLeavesNoBrands()
     QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("creditCancelButton")), Qt::LeftButton);
     QVERIFY(!isOpen(dialog));
     QVERIFY(!reported);
+}
+
+void TestCounterDialogs::chosenBrandStaysDrawnAndFramed_data()
+{
+    QTest::addColumn<bool>("imageLoads");
+    QTest::newRow("brand images load") << true;
+    QTest::newRow("brand images fail: the placeholder stays") << false;
+}
+
+// Every tile shows its image, or the image view's placeholder when the image
+// fails; the chosen tile is drawn whole and framed in the primary colour.
+void TestCounterDialogs::chosenBrandStaysDrawnAndFramed()
+{
+    QFETCH(bool, imageLoads);
+    QImage logo(80, 50, QImage::Format_ARGB32);
+    logo.fill(QColor(0x1a, 0x1f, 0x71));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    FakeBackOffice::Reply image;
+    image.contentType = "image/png";
+    image.body = png;
+    if (imageLoads)
+        m_fixture->server.on(QStringLiteral("GET"), QStringLiteral("/brands/logo.png"), image);
+    Json list = Json::array();
+    for (int i = 0; i < 3; ++i)
+        list.push_back({{"id", 100 + i},
+                        {"name", "B" + std::to_string(i)},
+                        {"image_url", m_fixture->server.baseUrl().toStdString() + "/brands/logo.png"}});
+    m_fixture->server.onJson(QStringLiteral("GET"), kBrands, 200, Json{{"content", list}});
+    auto *dialog = show<CreditDialog>(Routes::creditDialog(QStringLiteral("10.00"), {}));
+    QTRY_COMPARE(dialog->shownBrands().size(), 3);
+    const NetworkImage::State state = imageLoads ? NetworkImage::State::Loaded : NetworkImage::State::Failed;
+    for (NetworkImage *view : dialog->findChildren<NetworkImage *>(QStringLiteral("creditBrandImage")))
+        QTRY_COMPARE(view->state(), state);
+
+    auto *chosen = dialog->findChild<QPushButton *>(QStringLiteral("creditBrand_101"));
+    QTest::mouseClick(chosen, Qt::LeftButton);
+    QVERIFY(chosen->isChecked());
+    QTest::qWait(50);
+    QWidget *window = m_fixture->window.get();
+    const QColor primary = AppTheme::primary();
+    for (auto *tile : dialog->findChildren<QPushButton *>()) {
+        if (!tile->property("brandId").isValid())
+            continue;
+        // With a margin of the dialog's own background around the tile.
+        constexpr int margin = 4;
+        const QRect area(tile->mapTo(window, QPoint(-margin, -margin)), tile->size() + QSize(2 * margin, 2 * margin));
+        const QImage shot = window->grab(area).toImage();
+        const QRgb background = shot.pixel(0, 0);
+        int drawn = 0;
+        bool framed = false;
+        for (int y = margin; y < shot.height() - margin; ++y) {
+            for (int x = margin; x < shot.width() - margin; ++x) {
+                const QColor pixel = shot.pixelColor(x, y);
+                drawn += shot.pixel(x, y) != background;
+                framed = framed || (x < margin + 3 && qAbs(pixel.red() - primary.red()) < 8
+                                    && qAbs(pixel.green() - primary.green()) < 8
+                                    && qAbs(pixel.blue() - primary.blue()) < 8);
+            }
+        }
+        QVERIFY2(drawn > 100, qPrintable(tile->objectName() + QStringLiteral(": %1 pixels drawn").arg(drawn)));
+        QCOMPARE(framed, tile == chosen);
+    }
 }
 
 void TestCounterDialogs::codeDialog_data()

@@ -330,10 +330,10 @@ void TestEndToEndSaleRoad::sellAtTheCounter(SalesPage *page)
         auto *label = payment->findChild<QLabel *>(QLatin1String(name) + QStringLiteral("Value"));
         return label && label->isVisible() ? label->text() : QStringLiteral("<not shown>");
     };
-    QCOMPARE(shown("salesTotal"), QStringLiteral("R$ 74,90"));
-    QCOMPARE(shown("salesPaid"), QStringLiteral("R$ 100,00"));
-    QCOMPARE(shown("salesDue"), QStringLiteral("R$ 0,00"));
-    QCOMPARE(shown("salesChange"), QStringLiteral("R$ 25,10"));
+    QCOMPARE(shown("salesTotal"), QStringLiteral("R$74,90"));
+    QCOMPARE(shown("salesPaid"), QStringLiteral("R$100,00"));
+    QCOMPARE(shown("salesDue"), QStringLiteral("R$0,00"));
+    QCOMPARE(shown("salesChange"), QStringLiteral("R$25,10"));
     click(payment->finishButton());
     QTRY_VERIFY_WITH_TIMEOUT(m_demo.server().state().list("sales").size() == 1, 10000);
 }

@@ -8,6 +8,7 @@
 #include "app/routes/navigator.h"
 #include "app/views/sales/credit_dialog.h"
 #include "app/views/sales/sales_modal.h"
+#include "app/widgets/network_image.h"
 #include "app/widgets/success_card.h"
 #include "back_office_server.h"
 #include "platform/local_store.h"
@@ -126,6 +127,9 @@ void TestPaymentRoad::paysAndRecords()
     QTRY_VERIFY((credit = qobject_cast<CreditDialog *>(m_navigator->top())) != nullptr);
     // The unit has fewer brands than the dialog's places: all of them show.
     QTRY_VERIFY(!credit->shownBrands().isEmpty());
+    // The back office serves each brand's image.
+    for (NetworkImage *image : credit->findChildren<NetworkImage *>(QStringLiteral("creditBrandImage")))
+        QTRY_COMPARE(image->state(), NetworkImage::State::Loaded);
     const qint64 brand = credit->shownBrands().first().id.value();
     QTest::mouseClick(credit->findChild<QToolButton *>(QStringLiteral("creditParcelUpButton")), Qt::LeftButton);
     QTest::mouseClick(credit->findChild<QPushButton *>(QStringLiteral("creditBrand_%1").arg(brand)), Qt::LeftButton);

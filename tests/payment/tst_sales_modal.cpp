@@ -87,6 +87,8 @@ private slots:
 
     void amountsChangeAndButtons_data();
     void amountsChangeAndButtons();
+    void totalsAndPaymentTexts_data();
+    void totalsAndPaymentTexts();
     void sendsTheSaleBody_data();
     void sendsTheSaleBody();
     void spreadsInCents_data();
@@ -250,33 +252,33 @@ void TestSalesModal::amountsChangeAndButtons_data()
     QTest::addColumn<QString>("payments"); // "sale_payments" sent on "Finalizar venda"
 
     const QStringList none;
-    QTest::newRow("a line rounded to the cent") << "weighed" << QStringList() << "R$ 1,25" << "R$ 0,00"
-                                                << "R$ 1,25" << "" << "1,25" << kAllMethods << true << false << "";
-    QTest::newRow("more than due: only cash") << "50" << QStringList{"type 6000"} << "R$ 50,00" << "R$ 0,00"
-                                              << "R$ 50,00" << "" << "60,00" << QStringList{"Dinheiro"} << true
+    QTest::newRow("a line rounded to the cent") << "weighed" << QStringList() << "R$1,25" << "R$0,00"
+                                                << "R$1,25" << "" << "1,25" << kAllMethods << true << false << "";
+    QTest::newRow("more than due: only cash") << "50" << QStringList{"type 6000"} << "R$50,00" << "R$0,00"
+                                              << "R$50,00" << "" << "60,00" << QStringList{"Dinheiro"} << true
                                               << false << "";
     QTest::newRow("cash with change")
-        << "50" << QStringList{"type 6000", "pay Dinheiro"} << "R$ 50,00" << "R$ 60,00" << "R$ 0,00" << "R$ 10,00"
+        << "50" << QStringList{"type 6000", "pay Dinheiro"} << "R$50,00" << "R$60,00" << "R$0,00" << "R$10,00"
         << "0,00" << none << true << true << R"([{"payment_method_id":1,"amount":60.0,"change":0,"parcels":" "}])";
     QTest::newRow("pix and card in 3 instalments")
-        << "50" << QStringList{"type 2000", "pay PIX", "card 3"} << "R$ 50,00" << "R$ 50,00" << "R$ 0,00" << ""
+        << "50" << QStringList{"type 2000", "pay PIX", "card 3"} << "R$50,00" << "R$50,00" << "R$0,00" << ""
         << "0,00" << none << false << true
         << R"([{"payment_method_id":4,"amount":20.0,"change":0,"parcels":" "},)"
            R"({"payment_method_id":2,"amount":30.0,"change":0,"parcels":"3"}])";
     QTest::newRow("first payment removed")
-        << "50" << QStringList{"type 2000", "pay PIX", "card 3", "delete 0"} << "R$ 50,00" << "R$ 30,00"
-        << "R$ 20,00" << "" << "20,00" << kAllMethods << true << false << "";
+        << "50" << QStringList{"type 2000", "pay PIX", "card 3", "delete 0"} << "R$50,00" << "R$30,00"
+        << "R$20,00" << "" << "20,00" << kAllMethods << true << false << "";
     QTest::newRow("0,00 cannot be listed") << "50" << QStringList{"type 000", "pay Dinheiro", "pay PIX"}
-                                           << "R$ 50,00" << "R$ 0,00" << "R$ 50,00" << "" << "0,00" << none << true
+                                           << "R$50,00" << "R$0,00" << "R$50,00" << "" << "0,00" << none << true
                                            << false << "";
-    QTest::newRow("one digit is whole reais") << "50" << QStringList{"type 5", "pay PIX"} << "R$ 50,00"
-                                              << "R$ 5,00" << "R$ 45,00" << "" << "45,00" << kAllMethods << true
+    QTest::newRow("one digit is whole reais") << "50" << QStringList{"type 5", "pay PIX"} << "R$50,00"
+                                              << "R$5,00" << "R$45,00" << "" << "45,00" << kAllMethods << true
                                               << false << "";
-    QTest::newRow("two digits are cents") << "50" << QStringList{"type 50", "pay PIX"} << "R$ 50,00" << "R$ 0,50"
-                                          << "R$ 49,50" << "" << "49,50" << kAllMethods << true << false << "";
+    QTest::newRow("two digits are cents") << "50" << QStringList{"type 50", "pay PIX"} << "R$50,00" << "R$0,50"
+                                          << "R$49,50" << "" << "49,50" << kAllMethods << true << false << "";
     QTest::newRow("general discount after a payment")
-        << "100" << QStringList{"type 2000", "pay Dinheiro", "discount 1000"} << "R$ 90,00" << "R$ 20,00"
-        << "R$ 70,00" << "" << "70,00" << kAllMethods << true << false << "";
+        << "100" << QStringList{"type 2000", "pay Dinheiro", "discount 1000"} << "R$90,00" << "R$20,00"
+        << "R$70,00" << "" << "70,00" << kAllMethods << true << false << "";
 }
 
 void TestSalesModal::amountsChangeAndButtons()
@@ -321,6 +323,58 @@ void TestSalesModal::amountsChangeAndButtons()
     QCOMPARE(m_finished, 1);
 }
 
+// SUBTOTAL in the currency pattern with its symbol, the other money lines
+// "R$" directly followed by the amount; a listed payment keeps its padded
+// label: the name padded to 20, then "R$" and the amount padded to 10 and 20.
+void TestSalesModal::totalsAndPaymentTexts_data()
+{
+    QTest::addColumn<QString>("sale");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("lines"); // SUBTOTAL, items, general, TOTAL, PAGO, A PAGAR, TROCO
+    QTest::addColumn<QStringList>("entry");  // the first listed payment's title and amount
+
+    QTest::newRow("nothing paid") << "50" << QStringList()
+                                  << QStringList{"R$\u00a050,00", "R$0,00", "R$0,00", "R$50,00", "R$0,00",
+                                                 "R$50,00", ""}
+                                  << QStringList();
+    QTest::newRow("thousands, part paid by pix")
+        << "1500" << QStringList{"type 50000", "pay PIX"}
+        << QStringList{"R$\u00a01.500,00", "R$0,00", "R$0,00", "R$1.500,00", "R$500,00", "R$1.000,00", ""}
+        << QStringList{"PIX                 ", "R$    500,00        "};
+    QTest::newRow("general discount, cash with change")
+        << "50" << QStringList{"discount 500", "type 6000", "pay Dinheiro"}
+        << QStringList{"R$\u00a050,00", "R$0,00", "R$5,00", "R$45,00", "R$60,00", "R$0,00", "R$15,00"}
+        << QStringList{"Dinheiro            ", "R$     60,00        "};
+}
+
+void TestSalesModal::totalsAndPaymentTexts()
+{
+    QFETCH(QString, sale);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, entry);
+    SalesModal *dialog = open(saleOf(sale));
+    QVERIFY(dialog);
+    run(dialog, steps);
+    if (QTest::currentTestFailed())
+        return;
+    const char *names[] = {"salesSubtotalValue", "salesItemsDiscountValue", "salesGeneralDiscountValue",
+                           "salesTotalValue", "salesPaidValue", "salesDueValue", "salesChangeValue"};
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).isEmpty())
+            continue;
+        QCOMPARE(text(dialog, names[i]), lines.at(i));
+    }
+    QCOMPARE(dialog->findChild<QWidget *>(QStringLiteral("salesChangeLine"))->isVisibleTo(dialog),
+             !lines.last().isEmpty());
+    if (entry.isEmpty())
+        return;
+    QWidget *first = dialog->findChild<QWidget *>(QStringLiteral("salesPayment_0"));
+    QVERIFY(first);
+    QCOMPARE(first->findChild<QLabel *>(QStringLiteral("salesPaymentTitle"))->text(), entry.at(0));
+    QCOMPARE(first->findChild<QLabel *>(QStringLiteral("salesPaymentAmount"))->text(), entry.at(1));
+}
+
 void TestSalesModal::sendsTheSaleBody_data()
 {
     QTest::addColumn<QString>("generalDiscount");
@@ -362,7 +416,7 @@ void TestSalesModal::sendsTheSaleBody()
     SalesModal *dialog = open(mixedSale(), 12);
     QVERIFY(dialog);
     QCOMPARE(text(dialog, "salesSubtotalValue"), QStringLiteral("R$\u00a0261,15"));
-    QCOMPARE(text(dialog, "salesItemsDiscountValue"), QStringLiteral("R$ 5,00"));
+    QCOMPARE(text(dialog, "salesItemsDiscountValue"), QStringLiteral("R$5,00"));
     QStringList steps;
     if (!generalDiscount.isEmpty())
         steps << QStringLiteral("discount ") + generalDiscount;
@@ -370,7 +424,7 @@ void TestSalesModal::sendsTheSaleBody()
     run(dialog, steps);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(text(dialog, "salesChangeValue"), QStringLiteral("R$ 3,85"));
+    QCOMPARE(text(dialog, "salesChangeValue"), QStringLiteral("R$3,85"));
     QPointer<SalesModal> guard(dialog);
     QTest::mouseClick(dialog->finishButton(), Qt::LeftButton);
     QTRY_VERIFY(isClosed(guard));

@@ -29,6 +29,8 @@ class TestCardItem : public QObject
 private slots:
     void errorIconStaysClearOfTheTexts_data();
     void errorIconStaysClearOfTheTexts();
+    void nameIsCutWithItsDots_data();
+    void nameIsCutWithItsDots();
 };
 
 // A photo that cannot be loaded leaves its error icon inside the photo and
@@ -70,6 +72,43 @@ void TestCardItem::errorIconStaysClearOfTheTexts()
         QVERIFY2(!label->geometry().intersects(onCard), name);
     }
     QCOMPARE(card.availabilityText(), availability);
+}
+
+void TestCardItem::nameIsCutWithItsDots_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("shown"); // empty: fewer characters than 15, still with "..."
+    QTest::newRow("short name, wide card") << "Corte" << 300 << "Corte...";
+    QTest::newRow("long name, wide card") << "Shampoo Hidratante 300ml" << 300 << "Shampoo Hidrata...";
+    QTest::newRow("long name, 1280 wide window") << "Shampoo Hidratante 300ml" << 128 << "";
+    QTest::newRow("long name, narrowest card") << "Shampoo Hidratante 300ml" << 80 << "";
+    QTest::newRow("wide letters, 1024 wide window") << "MMMMMMMMMMMMMMMMMMMM" << 102 << "";
+}
+
+// The card's name is the first 15 characters and "..."; a card too narrow
+// for them shows fewer characters, never a name cut off without its dots.
+void TestCardItem::nameIsCutWithItsDots()
+{
+    QFETCH(QString, name);
+    QFETCH(int, width);
+    QFETCH(QString, shown);
+    CardItem card(name, QStringLiteral("Qtd. 5.0"), QString(), 1.0, 29.9, {});
+    card.setFixedWidth(width);
+    card.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&card));
+    const QLabel *label = card.findChild<QLabel *>(QStringLiteral("cardItemName"));
+    QVERIFY(label);
+    QCOMPARE(card.nameText(), name.left(15) + QStringLiteral("..."));
+    QCOMPARE(label->toolTip(), name);
+    const QString text = card.shownNameText();
+    if (!shown.isEmpty())
+        QCOMPARE(text, shown);
+    QVERIFY2(text.endsWith(QStringLiteral("...")), qPrintable(text));
+    QVERIFY(name.startsWith(text.chopped(3)));
+    QVERIFY(text.size() < card.nameText().size() || !shown.isEmpty());
+    QVERIFY2(label->fontMetrics().horizontalAdvance(text) <= label->contentsRect().width(), qPrintable(text));
+    QVERIFY(label->geometry().right() < card.width());
 }
 
 QTEST_MAIN(TestCardItem)

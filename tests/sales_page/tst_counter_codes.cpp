@@ -5,10 +5,13 @@
 #include <QTableView>
 #include <QTest>
 
+#include "app/routes/snack_bar_host.h"
 #include "app/views/sales/barcode_error_dialog.h"
 #include "app/views/sales/cod_modal.h"
 #include "app/views/sales/kg_modal.h"
 #include "app/views/sales/sale_table.h"
+#include "app/views/sales/sales_modal.h"
+#include "app/widgets/success_card.h"
 #include "app/widgets/barcode_listener.h"
 #include "app/widgets/visibility_detector.h"
 #include "counter_fixture.h"
@@ -34,8 +37,8 @@ FakeBackOffice::Reply productReply(const Json &product, int delayMs = 0)
 
 } // namespace
 
-// Codes scanned or typed at the counter: lookup, weight, errors, and which
-// keys the scanner listener may gather.
+// Codes scanned or typed at the counter: lookup, weight, errors, which keys
+// the scanner listener may gather, and what a sale being paid still takes.
 class TestCounterCodes : public QObject
 {
     Q_OBJECT
@@ -53,6 +56,12 @@ private slots:
     void keysTypedIntoAPasswordFieldAreNotGathered();
     void enterAloneStartsNothing();
     void codeBeforeTheFirstVisibilityReportIsIgnored();
+    void scannedLabelNeverActsOnTheSelectedRow_data();
+    void scannedLabelNeverActsOnTheSelectedRow();
+    void paymentWaitsForTheLookup();
+    void answerUnderThePaymentIsNotAdded_data();
+    void answerUnderThePaymentIsNotAdded();
+    void recordedSaleLeavesTheCounterInert();
 
 private:
     SalesPage *openVisible();
@@ -225,6 +234,135 @@ void TestCounterCodes::codeBeforeTheFirstVisibilityReportIsIgnored()
     QCOMPARE(page->shownCode(), std::nullopt);
     QTest::qWait(100);
     QCOMPARE(lookups().size(), 0);
+}
+
+void TestCounterCodes::scannedLabelNeverActsOnTheSelectedRow_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::newRow("a minus inside") << "12-34";
+    QTest::newRow("a plus inside") << "12+34";
+    QTest::newRow("signs in a row") << "7--+-";
+}
+
+// The table's "-" and "+" act on the selected row; within a scanned label
+// they are the scanner's keys, while the operator's own press still acts.
+void TestCounterCodes::scannedLabelNeverActsOnTheSelectedRow()
+{
+    QFETCH(QString, label);
+    SalesPage *page = openVisible();
+    SalesPage::addRow(QStringLiteral("Corte"), 2, 40, 201, QStringLiteral("Service"), 10, false, {});
+    SalesPage::addRow(QStringLiteral("Barba"), 2, 30, 202, QStringLiteral("Service"), 10, false, {});
+    QTableView *table = page->table()->table();
+    page->table()->setCurrentRow(0);
+    table->setFocus();
+    scan(label);
+    QCOMPARE(page->saleRows().count(), 2);
+    QCOMPARE(page->saleRows().at(0).quantity, 2.0);
+    QCOMPARE(page->saleRows().at(1).quantity, 2.0);
+    // Not a whole number: the code is refused, nothing is looked up.
+    auto *error = m_fixture->top<BarcodeErrorDialog>();
+    QVERIFY(error);
+    QCOMPARE(lookups().size(), 0);
+    QTest::mouseClick(error->okButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_fixture->navigator->top(), page);
+    table->setFocus();
+    QTest::qWait(250);
+    QTest::keyClick(table, Qt::Key_Minus);
+    QCOMPARE(page->saleRows().at(0).quantity, 1.0);
+}
+
+// A scan still being looked up belongs to the sale: the payment waits for it.
+void TestCounterCodes::paymentWaitsForTheLookup()
+{
+    m_fixture->server().on("GET", CounterPaths::barcode, productReply(product(105, "Água", false), 600));
+    SalesPage *page = openVisible();
+    SalesPage::addRow(QStringLiteral("Corte"), 1, 40, 201, QStringLiteral("Service"), 10, false, {});
+    scan(QStringLiteral("105"));
+    QCOMPARE(page->lookupsInFlight(), 1);
+    QVERIFY(!page->payButton()->isEnabled());
+    QTest::mouseClick(page->payButton(), Qt::LeftButton);
+    page->payButton()->click();
+    QCOMPARE(m_fixture->navigator->top(), page);
+    QTRY_COMPARE(page->saleRows().count(), 2);
+    QVERIFY(page->payButton()->isEnabled());
+    QTest::mouseClick(page->payButton(), Qt::LeftButton);
+    auto *payment = m_fixture->top<SalesModal>();
+    QVERIFY(payment);
+    QCOMPARE(payment->totalPrice(), 44.0);
+}
+
+void TestCounterCodes::answerUnderThePaymentIsNotAdded_data()
+{
+    QTest::addColumn<bool>("weighed");
+    QTest::newRow("unit product") << false;
+    QTest::newRow("weighed product, no scale over the payment") << true;
+}
+
+// An answer that comes while the payment dialog is open is not slipped into
+// a sale whose payment has begun: the operator is told which product it was.
+void TestCounterCodes::answerUnderThePaymentIsNotAdded()
+{
+    QFETCH(bool, weighed);
+    SalesPage *page = openVisible();
+    SalesPage::addRow(QStringLiteral("Corte"), 1, 40, 201, QStringLiteral("Service"), 10, false, {});
+    QTest::mouseClick(page->payButton(), Qt::LeftButton);
+    auto *payment = m_fixture->top<SalesModal>();
+    QVERIFY(payment);
+    QVERIFY(page->isSaleLocked());
+    Product answer;
+    answer.id = 104;
+    answer.name = QStringLiteral("Café Torrado");
+    answer.amount = QStringLiteral("80.00");
+    answer.available = 5;
+    answer.weighed = weighed;
+    page->applyBarcodeAnswer({answer});
+    QCOMPARE(m_fixture->top<SalesModal>(), payment);
+    QCOMPARE(page->saleRows().count(), 1);
+    QCOMPARE(m_fixture->navigator->snackBars()->currentText(),
+             QStringLiteral("Café Torrado não foi adicionado: a venda já está em pagamento."));
+    // Cancelling the payment gives the sale back to the counter.
+    QTest::mouseClick(payment->findChild<QPushButton *>(QStringLiteral("salesCancelButton")), Qt::LeftButton);
+    QTRY_COMPARE(m_fixture->navigator->top(), page);
+    QVERIFY(!page->isSaleLocked());
+    answer.weighed = false;
+    page->applyBarcodeAnswer({answer});
+    QCOMPARE(page->saleRows().count(), 2);
+}
+
+// From the recorded sale until the fresh home shell replaces it, the old
+// counter takes nothing: not the two seconds after " EMITIR NFE" either.
+void TestCounterCodes::recordedSaleLeavesTheCounterInert()
+{
+    StorePolicy::store().write(QStringLiteral("company"), Json{{"id", 1}, {"state", "MG"}, {"auto_issue", false}});
+    m_fixture->server().onJson("GET", QStringLiteral("/private/v1/payment_methods/list"), 200,
+                               {{"content", Json::array({{{"id", 1}, {"name", "Dinheiro"}}})}});
+    m_fixture->server().onJson("POST", QStringLiteral("/private/v1/pos"), 201, {{"content", {{"id", 77}}}});
+    m_fixture->server().on("GET", CounterPaths::barcode, productReply(product(105, "Água", false)));
+    QPointer<SalesPage> page = openVisible();
+    SalesPage::addRow(QStringLiteral("Corte"), 1, 40, 201, QStringLiteral("Service"), 10, false, {});
+    QTest::mouseClick(page->payButton(), Qt::LeftButton);
+    auto *payment = m_fixture->top<SalesModal>();
+    QVERIFY(payment);
+    QTRY_VERIFY(payment->methodButton(QStringLiteral("Dinheiro")));
+    QTest::mouseClick(payment->methodButton(QStringLiteral("Dinheiro")), Qt::LeftButton);
+    QTest::mouseClick(payment->finishButton(), Qt::LeftButton);
+    QPushButton *issue = nullptr;
+    QTRY_VERIFY((issue = m_fixture->window->findChild<QPushButton *>(QStringLiteral("emitNfeButton"))) != nullptr);
+    QVERIFY(!page->isEnabled());
+    QTest::mouseClick(issue, Qt::LeftButton);
+    QTRY_COMPARE(m_fixture->navigator->top(), page.data());
+
+    QVERIFY(!page->isEnabled());
+    QVERIFY(!page->payButton()->isEnabled());
+    m_fixture->window->activateWindow();
+    QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : m_fixture->window.get();
+    QTest::keyClicks(focus, QStringLiteral("105"));
+    QTest::keyClick(focus, Qt::Key_Return);
+    SalesPage::addRow(QStringLiteral("Barba"), 1, 30, 202, QStringLiteral("Service"), 10, false, {});
+    QCOMPARE(page->saleRows().count(), 1);
+    QTest::qWait(200);
+    QCOMPARE(lookups().size(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!page, 3000);
 }
 
 QTEST_MAIN(TestCounterCodes)

@@ -64,6 +64,8 @@ private slots:
     void payWithMissingFields();
     void payOpensThePayment();
     void noOpenRegisterOpensTheDialogAndStoresMinusOne();
+    void noOpenRegisterOpensItsDialogAgain_data();
+    void noOpenRegisterOpensItsDialogAgain();
     void unansweredRegisterCheckAsksAgain_data();
     void unansweredRegisterCheckAsksAgain();
     void positionChecksAgainThenAsksForTheFirstRegister();
@@ -259,6 +261,54 @@ void TestSalesPage::noOpenRegisterOpensTheDialogAndStoresMinusOne()
     QVERIFY(m_fixture->navigator->top() != page);
 }
 
+void TestSalesPage::noOpenRegisterOpensItsDialogAgain_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("firstCheck"); // "-1", "no id" or an open register's id
+    QTest::addColumn<QString>("laterCheck"); // the answer to the check of "POSIÇÃO DO CAIXA"
+    QTest::newRow("pay, check answered -1") << "payButton" << "-1" << "-1";
+    QTest::newRow("pay, check answered no id") << "payButton" << "no id" << "no id";
+    QTest::newRow("position, check answered -1") << "registerPositionButton" << "-1" << "-1";
+    QTest::newRow("position, check answered no id") << "registerPositionButton" << "no id" << "no id";
+    QTest::newRow("position, register closed since") << "registerPositionButton" << "7" << "-1";
+}
+
+// With no open register the counter is no dead end: paying and the
+// register's position ask for a register to be opened, and -1 is never sent
+// as a register's id.
+void TestSalesPage::noOpenRegisterOpensItsDialogAgain()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, firstCheck);
+    QFETCH(QString, laterCheck);
+    const auto scriptCheck = [this](const QString &answer) {
+        if (answer == QStringLiteral("-1"))
+            m_fixture->scriptRegister(-1);
+        else if (answer == QStringLiteral("no id"))
+            m_fixture->server().onJson("GET", CounterPaths::check, 200, {{"content", Json::object()}});
+        else
+            m_fixture->scriptRegister(answer.toLongLong());
+    };
+    m_fixture->server().clearScript();
+    scriptCheck(firstCheck);
+    scriptCheck(laterCheck);
+    SalesPage *page = m_fixture->open();
+    if (auto *dialog = m_fixture->top<OpenCashModal>()) {
+        QTest::keyClick(dialog->amountField(), Qt::Key_Escape);
+        QTRY_COMPARE(m_fixture->navigator->top(), page);
+    }
+    QCOMPARE(m_fixture->navigator->top(), page);
+    SalesPage::addRow(QStringLiteral("Corte"), 1, 40, 201, QStringLiteral("Service"), 10, false, {});
+    m_fixture->server().clearRequests();
+
+    QTest::mouseClick(page->findChild<QPushButton *>(button), Qt::LeftButton);
+    QTRY_VERIFY(m_fixture->top<OpenCashModal>());
+    QTest::qWait(100);
+    QVERIFY(m_fixture->top<OpenCashModal>());
+    for (const FakeBackOffice::Request &request : m_fixture->server().requests())
+        QCOMPARE(request.path, CounterPaths::check);
+}
+
 void TestSalesPage::unansweredRegisterCheckAsksAgain_data()
 {
     QTest::addColumn<QString>("button");
@@ -404,10 +454,15 @@ void TestSalesPage::rowActionsByKeyboard()
     QTableView *table = page->table()->table();
     table->setFocus();
     page->table()->setCurrentRow(0);
+    // The operator's keys, apart as a person types them: keys within 200 ms
+    // of each other are a scanner's.
+    const int apart = 250;
     QTest::keyClick(table, Qt::Key_Plus);
     QCOMPARE(page->saleRows().at(0).quantity, 3.0);
+    QTest::qWait(apart);
     QTest::keyClick(table, Qt::Key_Minus);
     QCOMPARE(page->saleRows().at(0).quantity, 2.0);
+    QTest::qWait(apart);
     QTest::keyClick(table, Qt::Key_Delete);
     auto *confirm = m_fixture->top<RemoveItemDialog>();
     QVERIFY(confirm);

@@ -13,6 +13,8 @@ using BackOfficeJson = nlohmann::ordered_json;
 struct BackOfficeRequest
 {
     QString method;
+    // Scheme, host and port the request was sent to ("http://127.0.0.1:8787").
+    QString origin;
     QString path;
     QUrlQuery query;
     BackOfficeJson body;

@@ -2,12 +2,17 @@
 
 #include "back_office_request.h"
 
+#include <QByteArray>
+
 // A status and a JSON body. The factories build the shapes the client reads:
 // data under "content", errors under "messages" (or "message"/"error").
+// A file (an image) is sent as its bytes with its own content type instead.
 struct BackOfficeResponse
 {
     int status = 200;
     BackOfficeJson body = BackOfficeJson::object();
+    QByteArray fileBytes = {};
+    QByteArray fileType = {};
 
     static BackOfficeResponse content(BackOfficeJson value, int status = 200)
     {
@@ -24,6 +29,13 @@ struct BackOfficeResponse
     static BackOfficeResponse message(int status, const QString &text)
     {
         return {status, BackOfficeJson{{"message", text.toStdString()}}};
+    }
+    static BackOfficeResponse file(QByteArray bytes, QByteArray contentType)
+    {
+        BackOfficeResponse response;
+        response.fileBytes = std::move(bytes);
+        response.fileType = std::move(contentType);
+        return response;
     }
     static BackOfficeResponse notFound() { return messages(404, QStringLiteral("Registro não encontrado")); }
 };

@@ -45,6 +45,9 @@ BackOfficeResponse BackOfficeRouter::dispatch(const QString &method, const QUrl 
 
         BackOfficeRequest request;
         request.method = method;
+        request.origin = url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment
+                                      | QUrl::RemoveUserInfo)
+                             .toString();
         request.path = path;
         request.query = QUrlQuery(url);
         for (int i = 1; i <= match.lastCapturedIndex(); ++i)

@@ -75,6 +75,11 @@ quint16 BackOfficeServer::listen(quint16 port)
         const QString method = methodName(request.method());
         const BackOfficeResponse response = handle(method, request.url(), request.headers(), request.body());
         qInfo().noquote() << method << request.url().path() << response.status;
+        if (!response.fileType.isEmpty()) {
+            responder.write(response.fileBytes, response.fileType,
+                            static_cast<QHttpServerResponder::StatusCode>(response.status));
+            return;
+        }
         responder.write(QByteArray::fromStdString(response.body.dump()), "application/json; charset=utf-8",
                         static_cast<QHttpServerResponder::StatusCode>(response.status));
     });

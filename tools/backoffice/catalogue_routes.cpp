@@ -4,6 +4,8 @@
 #include "back_office_router.h"
 #include "back_office_state.h"
 
+#include <QFile>
+
 namespace {
 
 using F = BackOfficeFormat;
@@ -121,6 +123,27 @@ BackOfficeResponse productByBarcode(BackOfficeState &state, const BackOfficeRequ
     return BackOfficeResponse::messages(404, QStringLiteral("Produto não encontrado"));
 }
 
+// A brand's image address in the data is a path of this server.
+BackOfficeResponse cardBrands(BackOfficeState &state, const BackOfficeRequest &request)
+{
+    BackOfficeJson out = state.list("card_brands");
+    for (BackOfficeJson &brand : out) {
+        const std::string image = brand.value("image_url", "");
+        if (image.starts_with('/'))
+            brand["image_url"] = request.origin.toStdString() + image;
+    }
+    return BackOfficeResponse::content(out);
+}
+
+BackOfficeResponse brandImage(const BackOfficeRequest &request)
+{
+    const QString name = request.path.section(u'/', -1);
+    QFile file(QStringLiteral(":/backoffice/brands/") + name);
+    if (name.contains(u'/') || !name.endsWith(QLatin1String(".png")) || !file.open(QIODevice::ReadOnly))
+        return BackOfficeResponse::notFound();
+    return BackOfficeResponse::file(file.readAll(), "image/png");
+}
+
 BackOfficeResponse whole(BackOfficeState &state, const char *name)
 {
     return BackOfficeResponse::content(state.list(name));
@@ -138,5 +161,6 @@ void CatalogueRoutes::install(BackOfficeRouter &router, BackOfficeState &state)
     router.add("GET", "/private/v1/payment_methods/list",
                [&state](const auto &) { return whole(state, "payment_methods"); });
     router.add("GET", "/private/v1/payment_method_flags/list",
-               [&state](const auto &) { return whole(state, "card_brands"); });
+               [&state](const auto &r) { return cardBrands(state, r); });
+    router.add("GET", "/images/brands/{code}", brandImage, BackOfficeRouter::Access::Open);
 }

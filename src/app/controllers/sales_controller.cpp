@@ -144,10 +144,12 @@ QCoro::Task<> SalesController::record(std::optional<qint64> customerId, double t
         ControllerAction::logFailure(QStringLiteral("Recording the sale"), std::current_exception());
     }
     m_recording = false;
-    if (saleId)
+    if (saleId) {
+        emit saleRecorded(*saleId);
         showRecorded(*saleId);
-    else
+    } else {
         ResultDialog::showError(QStringLiteral("Não foi possivel realizar a venda!"));
+    }
 }
 
 void SalesController::showRecorded(qint64 saleId)

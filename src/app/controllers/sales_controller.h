@@ -38,6 +38,10 @@ public:
     void cancelSale(Sale sale, QString reason);
     void nfeEmail(qint64 saleId, QString email);
 
+signals:
+    // The server has recorded the sale of create().
+    void saleRecorded(qint64 saleId);
+
 protected:
     SalesController();
 

@@ -61,6 +61,12 @@ QString AppStyle::sheet()
                "QPushButton[role=\"iconButton\"] { border: none; font-size: 18px; }"
                "QPushButton[role=\"tile\"] { background: white; border: none; border-radius: 6px; }"
                "QPushButton[role=\"tile\"]:focus { border: 2px solid %1; }"
+               // A card brand: the chosen one is fully drawn and framed.
+               "QPushButton[role=\"brandTile\"] { background: transparent; border: 2px solid transparent;"
+               " border-radius: 6px; }"
+               "QPushButton[role=\"brandTile\"]:checked { border-color: %1; }"
+               "QPushButton[role=\"brandTile\"]:focus { border-style: dashed; border-color: %2; }"
+               "QPushButton[role=\"brandTile\"]:checked:focus { border-color: %1; }"
                "QFrame[role=\"itemTile\"] { border-bottom: 1px solid #e0e0e0; }"
                // A light selection, so the dark glyphs of the row's buttons stay readable.
                "QTableView[role=\"saleRows\"] { selection-background-color: #cfdde2; selection-color: #212121; }"

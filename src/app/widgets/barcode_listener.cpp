@@ -53,10 +53,17 @@ bool BarcodeListener::eventFilter(QObject *watched, QEvent *event)
         QWidget *target = QApplication::focusWidget();
         if (!target)
             target = m_window ? m_window->window() : nullptr;
-        if (!key->isAutoRepeat() && watched == target)
+        if (!key->isAutoRepeat() && watched == target) {
+            m_lastReleaseAt = m_clock();
             handleRelease(watched, key->key(), key->text());
+        }
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool BarcodeListener::followsPreviousKey() const
+{
+    return m_lastReleaseAt >= 0 && m_clock() - m_lastReleaseAt <= m_bufferMs;
 }
 
 void BarcodeListener::handleRelease(QObject *watched, int key, const QString &text)

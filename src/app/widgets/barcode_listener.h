@@ -27,6 +27,9 @@ public:
     void setAccepting(std::function<bool()> accepting) { m_accepting = std::move(accepting); }
 
     QString gathered() const { return m_buffer; }
+    // Whether a key arriving now comes within the buffer time of the last
+    // key released in the window: a scanner's key, not the operator's.
+    bool followsPreviousKey() const;
 
 signals:
     // The gathered characters when Enter is released; never empty.
@@ -45,4 +48,5 @@ private:
     std::function<bool()> m_accepting;
     QString m_buffer;
     qint64 m_lastKeyAt = -1;
+    qint64 m_lastReleaseAt = -1;
 };

@@ -18,6 +18,7 @@ CardItem::CardItem(const QString &name, const QString &availabilityText, const Q
     : QPushButton(parent)
     , m_quantity(quantity)
     , m_onTap(std::move(onTap))
+    , m_nameText(shortName(name))
 {
     setObjectName(QStringLiteral("cardItem"));
     setAccessibleName(name);
@@ -33,7 +34,9 @@ CardItem::CardItem(const QString &name, const QString &availabilityText, const Q
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 6, 8, 6);
     layout->setSpacing(2);
-    m_name = addText(QStringLiteral("cardItemName"), shortName(name), 14, true);
+    m_name = addText(QStringLiteral("cardItemName"), m_nameText, 14, true);
+    // The card's width decides how much of the name shows; the name never widens it.
+    m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_name->setToolTip(name);
     m_name->setToolTipDuration(kNameToolTipMs);
     // The tooltip needs the label to see the mouse; a click still reaches the card.
@@ -53,9 +56,22 @@ QString CardItem::shortName(const QString &name)
     return name.left(kNameLimit) + QStringLiteral("...");
 }
 
-QString CardItem::nameText() const
+QString CardItem::shownNameText() const
 {
     return m_name->text();
+}
+
+// Fewer characters of the name, always followed by "...", until they fit.
+void CardItem::fitName()
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int room = width() - margins.left() - margins.right();
+    const QFontMetrics metrics(m_name->font());
+    const QString dots = QStringLiteral("...");
+    QString shown = m_nameText;
+    for (qsizetype kept = m_nameText.size() - dots.size(); kept > 0 && metrics.horizontalAdvance(shown) > room;)
+        shown = m_nameText.left(--kept) + dots;
+    m_name->setText(shown);
 }
 
 QString CardItem::priceText() const
@@ -84,6 +100,7 @@ void CardItem::resizeEvent(QResizeEvent *event)
 {
     QPushButton::resizeEvent(event);
     m_photo->setGeometry(rect());
+    fitName();
 }
 
 QLabel *CardItem::addText(const QString &objectName, const QString &text, int pixelSize, bool bold)

@@ -8,7 +8,8 @@ class NetworkImage;
 class QLabel;
 
 // A catalogue card of the counter: the photo filling the card, and over it
-// the name cut to 15 characters and "...", the price and the availability.
+// the name cut to 15 characters and "..." (fewer where the card is too
+// narrow for them), the price and the availability.
 // Pressing it (click, Space or Enter) calls the tap action with its quantity.
 class CardItem : public QPushButton
 {
@@ -23,7 +24,9 @@ public:
     // The name as the card shows it: always followed by "...".
     static QString shortName(const QString &name);
 
-    QString nameText() const;
+    // The name's text, shortName(name); shownNameText() is what fits the card.
+    QString nameText() const { return m_nameText; }
+    QString shownNameText() const;
     QString priceText() const;
     QString availabilityText() const;
     double quantity() const { return m_quantity; }
@@ -37,9 +40,11 @@ protected:
 
 private:
     QLabel *addText(const QString &objectName, const QString &text, int pixelSize, bool bold);
+    void fitName();
 
     double m_quantity;
     std::function<void(double)> m_onTap;
+    QString m_nameText;
     NetworkImage *m_photo = nullptr;
     QLabel *m_name = nullptr;
     QLabel *m_price = nullptr;

@@ -157,8 +157,15 @@ void CreditDialog::refresh()
     m_parcelLabel->setText(QStringLiteral("Valor da parcela: R$ ") + each);
     for (auto *tile : m_brandArea->findChildren<QPushButton *>()) {
         const bool selected = m_selected && tile->property("brandId").toLongLong() == *m_selected;
-        if (auto *effect = qobject_cast<QGraphicsOpacityEffect *>(tile->graphicsEffect()))
-            effect->setOpacity(selected ? 1.0 : 0.5);
+        // The dialog's card draws a shadow: an opaque effect inside it would
+        // draw nothing, so the chosen tile has none.
+        if (selected) {
+            tile->setGraphicsEffect(nullptr);
+        } else if (!tile->graphicsEffect()) {
+            auto *half = new QGraphicsOpacityEffect(tile);
+            half->setOpacity(0.5);
+            tile->setGraphicsEffect(half);
+        }
         tile->setChecked(selected);
     }
 }
@@ -184,7 +191,7 @@ void CreditDialog::rebuildBrandArea()
         tile->setProperty("brandId", id);
         tile->setCheckable(true);
         tile->setAutoDefault(false);
-        tile->setFlat(true);
+        tile->setProperty("role", "brandTile");
         tile->setFixedWidth(kTileWidth);
         tile->setMinimumHeight(64);
         tile->setCursor(Qt::PointingHandCursor);
@@ -193,7 +200,6 @@ void CreditDialog::rebuildBrandArea()
         auto *tileLayout = new QVBoxLayout(tile);
         tileLayout->setContentsMargins(0, 0, 0, 0);
         tileLayout->addWidget(image, 0, Qt::AlignCenter);
-        tile->setGraphicsEffect(new QGraphicsOpacityEffect(tile));
         connect(tile, &QPushButton::clicked, this, [this, id] { selectBrand(id); });
         m_brandGrid->addWidget(tile, i / kBrandColumns, i % kBrandColumns, Qt::AlignCenter);
     }

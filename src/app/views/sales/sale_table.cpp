@@ -128,7 +128,8 @@ bool SaleTable::eventFilter(QObject *watched, QEvent *event)
                               : key->key() == Qt::Key_Delete ? m_remove
                                                              : nullptr;
         if (button) {
-            button->click();
+            if (!m_rowKeysAllowed || m_rowKeysAllowed())
+                button->click();
             return true;
         }
     }

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 #include "app/models/sale_rows.h"
 
 class QLabel;
@@ -28,6 +30,8 @@ public:
     QWidget *cellWidget(int row, int column) const;
     int currentRow() const;
     void setCurrentRow(int row);
+    // Asked before a key acts on the current row; false swallows the key.
+    void setRowKeysAllowed(std::function<bool()> allowed) { m_rowKeysAllowed = std::move(allowed); }
 
     QPushButton *decreaseButton() const { return m_decrease; }
     QPushButton *increaseButton() const { return m_increase; }
@@ -57,6 +61,7 @@ private:
     void showSelectedName();
     void act(void (SaleTable::*signal)(int));
 
+    std::function<bool()> m_rowKeysAllowed;
     SaleRowsModel *m_model = nullptr;
     QTableView *m_table = nullptr;
     QLabel *m_selected = nullptr;

@@ -55,10 +55,10 @@ QString commaText(qint64 cents)
     return MoneyText::fixedText(MoneyText::fromCents(cents), 2).replace(u'.', u',');
 }
 
-// "R$" and the pt_BR pattern without symbol.
+// "R$" directly followed by the pt_BR pattern without symbol ("R$5,00").
 QString money(qint64 cents)
 {
-    return QStringLiteral("R$ ") + MoneyText::brl(MoneyText::fromCents(cents));
+    return QStringLiteral("R$") + MoneyText::brl(MoneyText::fromCents(cents));
 }
 
 QLabel *sizedLabel(const QString &text, const QString &name, int pixelSize, bool bold, QWidget *parent)

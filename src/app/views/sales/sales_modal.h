@@ -39,6 +39,8 @@ public:
     // The button of a payment method, by its name; null when there is none.
     QPushButton *methodButton(const QString &name) const;
     int paymentCount() const { return int(m_payments.size()); }
+    // Records the sale; it outlives the dialog until the recording has ended.
+    SalesController *controller() const { return m_controller.get(); }
     // What is still to pay, negative while there is change.
     double totalPrice() const;
 

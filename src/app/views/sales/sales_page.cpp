@@ -11,6 +11,7 @@
 #include "app/controllers/controller_action.h"
 #include "app/controllers/controller_binding.h"
 #include "app/controllers/counter_controller.h"
+#include "app/controllers/sales_controller.h"
 #include "app/routes/app_routes.h"
 #include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
@@ -20,6 +21,7 @@
 #include "app/views/sales/remove_item_dialog.h"
 #include "app/views/sales/sale_panel.h"
 #include "app/views/sales/sale_table.h"
+#include "app/views/sales/sales_modal.h"
 #include "app/widgets/alert_dialog.h"
 #include "app/widgets/barcode_listener.h"
 #include "app/widgets/flow_layout.h"
@@ -27,6 +29,7 @@
 #include "app/widgets/result_dialog.h"
 #include "app/widgets/visibility_detector.h"
 #include "platform/decimal_text.h"
+#include "platform/log.h"
 #include "platform/money_text.h"
 #include "services/session.h"
 
@@ -113,6 +116,8 @@ SalesPage::SalesPage(QWidget *parent)
     m_listener = new BarcodeListener(m_codeArea, kBarcodeBufferMs, this);
     m_listener->setAccepting([this] { return acceptsScannerKeys(); });
     connect(m_listener, &BarcodeListener::scanned, this, &SalesPage::onScanned);
+    // A "-" or "+" inside a scanned label is the scanner's, not the operator's.
+    m_table->setRowKeysAllowed([this] { return !m_listener->followsPreviousKey(); });
     connect(m_detector, &VisibilityDetector::visibilityChanged, this, [this](double fraction) {
         m_visible = fraction > 0;
     });
@@ -308,15 +313,22 @@ void SalesPage::applyCashierCheck(QList<CheckCashier> check)
     if (m_cashierCheck.isEmpty())
         return;
     const qint64 id = m_cashierCheck.first().id.value_or(-1);
-    if (id == -1)
+    if (!hasOpenRegister())
         showModal();
     Session::instance().setCashierId(id);
+}
+
+// -1, or no id at all, says that no register is open: it is no register's id.
+bool SalesPage::hasOpenRegister() const
+{
+    return !m_cashierCheck.isEmpty() && m_cashierCheck.first().id.value_or(-1) >= 0;
 }
 
 void SalesPage::showModal()
 {
     Navigator *navigator = navigatorOf(this);
-    if (!navigator || m_openCash)
+    // A dialog closed a moment ago may wait for its deletion: it is no longer open.
+    if (!navigator || navigator->indexOfRoute(m_openCash) >= 0)
         return;
     QWidget *dialog = Routes::openCashDialog();
     navigator->showDialog(dialog, false);
@@ -338,6 +350,8 @@ void SalesPage::addRowToSale(const QString &name, double quantity, double amount
                              const QString &itemType, double available, std::optional<bool> weightScale,
                              std::optional<QList<ComboComponent>> items)
 {
+    if (refusedWhileLocked(name))
+        return;
     m_saleRows.addRow(name, quantity, amount, itemId, itemType, available, weightScale, std::move(items));
     refresh();
 }
@@ -409,7 +423,32 @@ void SalesPage::addItem(const Item &item, double quantity)
 // belongs to the dialog.
 bool SalesPage::acceptsScannerKeys() const
 {
-    return isOnScreen(this);
+    return !m_recorded && isOnScreen(this);
+}
+
+bool SalesPage::isSaleLocked() const
+{
+    const Navigator *navigator = navigatorOf(this);
+    return m_recorded || (navigator && navigator->indexOfRoute(m_payment) >= 0);
+}
+
+// What is being paid is what the payment dialog was given: a product that
+// comes later is told about and left out, never added behind its back.
+bool SalesPage::refusedWhileLocked(const QString &name)
+{
+    if (!isSaleLocked())
+        return false;
+    Log::warning(QStringLiteral("Not added to the sale, whose payment has begun: %1").arg(name));
+    if (Navigator *navigator = navigatorOf(this))
+        navigator->showSnackBar(QStringLiteral("%1 não foi adicionado: a venda já está em pagamento.").arg(name));
+    return true;
+}
+
+void SalesPage::onSaleRecorded()
+{
+    m_recorded = true;
+    setEnabled(false);
+    refreshPayButton();
 }
 
 void SalesPage::onScanned(const QString &code)
@@ -435,8 +474,11 @@ void SalesPage::enterCode(const QString &code)
     fetchProductBarCode(*number);
 }
 
+// The payment waits for every lookup asked for, so that it charges what was scanned.
 void SalesPage::fetchProductBarCode(qint64 code)
 {
+    ++m_lookups;
+    refreshPayButton();
     startWithoutWaiting(m_controller, this, QStringLiteral("Barcode lookup"),
                         [code](std::shared_ptr<CounterController> controller,
                                QPointer<SalesPage> page) -> QCoro::Task<> {
@@ -444,18 +486,24 @@ void SalesPage::fetchProductBarCode(qint64 code)
                             try {
                                 products = co_await controller->fetchProductBarCode(code);
                             } catch (...) {
-                                if (page)
+                                if (page) {
+                                    --page->m_lookups;
+                                    page->refreshPayButton();
                                     page->showBarcodeError();
+                                }
                                 throw;
                             }
-                            if (page)
-                                page->applyBarcodeAnswer(std::move(products));
+                            if (!page)
+                                co_return;
+                            --page->m_lookups;
+                            page->refreshPayButton();
+                            page->applyBarcodeAnswer(std::move(products));
                         });
 }
 
 // Every answer is applied as it comes, also under a dialog, so that no
-// scanned product is lost. A product that cannot be priced, named by id or
-// counted cannot be sold.
+// scanned product is lost; only a sale being paid takes none. A product that
+// cannot be priced, named by id or counted cannot be sold.
 void SalesPage::applyBarcodeAnswer(QList<Product> products)
 {
     m_barcodeProducts = std::move(products);
@@ -464,6 +512,8 @@ void SalesPage::applyBarcodeAnswer(QList<Product> products)
         return;
     }
     const Product product = m_barcodeProducts.first();
+    if (refusedWhileLocked(product.name.value_or(QStringLiteral("O produto"))))
+        return;
     if (!product.id || !priceOf(product) || !product.available) {
         showBarcodeError();
         return;
@@ -611,6 +661,8 @@ void SalesPage::openComboDetails(int row)
 
 void SalesPage::pay()
 {
+    if (m_lookups > 0 || isSaleLocked())
+        return;
     const bool noProfessional = !m_professionalId.has_value();
     const bool noOperator = !m_operatorId.has_value();
     const bool noRow = m_saleRows.isEmpty();
@@ -622,9 +674,16 @@ void SalesPage::pay()
         registerNotChecked();
         return;
     }
-    showDialog(Routes::salesModal([] {}, m_saleRows, *m_professionalId, *m_operatorId,
-                                  m_cashierCheck.first().id.value_or(-1), m_customerId),
-               false);
+    if (!hasOpenRegister()) {
+        showModal();
+        return;
+    }
+    QWidget *payment = Routes::salesModal([] {}, m_saleRows, *m_professionalId, *m_operatorId,
+                                          *m_cashierCheck.first().id, m_customerId);
+    if (auto *modal = qobject_cast<SalesModal *>(payment))
+        connect(modal->controller(), &SalesController::saleRecorded, this, &SalesPage::onSaleRecorded);
+    m_payment = payment;
+    showDialog(payment, false);
 }
 
 // The position is asked for the register found when the counter was first
@@ -635,11 +694,21 @@ void SalesPage::showPosition()
         registerNotChecked();
         return;
     }
-    const qint64 firstId = m_cashierCheck.first().id.value_or(-1);
+    if (!hasOpenRegister()) {
+        showModal();
+        return;
+    }
+    const qint64 firstId = *m_cashierCheck.first().id;
     startWithoutWaiting(m_controller, this, QStringLiteral("Register position"),
                         [firstId](std::shared_ptr<CounterController> controller,
                                   QPointer<SalesPage> page) -> QCoro::Task<> {
                             QList<CheckCashier> check = co_await controller->checkCashier();
+                            // A register closed since the counter's check has no position to show.
+                            if (check.isEmpty() || check.first().id.value_or(-1) < 0) {
+                                if (isOnScreen(page))
+                                    page->showModal();
+                                co_return;
+                            }
                             QList<PositionCashier> position = co_await controller->cashierPosition(firstId);
                             if (isOnScreen(page))
                                 page->showDialog(Routes::positionModal(std::move(position), std::move(check)));
@@ -694,6 +763,11 @@ void SalesPage::refreshCards()
         flow->addWidget(m_searchCard);
     }
     sizeToWindow();
+}
+
+void SalesPage::refreshPayButton()
+{
+    m_pay->setEnabled(m_lookups == 0 && !m_recorded);
 }
 
 void SalesPage::refreshCodeArea()

@@ -67,6 +67,11 @@ public:
     std::optional<qint64> customerId() const { return m_customerId; }
     std::optional<QString> shownCode() const { return m_shownCode; }
     std::optional<bool> isVisibleReported() const { return m_visible; }
+    // Code lookups asked for and not answered yet.
+    int lookupsInFlight() const { return m_lookups; }
+    // From "Finalizar venda" on, the sale takes no more rows; once recorded,
+    // the whole counter takes no input until a fresh one replaces it.
+    bool isSaleLocked() const;
 
     QList<CardItem *> cards() const { return m_cards; }
     QPushButton *searchCard() const { return m_searchCard; }
@@ -95,6 +100,7 @@ private:
     void applyCashierCheck(QList<CheckCashier> check);
     void showModal();
     void registerNotChecked();
+    bool hasOpenRegister() const;
 
     void addRowToSale(const QString &name, double quantity, double amount, qint64 itemId, const QString &itemType,
                       double available, std::optional<bool> weightScale,
@@ -108,6 +114,8 @@ private:
     QWidget *askWeight(double initialWeight, std::function<void(double)> then);
     void showBarcodeError();
     bool acceptsScannerKeys() const;
+    bool refusedWhileLocked(const QString &name);
+    void onSaleRecorded();
 
     void openCodeDialog();
     void openItemPicker();
@@ -123,6 +131,7 @@ private:
     void refresh();
     void refreshCards();
     void refreshCodeArea();
+    void refreshPayButton();
     void sizeToWindow();
 
     static QPointer<SalesPage> s_live;
@@ -144,6 +153,8 @@ private:
     std::optional<bool> m_visible;
     bool m_started = false;
     bool m_checking = false;
+    int m_lookups = 0;
+    bool m_recorded = false;
 
     QWidget *m_cardArea = nullptr;
     QList<CardItem *> m_cards;
@@ -157,4 +168,5 @@ private:
     VisibilityDetector *m_detector = nullptr;
     BarcodeListener *m_listener = nullptr;
     QPointer<QWidget> m_openCash;
+    QPointer<QWidget> m_payment;
 };
