@@ -4,7 +4,9 @@
 #include "back_office_router.h"
 #include "back_office_state.h"
 
+// File-local, and apart from the other routes when the files are compiled as one.
 namespace {
+namespace appointments {
 
 using F = BackOfficeFormat;
 
@@ -159,10 +161,12 @@ BackOfficeResponse history(BackOfficeState &state, const BackOfficeRequest &requ
     return {200, out};
 }
 
+} // namespace appointments
 } // namespace
 
 void AppointmentRoutes::install(BackOfficeRouter &router, BackOfficeState &state)
 {
+    using namespace appointments;
     router.add("GET", "/appointments", [&state](const auto &r) { return list(state, r); });
     router.add("POST", "/appointments", [&state](const auto &r) { return create(state, r); });
     router.add("PUT", "/appointments/{id}", [&state](const auto &r) { return update(state, r); });

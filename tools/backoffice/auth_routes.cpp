@@ -4,7 +4,9 @@
 #include "back_office_router.h"
 #include "back_office_state.h"
 
+// File-local, and apart from the other routes when the files are compiled as one.
 namespace {
+namespace auth {
 
 using F = BackOfficeFormat;
 
@@ -85,10 +87,12 @@ BackOfficeResponse usersList(BackOfficeState &state, const BackOfficeRequest &re
     return BackOfficeResponse::content(users);
 }
 
+} // namespace auth
 } // namespace
 
 void AuthRoutes::install(BackOfficeRouter &router, BackOfficeState &state)
 {
+    using namespace auth;
     using Access = BackOfficeRouter::Access;
     router.add("POST", "/auth/v1/signin", [&state](const auto &r) { return signin(state, r); }, Access::Open);
     router.add("POST", "/auth/v1/authentications/forgot_password",

@@ -6,7 +6,9 @@
 
 #include <cmath>
 
+// File-local, and apart from the other routes when the files are compiled as one.
 namespace {
+namespace cashiers {
 
 using F = BackOfficeFormat;
 
@@ -360,10 +362,12 @@ BackOfficeResponse deleteEntry(BackOfficeState &state, const BackOfficeRequest &
     return BackOfficeResponse::content(true);
 }
 
+} // namespace cashiers
 } // namespace
 
 void CashierRoutes::install(BackOfficeRouter &router, BackOfficeState &state)
 {
+    using namespace cashiers;
     router.add("GET", "/private/v1/cashiers/check_cashier", [&state](const auto &r) { return check(state, r); });
     router.add("GET", "/private/v1/cashiers/reopen", [&state](const auto &r) { return reopen(state, r); });
     router.add("GET", "/private/v1/cashiers/list", [&state](const auto &r) { return history(state, r); });

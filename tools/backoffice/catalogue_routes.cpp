@@ -6,7 +6,9 @@
 
 #include <QFile>
 
+// File-local, and apart from the other routes when the files are compiled as one.
 namespace {
+namespace catalogue {
 
 using F = BackOfficeFormat;
 
@@ -149,10 +151,12 @@ BackOfficeResponse whole(BackOfficeState &state, const char *name)
     return BackOfficeResponse::content(state.list(name));
 }
 
+} // namespace catalogue
 } // namespace
 
 void CatalogueRoutes::install(BackOfficeRouter &router, BackOfficeState &state)
 {
+    using namespace catalogue;
     router.add("GET", "/private/v1/items/list", [&state](const auto &r) { return items(state, r); });
     router.add("GET", "/private/v1/products/list", [&state](const auto &r) { return products(state, r); });
     router.add("GET", "/private/v1/products/get_product_by_barcode",

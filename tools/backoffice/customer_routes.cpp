@@ -6,7 +6,9 @@
 
 #include <QRegularExpression>
 
+// File-local, and apart from the other routes when the files are compiled as one.
 namespace {
+namespace customers {
 
 using F = BackOfficeFormat;
 
@@ -178,10 +180,12 @@ BackOfficeResponse cities(BackOfficeState &state, const BackOfficeRequest &reque
     return BackOfficeResponse::content(out);
 }
 
+} // namespace customers
 } // namespace
 
 void CustomerRoutes::install(BackOfficeRouter &router, BackOfficeState &state)
 {
+    using namespace customers;
     router.add("GET", "/private/v1/contacts/list", [&state](const auto &r) { return list(state, r); });
     router.add("GET", "/private/v1/contacts/{id}", [&state](const auto &r) { return show(state, r); });
     router.add("POST", "/private/v1/contacts", [&state](const auto &r) { return create(state, r); });

@@ -2,7 +2,9 @@
 
 #include "back_office_router.h"
 
+// File-local, and apart from the other routes when the files are compiled as one.
 namespace {
+namespace postal_codes {
 
 struct KnownCode
 {
@@ -38,9 +40,11 @@ BackOfficeResponse lookup(const BackOfficeRequest &request)
     return {200, BackOfficeJson{{"erro", true}}};
 }
 
+} // namespace postal_codes
 } // namespace
 
 void PostalCodeRoutes::install(BackOfficeRouter &router)
 {
+    using namespace postal_codes;
     router.add("GET", "/ws/{code}/json/", lookup, BackOfficeRouter::Access::Open);
 }

@@ -4,7 +4,9 @@
 #include "back_office_router.h"
 #include "back_office_state.h"
 
+// File-local, and apart from the other routes when the files are compiled as one.
 namespace {
+namespace reports {
 
 using F = BackOfficeFormat;
 
@@ -66,10 +68,12 @@ BackOfficeResponse salesPerProfessional(BackOfficeState &state, const BackOffice
     return BackOfficeResponse::top("professionals", professionals);
 }
 
+} // namespace reports
 } // namespace
 
 void ReportRoutes::install(BackOfficeRouter &router, BackOfficeState &state)
 {
+    using namespace reports;
     router.add("GET", "/reports/sales_per_professional",
                [&state](const auto &r) { return salesPerProfessional(state, r); });
 }

@@ -7,7 +7,9 @@
 
 #include <QRegularExpression>
 
+// File-local, and apart from the other routes when the files are compiled as one.
 namespace {
+namespace sales {
 
 using F = BackOfficeFormat;
 
@@ -335,10 +337,12 @@ BackOfficeResponse emailNfce(BackOfficeState &state, const BackOfficeRequest &re
     return BackOfficeResponse::content(true);
 }
 
+} // namespace sales
 } // namespace
 
 void SalesRoutes::install(BackOfficeRouter &router, BackOfficeState &state)
 {
+    using namespace sales;
     router.add("POST", "/private/v1/pos", [&state](const auto &r) { return recordSale(state, r); });
     router.add("PUT", "/private/v1/pos/cfe_issue", [&state](const auto &r) { return syncCfe(state, r); });
     router.add("DELETE", "/private/v1/pos/{id}", [&state](const auto &r) { return cancelSale(state, r); });

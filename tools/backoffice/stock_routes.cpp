@@ -4,7 +4,9 @@
 #include "back_office_router.h"
 #include "back_office_state.h"
 
+// File-local, and apart from the other routes when the files are compiled as one.
 namespace {
+namespace stock {
 
 using F = BackOfficeFormat;
 
@@ -46,10 +48,12 @@ BackOfficeResponse adjust(BackOfficeState &state, const BackOfficeRequest &reque
                                        201);
 }
 
+} // namespace stock
 } // namespace
 
 void StockRoutes::install(BackOfficeRouter &router, BackOfficeState &state)
 {
+    using namespace stock;
     router.add("GET", "/materials", [&state](const auto &) { return BackOfficeResponse::top("materials", state.list("materials")); });
     router.add("POST", "/materials", [&state](const auto &r) { return createMaterial(state, r); });
     router.add("POST", "/private/v1/adjusts/{id}", [&state](const auto &r) { return adjust(state, r); });
