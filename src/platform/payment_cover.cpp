@@ -1,6 +1,16 @@
 #include "platform/payment_cover.h"
 
 #include <algorithm>
+#include <limits>
+
+namespace {
+
+std::int64_t saturatingSum(std::int64_t a, std::int64_t b)
+{
+    return a > std::numeric_limits<std::int64_t>::max() - b ? std::numeric_limits<std::int64_t>::max() : a + b;
+}
+
+} // namespace
 
 PaymentCover::Cover PaymentCover::allocate(const std::vector<Tender> &tenders, std::int64_t saleTotalCents,
                                            std::int64_t documentTotalCents)
@@ -12,9 +22,9 @@ PaymentCover::Cover PaymentCover::allocate(const std::vector<Tender> &tenders, s
     std::int64_t cash = 0;
     for (std::size_t i = 0; i < count; ++i) {
         net[i] = std::max<std::int64_t>(0, tenders[i].cents);
-        paid += net[i];
+        paid = saturatingSum(paid, net[i]);
         if (tenders[i].cash)
-            cash += net[i];
+            cash = saturatingSum(cash, net[i]);
     }
     Cover cover;
     cover.change = std::clamp<std::int64_t>(paid - saleTotalCents, 0, cash);

@@ -8,8 +8,8 @@
 
 namespace {
 
-// Payments and totals beyond this are no sane sale, and would overflow the cent sums.
-constexpr std::int64_t kMaxSaleCents = 10'000'000'000'000;
+// Payments and totals beyond R$ 10^12 are no sane sale.
+constexpr std::int64_t kMaxSaleCents = 100'000'000'000'000;
 
 qint64 boundedCents(double value, const char *what)
 {

@@ -28,6 +28,10 @@ void TestMoneyText::texts_data()
     QTest::newRow("negative rounds to zero") << -0.001 << "0.00" << "0,00" << "R$-0.001";
     QTest::newRow("carry") << 999.995 << "1000.00" << "1.000,00" << "R$999.995";
     QTest::newRow("not finite") << qInf() << "0.00" << "0,00" << "R$-";
+    // A register total of 1e70 is written in full, never from a short buffer.
+    QTest::newRow("71 digits") << 1e70 << QStringLiteral("1") + QString(70, u'0') + QStringLiteral(".00")
+                               << QStringLiteral("10") + QStringLiteral(".000").repeated(23) + QStringLiteral(",00")
+                               << "R$1e+70";
 }
 
 void TestMoneyText::texts()

@@ -347,19 +347,25 @@ QCoro::Task<> SalesController::resyncCfe(qint64 saleId)
     co_await syncAndPrint(std::move(sale));
 }
 
-// The authorised CF-e is printed whether or not the server took it.
+// A sync the server refused outright prints nothing; an answer other than
+// success still prints the authorised CF-e.
 QCoro::Task<> SalesController::syncAndPrint(Sale sale)
 {
     const qint64 saleId = sale.id.value_or(0);
-    bool synced = false;
+    Json answer;
+    std::exception_ptr refusal;
     try {
-        const Json answer = co_await ApiService::postIssueCfe(sale);
-        synced = answer.is_object() && replyText(answer, "result") == QStringLiteral("success");
-        Log::info(QStringLiteral("Sale %1: CF-e sync answered \"%2\"").arg(saleId).arg(replyText(answer, "result")));
+        answer = co_await ApiService::postIssueCfe(sale);
     } catch (...) {
-        ControllerAction::logFailure(QStringLiteral("Synchronising the CF-e of sale %1").arg(saleId),
-                                     std::current_exception());
+        refusal = std::current_exception();
     }
+    if (refusal) {
+        ControllerAction::logFailure(QStringLiteral("Synchronising the CF-e of sale %1").arg(saleId), refusal);
+        fiscalFailure(kSyncFailed);
+        co_return;
+    }
+    const bool synced = answer.is_object() && replyText(answer, "result") == QStringLiteral("success");
+    Log::info(QStringLiteral("Sale %1: CF-e sync answered \"%2\"").arg(saleId).arg(replyText(answer, "result")));
     if (synced) {
         snack(QStringLiteral("Cupom Fiscal Sincronizado com sucesso"));
     } else {

@@ -711,7 +711,7 @@ Json SalesModal::itemMaps() const
                         {"item_id", component.itemId ? Json(*component.itemId) : Json()},
                         {"price", component.itemPrice ? Json(component.itemPrice->toStdString()) : Json()},
                         {"qty", row.quantity * qty},
-                        {"discount", MoneyText::fromCents(line.discount)},
+                        {"discount", line.discount ? Json(MoneyText::fromCents(line.discount)) : Json(0)},
                         {"subtotal", MoneyText::fromCents(line.subtotal)},
                         {"parent_id", row.itemId}};
             lines.append(std::move(line));
