@@ -19,7 +19,6 @@
 #include "platform/fiscal_document_reader.h"
 #include "platform/log.h"
 #include "platform/xml_to_json.h"
-#include "app/models/product.h"
 #include "services/api_service.h"
 #include "services/cupom_service.h"
 #include "services/io_service.h"
