@@ -2,6 +2,8 @@
 
 #include "platform/decimal_text.h"
 #include "platform/fiscal_document_error.h"
+#include "platform/line_cents.h"
+#include "platform/money_text.h"
 
 #include <QHash>
 
@@ -57,9 +59,18 @@ QString FiscalDocumentFormat::money(const QString &decimalText)
     return money(decimal(decimalText));
 }
 
+// Cents as every line is rounded: half away from zero on the decimal value.
+long long FiscalDocumentFormat::cents(double value)
+{
+    const std::optional<std::int64_t> scaled = LineCents::scaled(value, 2, kMaxCents);
+    if (!scaled)
+        throw FiscalDocumentError("valor fora do limite: " + MoneyText::fixed(value, 2));
+    return *scaled;
+}
+
 QString FiscalDocumentFormat::money(double value)
 {
-    const long long cents = std::llround(value * 100.0);
+    const long long cents = FiscalDocumentFormat::cents(value);
     const long long magnitude = std::llabs(cents);
     const QString text = QStringLiteral("R$ %1,%2")
                              .arg(grouped(magnitude / 100))
@@ -145,7 +156,7 @@ QString FiscalDocumentFormat::paymentName(const QString &code)
 
 QString FiscalDocumentFormat::fixed2(double value)
 {
-    const long long cents = std::llround(value * 100.0);
+    const long long cents = FiscalDocumentFormat::cents(value);
     const long long magnitude = std::llabs(cents);
     const QString text = QStringLiteral("%1.%2").arg(magnitude / 100).arg(int(magnitude % 100), 2, 10, QLatin1Char('0'));
     return cents < 0 ? QLatin1Char('-') + text : text;

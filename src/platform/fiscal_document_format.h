@@ -11,7 +11,8 @@ public:
     // Locale-free reading of a document's decimal text.
     static double decimal(const QString &text);
 
-    // "R$ 1.234,56": two decimals, ties away from zero.
+    // "R$ 1.234,56": two decimals, ties away from zero on the decimal value;
+    // beyond R$ 10^13 it throws FiscalDocumentError.
     static QString money(const QString &decimalText);
     static QString money(double value);
 
@@ -35,4 +36,8 @@ public:
 
     // The decimal text of a value with two decimals: "12.50".
     static QString fixed2(double value);
+
+private:
+    static constexpr long long kMaxCents = 1'000'000'000'000'000;
+    static long long cents(double value);
 };

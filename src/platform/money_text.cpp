@@ -10,8 +10,11 @@ namespace {
 // what the value means, free of the binary noise below it.
 std::string shortestDigits(double value)
 {
-    char buffer[64];
+    // Room for the fixed text of the largest finite double (309 digits).
+    char buffer[400];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed);
+    if (result.ec != std::errc())
+        return "0";
     return std::string(buffer, result.ptr);
 }
 
@@ -119,6 +122,8 @@ QString plainNumber(double value)
         return QStringLiteral("-");
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (result.ec != std::errc())
+        return QStringLiteral("-");
     std::string text(buffer, result.ptr);
     if (text.find_first_of(".e") == std::string::npos)
         text += ".0";

@@ -3,13 +3,20 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "services/fiscal_text.h"
+#include "platform/line_cents.h"
+#include "platform/payment_cover.h"
 
 namespace {
 
-qint64 centsOf(const SalePayment &payment)
+// Payments and totals beyond R$ 10^12 are no sane sale.
+constexpr std::int64_t kMaxSaleCents = 100'000'000'000'000;
+
+qint64 boundedCents(double value, const char *what)
 {
-    return std::max<qint64>(0, FiscalText::scaled(payment.amount(), 2));
+    const std::optional<std::int64_t> cents = LineCents::scaled(value, 2, kMaxSaleCents);
+    if (!cents)
+        throw std::runtime_error(std::string("O valor ") + what + " da venda está fora dos limites; o CF-e não foi enviado ao SAT");
+    return *cents;
 }
 
 // Only cash can be tendered beyond what is due. The SEFAZ code decides; the
@@ -23,7 +30,7 @@ bool isCash(const SalePayment &payment)
 
 QString money(qint64 cents)
 {
-    return QString::fromStdString(FiscalText::fixed(double(cents) / 100.0, 2));
+    return QString::fromStdString(LineCents::text(cents, 2));
 }
 
 } // namespace
@@ -37,48 +44,24 @@ std::string CfePayments::code(const std::optional<QString> &sefazCode)
     return twoDigits ? padded.toStdString() : std::string(kOtherCode);
 }
 
-// What was tendered beyond the sale's total; only cash gives change.
-qint64 CfePayments::cashChange(const Sale &sale)
-{
-    qint64 paid = 0;
-    qint64 cash = 0;
-    for (const SalePayment &payment : sale.salePayments) {
-        paid += centsOf(payment);
-        if (isCash(payment))
-            cash += centsOf(payment);
-    }
-    return std::clamp<qint64>(paid - FiscalText::scaled(sale.total, 2), 0, cash);
-}
-
 QList<CfePayment> CfePayments::allocate(const Sale &sale, qint64 cfeTotalCents)
 {
-    const qsizetype count = sale.salePayments.size();
-    QList<qint64> net(count);
-    QList<qint64> change(count, 0);
-    for (qsizetype i = 0; i < count; ++i)
-        net[i] = centsOf(sale.salePayments.at(i));
-    qint64 changeLeft = cashChange(sale);
-    for (qsizetype i = count - 1; i >= 0 && changeLeft > 0; --i) {
-        if (!isCash(sale.salePayments.at(i)))
-            continue;
-        change[i] = std::min(net[i], changeLeft);
-        net[i] -= change[i];
-        changeLeft -= change[i];
-    }
+    std::vector<PaymentCover::Tender> tenders;
+    tenders.reserve(std::size_t(sale.salePayments.size()));
+    for (const SalePayment &payment : sale.salePayments)
+        tenders.push_back({boundedCents(payment.amount(), "de um pagamento"), isCash(payment)});
+    const PaymentCover::Cover cover = PaymentCover::allocate(tenders, boundedCents(sale.total, "total"), cfeTotalCents);
 
     QList<CfePayment> payments;
-    qint64 lacking = cfeTotalCents;
-    for (qsizetype i = 0; i < count; ++i) {
-        const qint64 taken = std::clamp<qint64>(lacking, 0, net[i]);
-        lacking -= taken;
-        if (taken + change[i] > 0)
-            payments.append({code(sale.salePayments.at(i).sefazID()), taken + change[i]});
+    for (qsizetype i = 0; i < sale.salePayments.size(); ++i) {
+        if (cover.listed.at(std::size_t(i)) > 0)
+            payments.append({code(sale.salePayments.at(i).sefazID()), cover.listed.at(std::size_t(i))});
     }
     if (payments.isEmpty())
         throw std::runtime_error("A venda não tem pagamento a informar no CF-e");
-    if (lacking > 0) {
+    if (cover.lacking > 0) {
         throw std::runtime_error(QStringLiteral("Os pagamentos da venda não cobrem o total do CF-e (R$ %1); faltam R$ %2")
-                                     .arg(money(cfeTotalCents), money(lacking))
+                                     .arg(money(cfeTotalCents), money(cover.lacking))
                                      .toStdString());
     }
     return withinLimit(std::move(payments));

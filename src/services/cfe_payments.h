@@ -18,10 +18,8 @@ struct CfePayment
 };
 
 // The payments a CF-e lists. The CF-e covers the product lines only, so its
-// payments add up to its own total plus the sale's real cash change: the
-// sale's payments are taken in order, each up to what the CF-e still lacks,
-// and the change stays on the cash payment it came from. Failures are
-// std::runtime_error with a message for the console.
+// payments add up to its own total plus the sale's real cash change
+// (PaymentCover). Failures are std::runtime_error with a message for the console.
 class CfePayments
 {
 public:
@@ -29,13 +27,13 @@ public:
     static constexpr const char *kCashCode = "01";
     static constexpr const char *kOtherCode = "99";
 
-    // Fails when no payment is left or the payments do not reach the total.
+    // Fails when no payment is left, the payments do not reach the total or
+    // an amount is beyond any sane sale.
     static QList<CfePayment> allocate(const Sale &sale, qint64 cfeTotalCents);
     // Two digits, a one-digit code padded with "0"; "99" (other) for a
     // missing code or one that is not two digits.
     static std::string code(const std::optional<QString> &sefazCode);
 
 private:
-    static qint64 cashChange(const Sale &sale);
     static QList<CfePayment> withinLimit(QList<CfePayment> payments);
 };

@@ -25,6 +25,8 @@ std::string FiscalText::fixed(double value, int decimals)
     char buffer[400];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed,
                                       decimals + 20);
+    if (result.ec != std::errc())
+        return "0." + std::string(std::size_t(decimals), '0');
     std::string digits(buffer, result.ptr);
     const std::size_t point = digits.find('.');
     const bool up = digits[point + std::size_t(decimals) + 1] >= '5';

@@ -1,6 +1,7 @@
 #include "services/io_service.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSaveFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -52,6 +53,15 @@ QCoro::Task<bool> IoService::exists(QString name)
 {
     const QString path = co_await localPath();
     co_return QFileInfo::exists(path + QLatin1Char('/') + name);
+}
+
+QCoro::Task<QString> IoService::read(QString name)
+{
+    const QString filePath = co_await localFile(name);
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw IoError("cannot read " + filePath.toStdString() + ": " + file.errorString().toStdString());
+    co_return QString::fromUtf8(file.readAll());
 }
 
 // The file appears whole or not at all: the text goes to a temporary file

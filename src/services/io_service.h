@@ -17,6 +17,9 @@ public:
     static bool isPlainName(const QString &name);
     // Whether a file of that name has been written.
     static QCoro::Task<bool> exists(QString name);
+    // The text of the file of that name, read as UTF-8; raises IoError when
+    // the name is not a plain file name or the file cannot be read.
+    static QCoro::Task<QString> read(QString name);
 
     // Tests point the files elsewhere; an empty folder restores the default.
     static void setFolder(const QString &dir);

@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 
+#include "platform/line_cents.h"
 #include "platform/local_store.h"
 #include "platform/settings.h"
 #include "platform/xml_to_json.h"
@@ -48,11 +49,6 @@ std::string digitsOf(const std::optional<QString> &text)
     return text ? utf8(FiscalText::digitsOf(*text)) : std::string();
 }
 
-std::string fixed(double value, int decimals)
-{
-    return FiscalText::fixed(value, decimals);
-}
-
 // A name as the layout takes it: no control characters (the writer would drop
 // them after the length was counted), no surrounding blanks, cut at the limit.
 QString layoutName(const QString &name, qsizetype limit)
@@ -75,6 +71,8 @@ Json ide(const Company &company)
 {
     const Settings &settings = Settings::instance();
     const bool production = isProduction(company);
+    if (!NfcService::hasSoftwareHouse(company))
+        throw std::runtime_error(NfcService::kNoSoftwareHouse);
     return node("ide", Json::array({
         leaf("CNPJ", utf8(production ? settings.satSoftwareHouseCnpj : settings.satTestSoftwareHouseCnpj)),
         leaf("signAC", production ? utf8(company.satSignAc) : utf8(settings.satTestSignAc)),
@@ -121,34 +119,54 @@ std::string productName(const SaleItem &line)
     return name.isEmpty() ? itemCode(line) : utf8(name);
 }
 
-// A discount below zero is no discount the layout can carry.
-double layoutDiscount(const SaleItem &line)
+// A line in the integers the layout's texts are written from: the quantity in
+// thousandths, the unit price and the discount (none below zero) in cents.
+struct LineUnits
 {
-    return line.discount > 0 ? line.discount : 0.0;
+    std::int64_t thousandths = 0;
+    std::int64_t priceCents = 0;
+    std::int64_t discountCents = 0;
+    std::int64_t grossCents = 0;
+};
+
+std::optional<LineUnits> lineUnits(const SaleItem &line)
+{
+    const auto thousandths = LineCents::thousandths(line.quantity);
+    const auto price = LineCents::cents(line.price);
+    const auto discount = LineCents::cents(line.discount > 0 ? line.discount : 0.0);
+    const auto gross = thousandths && price ? LineCents::product(*thousandths, *price) : std::nullopt;
+    if (!gross || !discount)
+        return std::nullopt;
+    return LineUnits{*thousandths, *price, *discount, *gross};
+}
+
+// Lines out of bounds are refused before any document is written.
+LineUnits unitsOf(const SaleItem &line)
+{
+    return lineUnits(line).value_or(LineUnits());
 }
 
 // The line's value as the device computes it from the texts written: the
 // quantity times the unit price rounded to the cent, less the discount.
 qint64 lineCents(const SaleItem &line)
 {
-    const qint64 quantity = FiscalText::scaled(line.quantity, 4);
-    const qint64 price = FiscalText::scaled(line.price, 2);
-    const qint64 gross = (quantity * price + 5000) / 10000;
-    return gross - FiscalText::scaled(layoutDiscount(line), 2);
+    const LineUnits units = unitsOf(line);
+    return units.grossCents - units.discountCents;
 }
 
 Json det(int number, const SaleItem &line, const Product &product)
 {
+    const LineUnits units = unitsOf(line);
     Json prod = node("prod", Json::array({
         leaf("cProd", itemCode(line)),
         leaf("xProd", productName(line)),
         leaf("NCM", utf8(product.ncm)),
         leaf("CFOP", utf8(product.cfop)),
         leaf("uCom", utf8(product.unit)),
-        leaf("qCom", fixed(line.quantity, 4)),
-        leaf("vUnCom", fixed(line.price, 2)),
+        leaf("qCom", LineCents::text(units.thousandths * 10, 4)),
+        leaf("vUnCom", LineCents::text(units.priceCents, 2)),
         leaf("indRegra", "A"),
-        leaf("vDesc", fixed(layoutDiscount(line), 2)),
+        leaf("vDesc", LineCents::text(units.discountCents, 2)),
         leaf("vOutro", "0.00"),
     }));
     Json imposto = node("imposto", Json::array({
@@ -199,6 +217,12 @@ void checkProductLines(const Sale &sale)
                     .arg(lineName(line))
                     .toStdString());
         }
+        if (!lineUnits(line)) {
+            throw std::runtime_error(
+                QStringLiteral("O produto %1 tem quantidade, preço ou desconto fora dos limites; o CF-e não foi enviado ao SAT")
+                    .arg(lineName(line))
+                    .toStdString());
+        }
     }
     if (count == 0)
         throw std::runtime_error("A venda não tem produtos; o CF-e não foi enviado ao SAT");
@@ -231,6 +255,11 @@ const Json &member(const Json &map, const char *key)
 }
 
 } // namespace
+
+bool NfcService::hasSoftwareHouse(const Company &company)
+{
+    return !isProduction(company) || !Settings::instance().satSoftwareHouseCnpj.trimmed().isEmpty();
+}
 
 Company NfcService::storedCompany()
 {
@@ -274,7 +303,7 @@ Json NfcService::payments(const QList<CfePayment> &payments)
     for (const CfePayment &payment : payments) {
         methods.push_back(node("MP", Json::array({
             leaf("cMP", payment.code),
-            leaf("vMP", fixed(double(payment.cents) / 100.0, 2)),
+            leaf("vMP", LineCents::text(payment.cents, 2)),
         })));
     }
     return node("pgto", std::move(methods));

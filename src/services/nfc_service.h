@@ -36,10 +36,17 @@ public:
     // The sale document from products already fetched. Each product line gets
     // its product attached. Fails, before anything reaches the device, when a
     // line's product is not in the list or the sale makes no valid document
-    // (no product line, a negative quantity or price, no payment, payments
-    // below the document's total).
+    // (no product line, a negative quantity or price, a line beyond the line
+    // bounds, no payment, payments below the document's total, no software
+    // house in production).
     static QString buildSaleXml(Sale &sale, const QList<Product> &products, const Company &company);
     static Json buildItems(Sale &sale, const QList<Product> &products);
+
+    static constexpr const char *kNoSoftwareHouse =
+        "O CNPJ da software house não está configurado; o CF-e não foi enviado ao SAT";
+    // False for a company in production when the build names no software
+    // house: no document is written then.
+    static bool hasSoftwareHouse(const Company &company);
 
     // The stored company ("company"); an empty record when none is stored.
     static Company storedCompany();

@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "app/models/appointments.h"
+#include "platform/fiscal_document_reader.h"
 #include "app/models/cashier.h"
 #include "app/models/categories.h"
 #include "app/models/channels.h"
@@ -343,6 +344,44 @@ private slots:
         const Json registerSales = at(call("GET", QStringLiteral("/private/v1/cashiers/%1/sales").arg(cashierId), {}, mg).body, "content");
         QVERIFY(registerSales.dump().find(key.get<std::string>()) != std::string::npos);
         QCOMPARE(call("GET", QStringLiteral("/private/v1/nfces/print?sale_id=%1&email=x%40example.com").arg(saleId), {}, mg).status, 200);
+    }
+
+    // The NFC-e covers the product lines only: its payments are its own total
+    // plus the sale's real cash change, which it lists as vTroco.
+    void nfceListsPaymentsAsTheCfe()
+    {
+        const QString token = signIn();
+        const Answer switched = call("POST", "/private/v1/users/change_company", {{"company_id", 2}}, token);
+        QCOMPARE(switched.status, 201);
+        const QString mg = QString::fromStdString(at(switched.body, "content").get<std::string>());
+        QCOMPARE(call("POST", "/private/v1/cashiers", {{"start_amount", 0.0}}, mg).status, 201);
+        const qint64 cashierId = at(call("GET", "/private/v1/cashiers/check_cashier", {}, mg).body, "content.id").get<qint64>();
+        Json body = sale(cashierId, 0);
+        body["total"] = 297.97;
+        body["subtotal"] = 297.97;
+        // 0,35 kg × 79,90 = 27,965: 27,97 as the app and the device compute it.
+        body["sale_items"] = Json::parse(R"([
+            {"item_type": "Product", "item_id": 104, "price": "79.90", "qty": 0.35, "discount": 0, "subtotal": 27.97},
+            {"item_type": "Service", "item_id": 201, "price": "45.00", "qty": 6, "discount": 0, "subtotal": 270.0}])");
+        body["sale_payments"] = Json::parse(R"([
+            {"payment_method_id": 2, "amount": 150.0, "change": 0, "parcels": "1"},
+            {"payment_method_id": 1, "amount": 200.0, "change": 0, "parcels": " "}])");
+        const Answer recorded = call("POST", "/private/v1/pos", body, mg);
+        QCOMPARE(recorded.status, 201);
+        const qint64 saleId = at(recorded.body, "content.id").get<qint64>();
+        const Answer nfce = call("POST", "/private/v1/nfces", {{"sale_id", saleId}}, mg);
+        QCOMPARE(nfce.status, 201);
+        const FiscalDocument document = FiscalDocumentReader::read(
+            QString::fromStdString(at(nfce.body, "content.authorization_xml").get<std::string>()));
+        QCOMPARE(document.items.size(), 1);
+        QCOMPARE(document.items.first().grossValue, QStringLiteral("27.97"));
+        QCOMPARE(document.totals.paid, QStringLiteral("27.97"));
+        QCOMPARE(document.payments.size(), 2);
+        QCOMPARE(document.payments.at(0).code, QStringLiteral("03"));
+        QCOMPARE(document.payments.at(0).amount, QStringLiteral("27.97"));
+        QCOMPARE(document.payments.at(1).code, QStringLiteral("01"));
+        QCOMPARE(document.payments.at(1).amount, QStringLiteral("52.03"));
+        QCOMPARE(document.change, QStringLiteral("52.03"));
     }
 
     void refusedSales_data()

@@ -1,5 +1,7 @@
 #include <QTest>
 
+#include <algorithm>
+
 #include "platform/money_text.h"
 
 class TestMoneyText : public QObject
@@ -8,6 +10,7 @@ class TestMoneyText : public QObject
 private slots:
     void texts_data();
     void texts();
+    void hugeValuesAreWrittenInFull();
     void cents_data();
     void cents();
 };
@@ -28,6 +31,26 @@ void TestMoneyText::texts_data()
     QTest::newRow("negative rounds to zero") << -0.001 << "0.00" << "0,00" << "R$-0.001";
     QTest::newRow("carry") << 999.995 << "1000.00" << "1.000,00" << "R$999.995";
     QTest::newRow("not finite") << qInf() << "0.00" << "0,00" << "R$-";
+}
+
+// A register total of 1e70 is written in full from its own digits, never
+// from a buffer too short for it.
+void TestMoneyText::hugeValuesAreWrittenInFull()
+{
+    const QString fixed = MoneyText::fixedText(1e70, 2);
+    QCOMPARE(fixed.size(), 74);
+    QVERIFY2(fixed.startsWith(QStringLiteral("1000000000000000")) && fixed.endsWith(QStringLiteral(".00")),
+             qPrintable(fixed));
+    QString digits = fixed;
+    digits.remove(u'.');
+    QVERIFY2(std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }),
+             qPrintable(fixed));
+    const QString brl = MoneyText::brl(1e70);
+    QCOMPARE(brl.size(), 71 + 23 + 3); // the digits, a point every three, ",00"
+    QVERIFY2(brl.startsWith(QStringLiteral("10.000.000.000.000.000")) && brl.endsWith(QStringLiteral(",00")),
+             qPrintable(brl));
+    QCOMPARE(MoneyText::plainCurrency(1e70), QStringLiteral("R$1e+70"));
+    QCOMPARE(MoneyText::toCents(1e70), qint64(0));
 }
 
 void TestMoneyText::texts()

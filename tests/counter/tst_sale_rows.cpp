@@ -2,6 +2,8 @@
 
 #include "app/models/sale_rows.h"
 
+#include <numeric>
+
 namespace {
 
 ComboComponent componentWithStock(double available)
@@ -33,6 +35,11 @@ private slots:
     void decreaseRemovesOrCapsTheDiscount();
     void discountReplacesAndIsBoundedByTheRow();
     void destroyKeepsTheOrder();
+    void weighedLinesRoundTheDecimalProduct_data();
+    void weighedLinesRoundTheDecimalProduct();
+    void rowsBeyondTheBoundsAreRefused();
+    void comboSharesAddUpToTheRow_data();
+    void comboSharesAddUpToTheRow();
 };
 
 void TestSaleRows::emptySaleTotalsZero()
@@ -165,6 +172,85 @@ void TestSaleRows::destroyKeepsTheOrder()
     QCOMPARE(sale.count(), 2);
     QCOMPARE(sale.at(0).itemId, qint64(1));
     QCOMPARE(sale.at(1).itemId, qint64(3));
+}
+
+void TestSaleRows::weighedLinesRoundTheDecimalProduct_data()
+{
+    QTest::addColumn<double>("quantity");
+    QTest::addColumn<double>("price");
+    QTest::addColumn<double>("subtotal");
+
+    // What the CF-e builder and the device compute; a binary product gives 58,57 and 4,07.
+    QTest::newRow("0,750 × 78,10") << 0.750 << 78.10 << 58.58;
+    QTest::newRow("0,815 × 5,00") << 0.815 << 5.00 << 4.08;
+    QTest::newRow("1,005 × 1,00") << 1.005 << 1.00 << 1.01;
+}
+
+void TestSaleRows::weighedLinesRoundTheDecimalProduct()
+{
+    QFETCH(double, quantity);
+    QFETCH(double, price);
+    QFETCH(double, subtotal);
+    SaleRows sale;
+    QVERIFY(sale.addRow(QStringLiteral("Queijo"), quantity, price, 3, QStringLiteral("Product"), 5, true,
+                        QList<ComboComponent>()));
+    QCOMPARE(sale.at(0).subtotal, subtotal);
+    QCOMPARE(sale.calculateTotal(), subtotal);
+}
+
+void TestSaleRows::rowsBeyondTheBoundsAreRefused()
+{
+    SaleRows sale;
+    QVERIFY(!sale.addRow(QStringLiteral("Caro"), 1, 1e9 + 0.01, 1, QStringLiteral("Service"), 0, false, std::nullopt));
+    QVERIFY(!sale.addRow(QStringLiteral("Muito"), 1e6 + 1, 0.01, 2, QStringLiteral("Service"), 0, false, std::nullopt));
+    QVERIFY(!sale.addRow(QStringLiteral("Enorme"), 1e13, 1e13, 3, QStringLiteral("Service"), 0, false, std::nullopt));
+    QVERIFY(sale.isEmpty());
+
+    // A merge or "+" that would pass the bound leaves the row as it was.
+    QVERIFY(sale.addRow(QStringLiteral("Corte"), 1e6, 1.0, 4, QStringLiteral("Service"), 0, false, std::nullopt));
+    QVERIFY(!sale.addRow(QStringLiteral("Corte"), 1, 1.0, 4, QStringLiteral("Service"), 0, false, std::nullopt));
+    sale.increaseQuantity(0);
+    QCOMPARE(sale.at(0).quantity, 1e6);
+    QCOMPARE(sale.calculateTotal(), 1e6);
+}
+
+void TestSaleRows::comboSharesAddUpToTheRow_data()
+{
+    QTest::addColumn<double>("price");
+    QTest::addColumn<double>("quantity");
+    QTest::addColumn<QStringList>("componentSubtotals");
+    QTest::addColumn<QList<qint64>>("shares");
+
+    QTest::newRow("shares as the price") << 55.0 << 1.0 << QStringList{"30.00", "25.00"}
+                                         << QList<qint64>{3000, 2500};
+    // 50,00 against 30,00 + 25,00: scaled down, the cent left on the largest.
+    QTest::newRow("price below the shares") << 50.0 << 1.0 << QStringList{"30.00", "25.00"}
+                                            << QList<qint64>{2728, 2272};
+    QTest::newRow("price above the shares") << 60.0 << 2.0 << QStringList{"10.00", "10.00", "10.00"}
+                                            << QList<qint64>{4000, 4000, 4000};
+    QTest::newRow("remainder on the largest") << 10.0 << 1.0 << QStringList{"1.00", "1.00", "1.00"}
+                                              << QList<qint64>{334, 333, 333};
+    QTest::newRow("no shares to scale by") << 20.0 << 1.0 << QStringList{"0", ""}
+                                           << QList<qint64>{2000, 0};
+}
+
+void TestSaleRows::comboSharesAddUpToTheRow()
+{
+    QFETCH(double, price);
+    QFETCH(double, quantity);
+    QFETCH(QStringList, componentSubtotals);
+    QFETCH(QList<qint64>, shares);
+    QList<ComboComponent> components;
+    for (const QString &subtotal : componentSubtotals) {
+        ComboComponent component;
+        component.subtotal = subtotal;
+        components.append(component);
+    }
+    SaleRows sale;
+    QVERIFY(sale.addRow(QStringLiteral("Combo"), quantity, price, 9, QStringLiteral("Combo"), 0, false, components));
+    const QList<qint64> computed = SaleRows::comboShares(sale.at(0));
+    QCOMPARE(computed, shares);
+    QCOMPARE(std::accumulate(computed.begin(), computed.end(), qint64(0)), sale.at(0).grossCents());
 }
 
 QTEST_APPLESS_MAIN(TestSaleRows)

@@ -6,6 +6,7 @@
 #include "app/models/company.h"
 #include "app/models/product.h"
 #include "app/models/sale.h"
+#include "app/models/sale_rows.h"
 #include "platform/local_store.h"
 #include "platform/settings.h"
 #include "platform/xml_to_json.h"
@@ -160,6 +161,11 @@ private slots:
     void layoutLimitsAreKept();
     void unsendableSalesAreRefused_data();
     void unsendableSalesAreRefused();
+    void linesBeyondTheBoundsAreRefused_data();
+    void linesBeyondTheBoundsAreRefused();
+    void productionNeedsTheSoftwareHouse();
+    void aWeighedSaleOfTheCounterIsCovered_data();
+    void aWeighedSaleOfTheCounterIsCovered();
     void paymentsCoverTheDocumentAndTheCashChange_data();
     void paymentsCoverTheDocumentAndTheCashChange();
     void controlCharactersOfNamesAreDropped();
@@ -259,13 +265,15 @@ void TestNfcService::numbersAreFixedWithTiesAwayFromZero_data()
     QTest::addColumn<QString>("vUnCom");
     QTest::addColumn<QString>("vDesc");
 
+    // The quantity goes in thousandths, as the line's cents are computed;
+    // ties go away from zero on the decimal value, whatever the binary below it.
     QTest::newRow("plain") << "1.5" << "10" << "0" << "1.5000" << "10.00" << "0.00";
-    QTest::newRow("exact ties go up") << "1.03125" << "0.125" << "0.375" << "1.0313" << "0.13" << "0.38";
-    QTest::newRow("tiny") << "0.00005" << "0.004" << "0.005" << "0.0001" << "0.00" << "0.01";
-    QTest::newRow("stored below the tie") << "1" << "2.675" << "1.005" << "1.0000" << "2.67" << "1.00";
-    QTest::newRow("stored above the tie") << "1.00015" << "0.615" << "8.345" << "1.0002" << "0.61" << "8.35";
+    QTest::newRow("ties go up") << "1.0315" << "0.125" << "0.375" << "1.0320" << "0.13" << "0.38";
+    QTest::newRow("beyond thousandths") << "1.03125" << "0.004" << "0.005" << "1.0310" << "0.00" << "0.01";
+    QTest::newRow("decimal ties stored below") << "1" << "2.675" << "1.005" << "1.0000" << "2.68" << "1.01";
+    QTest::newRow("decimal ties stored above") << "1.00015" << "0.615" << "8.345" << "1.0000" << "0.62" << "8.35";
     QTest::newRow("carry") << "9.99996" << "99.995" << "0.999" << "10.0000" << "100.00" << "1.00";
-    QTest::newRow("large") << "12345.6789" << "1234567.891" << "0.004" << "12345.6789" << "1234567.89" << "0.00";
+    QTest::newRow("large") << "1234.5678" << "123456.789" << "0.004" << "1234.5680" << "123456.79" << "0.00";
 }
 
 void TestNfcService::numbersAreFixedWithTiesAwayFromZero()
@@ -562,6 +570,89 @@ void TestNfcService::unsendableSalesAreRefused()
         const QString message = QString::fromUtf8(error.what());
         QVERIFY2(message.contains(reason), qPrintable(message));
     }
+}
+
+void TestNfcService::linesBeyondTheBoundsAreRefused_data()
+{
+    QTest::addColumn<double>("quantity");
+    QTest::addColumn<double>("price");
+    QTest::addColumn<double>("discount");
+
+    // Past 9·10^12 the cent product overflowed 64 bits; past 10^13 cents were lost.
+    QTest::newRow("product past 64 bits") << 1e13 << 1e4 << 0.0;
+    QTest::newRow("more than a million units") << 1e6 + 1 << 0.01 << 0.0;
+    QTest::newRow("price above R$ 10^9") << 1.0 << 1e9 + 0.01 << 0.0;
+    QTest::newRow("line above R$ 10^9") << 1e6 << 1000.01 << 0.0;
+    QTest::newRow("discount above R$ 10^9") << 1.0 << 10.0 << 1e10;
+    QTest::newRow("price charged zero before") << 1.0 << 1e16 << 0.0;
+}
+
+void TestNfcService::linesBeyondTheBoundsAreRefused()
+{
+    QFETCH(double, quantity);
+    QFETCH(double, price);
+    QFETCH(double, discount);
+    Sale sale = saleOf(Json::array({line(10, "Product", "Shampoo", "1", "10.00")}), Json::array({coveringPayment()}));
+    sale.saleItems[0].quantity = quantity;
+    sale.saleItems[0].price = price;
+    sale.saleItems[0].discount = discount;
+    try {
+        const QString xml = build(sale);
+        QFAIL(qPrintable("a document was written: " + fragment(xml, "prod")));
+    } catch (const std::runtime_error &error) {
+        QVERIFY2(QString::fromUtf8(error.what()).contains("fora dos limites"), error.what());
+    }
+}
+
+void TestNfcService::productionNeedsTheSoftwareHouse()
+{
+    Settings::instance().satSoftwareHouseCnpj = QString();
+    try {
+        const QString xml = build(simpleSale(), productionCompany());
+        QFAIL(qPrintable("a document was written: " + fragment(xml, "ide")));
+    } catch (const std::runtime_error &error) {
+        QCOMPARE(QString::fromUtf8(error.what()), QString::fromUtf8(NfcService::kNoSoftwareHouse));
+    }
+    QVERIFY(!NfcService::hasSoftwareHouse(productionCompany()));
+    // The test environment has its own fixed identity.
+    QVERIFY(NfcService::hasSoftwareHouse(testCompany()));
+    QVERIFY(build(simpleSale()).contains("<CNPJ>" + Settings::instance().satTestSoftwareHouseCnpj + "</CNPJ>"));
+}
+
+void TestNfcService::aWeighedSaleOfTheCounterIsCovered_data()
+{
+    QTest::addColumn<double>("quantity");
+    QTest::addColumn<double>("price");
+    QTest::addColumn<QString>("paid");
+
+    // These once charged a cent less than the CF-e's line ("faltam R$ 0.01").
+    QTest::newRow("0,750 × 78,10") << 0.750 << 78.10 << "58.58";
+    QTest::newRow("0,815 × 5,00") << 0.815 << 5.00 << "4.08";
+}
+
+void TestNfcService::aWeighedSaleOfTheCounterIsCovered()
+{
+    QFETCH(double, quantity);
+    QFETCH(double, price);
+    QFETCH(QString, paid);
+    SaleRows rows;
+    QVERIFY(rows.addRow(QStringLiteral("Queijo"), quantity, price, 10, QStringLiteral("Product"), 5, true,
+                        QList<ComboComponent>()));
+    const SaleRow &row = rows.at(0);
+    // The sale as the counter records it, paid exactly by card.
+    const Json item{{"id", 1},           {"item_id", 10},        {"item_type", "Product"}, {"item_name", "Queijo"},
+                    {"qty", row.quantity}, {"price", row.amount}, {"discount", row.discount},
+                    {"subtotal", row.subtotal}};
+    const Json card{{"id", 1},
+                    {"amount", rows.calculateTotal()},
+                    {"payment_method_id", 3},
+                    {"payment_method_name", "Crédito"},
+                    {"payment_method_sefaz_id", "03"}};
+    Json map{{"id", 77}, {"cashier", {{"id", 5}}}, {"total", rows.calculateTotal()},
+             {"sale_items", Json::array({item})}, {"sale_payments", Json::array({card})}};
+    const QString xml = build(Sale::fromJson(map));
+    QCOMPARE(fragment(xml, "pgto"), "<pgto><MP><cMP>03</cMP><vMP>" + paid + "</vMP></MP></pgto>");
+    VERIFY_SATISFIES_LAYOUT(xml);
 }
 
 void TestNfcService::paymentsCoverTheDocumentAndTheCashChange_data()

@@ -128,6 +128,8 @@ private slots:
     void deviceRefusesWhatADeviceRefuses();
     void fiscalReceiptChangeIsTheRealCashChange_data();
     void fiscalReceiptChangeIsTheRealCashChange();
+    void deviceComputesALineAsTheSale_data();
+    void deviceComputesALineAsTheSale();
     void cancellationReplies_data();
     void cancellationReplies();
     void deviceTextEncodings_data();
@@ -468,6 +470,41 @@ void TestSatService::fiscalReceiptChangeIsTheRealCashChange()
     const Json cfe = XmlToJson::convert(QString::fromStdString(info["xml"].get<std::string>()));
     QCOMPARE(cfe["CFe"]["infCFe"]["total"]["vCFe"].get<std::string>(), std::string("23.75"));
     QTEST(QString::fromStdString(cfe["CFe"]["infCFe"]["pgto"]["vTroco"].get<std::string>()), "change");
+}
+
+void TestSatService::deviceComputesALineAsTheSale_data()
+{
+    QTest::addColumn<QString>("qty");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("value");
+
+    // A binary product gives 58,57 and 4,07, and a 1-cent TROCO on a card receipt.
+    QTest::newRow("0,750 × 78,10") << "0.750" << "78.10" << "58.58";
+    QTest::newRow("0,815 × 5,00") << "0.815" << "5.00" << "4.08";
+}
+
+void TestSatService::deviceComputesALineAsTheSale()
+{
+    QFETCH(QString, qty);
+    QFETCH(QString, price);
+    QFETCH(QString, value);
+    Json map{{"id", 77},
+             {"cashier", {{"id", 5}}},
+             {"total", value.toStdString()},
+             {"sale_items", Json::array({{{"item_id", 10}, {"item_type", "Product"}, {"item_name", "Queijo"},
+                                          {"qty", qty.toStdString()}, {"price", price.toStdString()}}})},
+             {"sale_payments", Json::array({{{"amount", value.toStdString()}, {"payment_method_sefaz_id", "03"}}})}};
+    Sale sale = Sale::fromJson(map);
+    SatService sat(kModel);
+    const Json reply = sat.enviarDados(kActivationCode, NfcService::buildSaleXml(sale, deviceProducts(),
+                                                                                 NfcService::storedCompany()));
+    QCOMPARE(field(reply, "EEEEE"), QString("06000"));
+    const Json info = NfcService::getInfo(field(reply, "arquivoCFeBase64"));
+    const Json cfe = XmlToJson::convert(QString::fromStdString(info["xml"].get<std::string>()));
+    const Json &inf = cfe["CFe"]["infCFe"];
+    QCOMPARE(QString::fromStdString(inf["det"]["prod"]["vProd"].get<std::string>()), value);
+    QCOMPARE(QString::fromStdString(inf["total"]["vCFe"].get<std::string>()), value);
+    QCOMPARE(QString::fromStdString(inf["pgto"]["vTroco"].get<std::string>()), QStringLiteral("0.00"));
 }
 
 void TestSatService::cancellationReplies_data()

@@ -138,6 +138,7 @@ private slots:
         row("real", "-3", "-3");
         row("real", "2.5e3", "2500");
         row("real", "9223372036854775808", "parse failure");
+        row("real", "1e13", "parse failure");
         row("real", "null", "none");
         row("real", "", "none");
         row("real", "\"12.5\"", "type failure");
@@ -195,6 +196,12 @@ private slots:
         row("numberOrText", "\"+-1\"", "parse failure");
         row("numberOrText", "\"0x10\"", "parse failure");
         row("numberOrText", "9223372036854775808", "parse failure");
+        // No amount or quantity is beyond 10^12: a register total of 1e70 is refused.
+        row("numberOrText", "\"1000000000000\"", "1000000000000");
+        row("numberOrText", "\"1e70\"", "parse failure");
+        row("numberOrText", "1e70", "parse failure");
+        row("numberOrText", "\"-1000000000000.01\"", "parse failure");
+        row("numberOrText", "9223372036854775807", "parse failure");
         row("numberOrText", "true", "parse failure");
         row("numberOrText", "{}", "parse failure");
 

@@ -237,6 +237,12 @@ private slots:
         QTest::newRow("salesman id as text") << R"({"salesman": {"id": "7", "name": "João"}})";
         QTest::newRow("id beyond 64 bits") << R"({"id": 9223372036854775808})";
         QTest::newRow("cashier id as real") << R"({"cashier": {"id": 88.0}})";
+        // A line holds at most a million units and R$ 10^9.
+        QTest::newRow("line qty above a million") << R"({"sale_items": [{"qty": "1000000.001", "price": "0.01"}]})";
+        QTest::newRow("line price above R$ 10^9") << R"({"sale_items": [{"qty": "1", "price": "1000000000.01"}]})";
+        QTest::newRow("line worth above R$ 10^9") << R"({"sale_items": [{"qty": "1000", "price": "1000000.01"}]})";
+        QTest::newRow("line subtotal above R$ 10^9") << R"({"sale_items": [{"qty": "1", "subtotal": "2e9"}]})";
+        QTest::newRow("total 1e70") << R"({"total": "1e70"})";
     }
 
     void saleFailures()

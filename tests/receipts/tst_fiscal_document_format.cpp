@@ -58,6 +58,9 @@ private slots:
         addRowInEachLocale("exactly a thousand", QString("1000.00"), QString("R$ 1.000,00"));
         addRowInEachLocale("many decimals", QString("10.0000000000"), QString("R$ 10,00"));
         addRowInEachLocale("tie away from zero", QString("0.125"), QString("R$ 0,13"));
+        // Decimal ties stored below in binary, as a line's 0,750 × 78,10 and 1,005.
+        addRowInEachLocale("decimal tie 58.575", QString("58.575"), QString("R$ 58,58"));
+        addRowInEachLocale("decimal tie 1.005", QString("1.005"), QString("R$ 1,01"));
         addRowInEachLocale("negative", QString("-5.5"), QString("-R$ 5,50"));
         addRowInEachLocale("blanks around", QString(" 2.00 "), QString("R$ 2,00"));
         addRowInEachLocale("no leading digit", QString(".50"), QString("R$ 0,50"));
@@ -138,6 +141,10 @@ private slots:
         QCOMPARE(Format::dateTime(QDateTime(QDate(2026, 1, 5), QTime(9, 3, 7))), "05/01/2026 09:03:07");
         QCOMPARE(Format::fixed2(28.499999), "28.50");
         QCOMPARE(Format::fixed2(-0.5), "-0.50");
+        QCOMPARE(Format::fixed2(2.675), "2.68");
+        // Beyond the receipts' bound it is refused, never an arbitrary number of cents.
+        QVERIFY_THROWS_EXCEPTION(FiscalDocumentError, Format::money(1e70));
+        QVERIFY_THROWS_EXCEPTION(FiscalDocumentError, Format::fixed2(1e16));
     }
 
     void paymentNames_data()

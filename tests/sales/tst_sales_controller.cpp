@@ -9,6 +9,7 @@
 #include "app/routes/snack_bar_host.h"
 #include "app/widgets/result_dialog.h"
 #include "app/widgets/success_card.h"
+#include "platform/fiscal_document_reader.h"
 #include "platform/local_store.h"
 #include "platform/settings.h"
 #include "services/io_service.h"
@@ -22,7 +23,7 @@ const QString kModel = QStringLiteral("EMULADOR");
 const QString kKey = QStringLiteral("35240114200166000166599000004019000001123456");
 constexpr qint64 kSaleId = 77;
 
-const char *kFiscalFailure = "Não foi possível emitir o documento fiscal";
+const char *kSyncFailed = "O cupom fiscal foi emitido, mas não foi sincronizado com o servidor.";
 
 QString fixture(const char *name)
 {
@@ -82,7 +83,12 @@ private slots:
 
     void issuesAndSynchronisesACfeInSp_data();
     void issuesAndSynchronisesACfeInSp();
-    void keepsTheSignatureOutOfTheLog();
+    void keepsDocumentsAndPersonalDataOutOfTheLog_data();
+    void keepsDocumentsAndPersonalDataOutOfTheLog();
+    void neverSendsAnAuthorisedCfeAgain_data();
+    void neverSendsAnAuthorisedCfeAgain();
+    void sendsNothingForServicesOnlyInSp();
+    void refusesWithoutASoftwareHouseInProduction();
     void issuesAnNfceElsewhere_data();
     void issuesAnNfceElsewhere();
     void printsASaleThatHasAnAccessKey_data();
@@ -118,11 +124,14 @@ private:
     QWidget *m_host = nullptr;
     Navigator *m_navigator = nullptr;
     QStringList m_snacks;
+    // Whether each snack bar shown stays until closed.
+    QList<bool> m_closable;
 };
 
 void TestSalesController::initTestCase()
 {
-    QVERIFY(m_sat.enter(QStringList{Settings::instance().satLibDirTest + "/SAT_" + kModel + ".so"}));
+    QVERIFY(m_sat.enter(QStringList{Settings::instance().satLibDirTest + "/SAT_" + kModel + ".so",
+                                    Settings::instance().satLibDirProduction + "/SAT_" + kModel + ".so"}));
 }
 
 void TestSalesController::cleanupTestCase()
@@ -148,10 +157,13 @@ void TestSalesController::init()
     m_host->show();
     // Every snack bar is recorded and gives way at once to the next one.
     m_snacks.clear();
+    m_closable.clear();
     SnackBarHost *snackBars = m_navigator->snackBars();
     auto *timer = snackBars->findChild<QTimer *>();
-    connect(snackBars, &SnackBarHost::shown, m_host, [this, timer](const QString &text) {
+    auto *close = snackBars->findChild<QWidget *>(QStringLiteral("snackBarClose"));
+    connect(snackBars, &SnackBarHost::shown, m_host, [this, timer, close, snackBars](const QString &text) {
         m_snacks << text;
+        m_closable << close->isVisibleTo(snackBars);
         timer->start(1);
     });
 }
@@ -367,8 +379,8 @@ void TestSalesController::issuesAndSynchronisesACfeInSp_data()
         << 200 << "success"
         << QStringList{issued, QStringLiteral("Cupom Fiscal Sincronizado com sucesso"), printed, fiscalPrinted};
     QTest::newRow("not synchronised") << 200 << "error"
-                                      << QStringList{issued, QString::fromUtf8(kFiscalFailure), printed, fiscalPrinted};
-    QTest::newRow("sync refused") << 500 << "" << QStringList{issued, QString::fromUtf8(kFiscalFailure)};
+                                      << QStringList{issued, QString::fromUtf8(kSyncFailed), printed, fiscalPrinted};
+    QTest::newRow("sync refused") << 500 << "" << QStringList{issued, QString::fromUtf8(kSyncFailed)};
 }
 
 void TestSalesController::issuesAndSynchronisesACfeInSp()
@@ -410,31 +422,139 @@ void captureMessages(QtMsgType, const QMessageLogContext &, const QString &messa
 
 } // namespace
 
-// The sale document goes to the console for support, but never with the
+// The console names the sale, its access key, codes and messages: never a
+// whole fiscal document, the customer's tax id, name, e-mail or phone, the
 // software house's signature nor the activation code.
-void TestSalesController::keepsTheSignatureOutOfTheLog()
+void TestSalesController::keepsDocumentsAndPersonalDataOutOfTheLog_data()
 {
+    QTest::addColumn<QString>("state");
+    QTest::newRow("CF-e in SP") << "SP";
+    QTest::newRow("NFC-e elsewhere") << "MG";
+}
+
+void TestSalesController::keepsDocumentsAndPersonalDataOutOfTheLog()
+{
+    QFETCH(QString, state);
     const QString signature = Settings::instance().satTestSignAc;
     QVERIFY(!signature.isEmpty());
-    storeCompany("SP", true);
-    scriptSale(saleMap(Json::array({productLine()})));
+    storeCompany(state, true);
+    Json sale = saleMap(Json::array({productLine()}));
+    sale["total"] = "23.75";
+    sale["customer"] = {{"id", 3},
+                        {"short_name", "Maria Quitéria"},
+                        {"federal_tax_id", "529.982.247-25"},
+                        {"email", "maria@example.com"},
+                        {"phone", "11987654321"}};
+    scriptSale(sale);
     server().onJson("PUT", "/private/v1/pos/cfe_issue", 200, Json{{"content", {{"result", "success"}}}});
+    const QString nfce = fixture("nfce_proc.xml");
+    const QString nfceKey = QStringLiteral("31261222333444000190650010000045211192837467");
+    server().onJson("POST", "/private/v1/nfces", 201,
+                    {{"content", {{"authorization_xml", nfce.toStdString()}, {"invoice_number", 4521},
+                                  {"invoice_serie", 1}, {"emission_at", "2026-12-15T10:00:00-03:00"},
+                                  {"access_key", nfceKey.toStdString()}}}});
 
     loggedMessages.clear();
     const QtMessageHandler previous = qInstallMessageHandler(captureMessages);
     SalesController::create()->emitNfe(kSaleId);
     QTRY_VERIFY(m_snacks.contains(QStringLiteral("Cupom Fiscal impresso com sucesso.")));
-    QVERIFY(file("sale_77_cfe.xml").contains(signature));
     qInstallMessageHandler(previous);
 
-    const auto logged = std::find_if(loggedMessages.cbegin(), loggedMessages.cend(),
-                                     [](const QString &message) { return message.contains(QStringLiteral("<CFe>")); });
-    QVERIFY(logged != loggedMessages.cend());
-    QVERIFY(logged->contains(QStringLiteral("<signAC>***</signAC>")));
+    const QString authorised = state == u"SP" ? file("sale_77_cfe_autorizado.xml") : nfce;
+    const QString key = state == u"SP" ? FiscalDocumentReader::read(authorised).accessKey : nfceKey;
+    QCOMPARE(key.size(), 44);
+    QVERIFY2(loggedMessages.join('\n').contains(key), qPrintable(loggedMessages.join('\n')));
+    const QStringList secrets{signature,     QStringLiteral("codigo-123"),    QStringLiteral("52998224725"),
+                              QStringLiteral("529.982.247-25"), QStringLiteral("MARIA"), QStringLiteral("Maria"),
+                              QStringLiteral("maria@example.com"), QStringLiteral("11987654321"),
+                              QStringLiteral("<CFe"), QStringLiteral("<infCFe"), QStringLiteral("<nfeProc"),
+                              QStringLiteral("<NFe")};
     for (const QString &message : std::as_const(loggedMessages)) {
-        QVERIFY2(!message.contains(signature), qPrintable(message.left(200)));
-        QVERIFY2(!message.contains(QStringLiteral("codigo-123")), qPrintable(message.left(200)));
+        for (const QString &secret : secrets)
+            QVERIFY2(!message.contains(secret, Qt::CaseInsensitive), qPrintable(message.left(300)));
     }
+}
+
+void TestSalesController::neverSendsAnAuthorisedCfeAgain_data()
+{
+    QTest::addColumn<QString>("syncResult");
+    QTest::addColumn<QStringList>("snacks");
+    const QStringList printed{"Cupom impresso com sucesso.", "Cupom Fiscal impresso com sucesso."};
+    QTest::newRow("the sync succeeds now")
+        << "success" << QStringList{"Cupom Fiscal Sincronizado com sucesso"} + printed;
+    QTest::newRow("the sync fails again") << "error" << QStringList{kSyncFailed} + printed;
+}
+
+// The device authorised the CF-e but the sync failed: the server has no key,
+// the document is on disk. " EMITIR NFE" synchronises it again and prints.
+void TestSalesController::neverSendsAnAuthorisedCfeAgain()
+{
+    QFETCH(QString, syncResult);
+    QFETCH(QStringList, snacks);
+    storeCompany("SP", true);
+    scriptSale(saleMap(Json::array({productLine()})));
+    server().onJson("PUT", "/private/v1/pos/cfe_issue", 200,
+                    Json{{"content", {{"result", syncResult.toStdString()}}}});
+    const QString authorised = fixture("cfe_sale.xml");
+    QFile kept(m_files.path() + "/sale_77_cfe_autorizado.xml");
+    QVERIFY(kept.open(QIODevice::WriteOnly));
+    kept.write(authorised.toUtf8());
+    kept.close();
+
+    SalesController::create()->emitNfe(kSaleId);
+
+    QTRY_COMPARE(m_snacks, snacks);
+    QVERIFY(file("sale_77_cfe.xml").isEmpty()); // no sale data went to the device
+    QCOMPARE(requestsTo("GET", "/private/v1/products/list"), 0);
+    QCOMPARE(requestsTo("PUT", "/private/v1/pos/cfe_issue"), 1);
+    const Json sync = server().requestsTo("PUT", "/private/v1/pos/cfe_issue").first().json();
+    QCOMPARE(sync.at("sale_id"), Json(kSaleId));
+    QCOMPARE(sync.at("access_key"), Json("35261211222333000181599000040190001234829110"));
+    QCOMPARE(sync.at("invoice_number"), Json("000123"));
+    QCOMPARE(sync.at("invoice_serie"), Json("001"));
+    QCOMPARE(QString::fromStdString(sync.at("authorization_xml").get<std::string>()), authorised);
+    QVERIFY(!m_spooler->writtenBytes().isEmpty());
+}
+
+void TestSalesController::sendsNothingForServicesOnlyInSp()
+{
+    storeCompany("SP", true);
+    scriptSale(saleMap(Json::array({serviceLine()})));
+    loggedMessages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessages);
+    SalesController::create()->emitNfe(kSaleId);
+    QTRY_COMPARE(requestsTo("GET", "/private/v1/sales/77"), 1);
+    QTRY_VERIFY(loggedMessages.join('\n').contains(QStringLiteral("services only")));
+    qInstallMessageHandler(previous);
+    QTest::qWait(200);
+    QVERIFY(m_snacks.isEmpty());
+    QVERIFY(file("sale_77_cfe.xml").isEmpty());
+    QCOMPARE(requestsTo("GET", "/private/v1/products/list"), 0);
+    QCOMPARE(requestsTo("PUT", "/private/v1/pos/cfe_issue"), 0);
+}
+
+void TestSalesController::refusesWithoutASoftwareHouseInProduction()
+{
+    Json company{{"id", 1},          {"env_id", 1},          {"name", "Loja Centro"},
+                 {"state", "SP"},    {"auto_issue", true},   {"sat_activation_code", "codigo-123"},
+                 {"sat_model", kModel.toStdString()},       {"sat_sign_ac", "ASSINATURA"},
+                 {"federal_tax_id", "11.222.333/0001-81"}, {"state_tax_id", "111.111.111.111"}};
+    LocalStore::instance().write("company", company);
+    struct Restore
+    {
+        QString cnpj = Settings::instance().satSoftwareHouseCnpj;
+        ~Restore() { Settings::instance().satSoftwareHouseCnpj = cnpj; }
+    } restore;
+    Settings::instance().satSoftwareHouseCnpj = QString();
+    scriptSale(saleMap(Json::array({productLine()})));
+
+    SalesController::create()->emitNfe(kSaleId);
+
+    QTRY_COMPARE(m_snacks, QStringList{"O CNPJ da software house não está configurado; o CF-e não foi enviado ao SAT"});
+    QCOMPARE(m_closable, QList<bool>{true});
+    QVERIFY(file("sale_77_cfe.xml").isEmpty());
+    QVERIFY(file("sale_77_cfe_autorizado.xml").isEmpty());
+    QCOMPARE(requestsTo("PUT", "/private/v1/pos/cfe_issue"), 0);
 }
 
 void TestSalesController::issuesAnNfceElsewhere_data()
@@ -504,10 +624,13 @@ void TestSalesController::reportsAFailedFiscalFollowUp_data()
     QTest::addColumn<QString>("model");
     QTest::addColumn<QString>("deviceScript");
     QTest::addColumn<QString>("snack");
-    QTest::newRow("SAT library missing") << "SP" << "NENHUM" << "" << kFiscalFailure;
-    QTest::newRow("device refusal") << "SP" << kModel << "reject" << kFiscalFailure;
+    QTest::newRow("SAT library missing")
+        << "SP" << "NENHUM" << "" << "A biblioteca do SAT não foi encontrada; o documento fiscal não foi emitido.";
+    QTest::newRow("device refusal") << "SP" << kModel << "reject"
+                                    << "O SAT recusou o cupom fiscal; o documento fiscal não foi emitido.";
     QTest::newRow("device disconnected") << "SP" << kModel << "disconnected" << "SAT não está conectado.";
-    QTest::newRow("NFC-e refused") << "MG" << kModel << "" << kFiscalFailure;
+    // Never the server's own words ("rejeitada").
+    QTest::newRow("NFC-e refused") << "MG" << kModel << "" << "O servidor recusou a emissão da NFC-e.";
 }
 
 void TestSalesController::reportsAFailedFiscalFollowUp()
@@ -526,6 +649,8 @@ void TestSalesController::reportsAFailedFiscalFollowUp()
     SalesController::create()->create(12, 30, 30, 0, 3, 9, Json::array(), Json::array());
 
     QTRY_COMPARE(m_snacks, QStringList{snack});
+    // It stays until the operator closes it.
+    QCOMPARE(m_closable, QList<bool>{true});
     QCOMPARE(requestsTo("PUT", "/private/v1/pos/cfe_issue"), 0);
     QVERIFY(m_spooler->writtenBytes().isEmpty());
     // The recording's card and return stay.

@@ -35,6 +35,7 @@
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
 
+#include "platform/line_cents.h"
 #include "services/sat_device_abi.h"
 
 #define SAT_TEST_EXPORT extern "C" __attribute__((visibility("default")))
@@ -62,9 +63,16 @@ char *answer(const QString &reply)
     return g_reply.data();
 }
 
-QString money(double value)
+QString money(qint64 cents)
 {
-    return QString::number(std::round(value * 100.0) / 100.0, 'f', 2);
+    return QString::fromStdString(LineCents::text(cents, 2));
+}
+
+// A decimal text of the sale data in units of 10^-decimals, as a device reads
+// it; a text beyond the bounds reads as zero (the schema bounds it anyway).
+qint64 unitsOf(const QString &text, int decimals)
+{
+    return LineCents::scaled(text.toDouble(), decimals, LineCents::kMaxCents).value_or(0);
 }
 
 QString childText(const QDomElement &parent, const QString &path)
@@ -169,10 +177,6 @@ std::string schemaRefusal(const char *data)
     return first.empty() ? "invalid" : first;
 }
 
-qint64 cents(const QString &money)
-{
-    return std::llround(money.toDouble() * 100.0);
-}
 
 struct Emission
 {
@@ -251,21 +255,23 @@ void addEmit(QDomDocument &doc, QDomElement infCFe, const QDomElement &inputEmit
 
 struct Totals
 {
-    double products = 0;
-    double discounts = 0;
-    double others = 0;
-    double paid = 0;
-    double total() const { return products - discounts + others; }
+    qint64 products = 0;
+    qint64 discounts = 0;
+    qint64 others = 0;
+    qint64 paid = 0;
+    qint64 total() const { return products - discounts + others; }
 };
 
 void addDet(QDomDocument &doc, QDomElement infCFe, const QDomElement &inputDet, Totals &totals)
 {
     const QDomElement inputProd = inputDet.firstChildElement(QStringLiteral("prod"));
-    const double quantity = childText(inputProd, QStringLiteral("qCom")).toDouble();
-    const double unitPrice = childText(inputProd, QStringLiteral("vUnCom")).toDouble();
-    const double discount = childText(inputProd, QStringLiteral("vDesc")).toDouble();
-    const double other = childText(inputProd, QStringLiteral("vOutro")).toDouble();
-    const double gross = std::round(quantity * unitPrice * 100.0) / 100.0;
+    // The line rule of the application: quantity in thousandths × price in
+    // cents, halves away from zero.
+    const qint64 thousandths = unitsOf(childText(inputProd, QStringLiteral("qCom")), 3);
+    const qint64 unitPrice = unitsOf(childText(inputProd, QStringLiteral("vUnCom")), 2);
+    const qint64 discount = unitsOf(childText(inputProd, QStringLiteral("vDesc")), 2);
+    const qint64 other = unitsOf(childText(inputProd, QStringLiteral("vOutro")), 2);
+    const qint64 gross = LineCents::product(thousandths, unitPrice).value_or(0);
     totals.products += gross;
     totals.discounts += discount;
     totals.others += other;
@@ -306,9 +312,9 @@ void addPayments(QDomDocument &doc, QDomElement infCFe, const QDomElement &input
         QDomElement out = add(doc, pgto, QStringLiteral("MP"));
         add(doc, out, QStringLiteral("cMP"), childText(mp, QStringLiteral("cMP")));
         add(doc, out, QStringLiteral("vMP"), childText(mp, QStringLiteral("vMP")));
-        totals.paid += childText(mp, QStringLiteral("vMP")).toDouble();
+        totals.paid += unitsOf(childText(mp, QStringLiteral("vMP")), 2);
     }
-    add(doc, pgto, QStringLiteral("vTroco"), money(std::max(0.0, totals.paid - totals.total())));
+    add(doc, pgto, QStringLiteral("vTroco"), money(std::max<qint64>(0, totals.paid - totals.total())));
 }
 
 QString recipientOf(const QDomElement &inputDest)
@@ -389,7 +395,7 @@ SAT_TEST_EXPORT char *PDV_SAT_CALL EnviarDadosVenda(int numeroSessao, char *codi
         addDet(doc, infCFe, det, totals);
     addTotals(doc, infCFe, totals);
     addPayments(doc, infCFe, inputInf.firstChildElement(QStringLiteral("pgto")), totals);
-    if (cents(money(totals.paid)) < cents(money(totals.total()))) {
+    if (totals.paid < totals.total()) {
         g_refusal = "payments below the total";
         return answer(rejection(numeroSessao, QStringLiteral("06010"),
                                 QStringLiteral("Erro na validação do conteúdo: valor dos pagamentos inferior ao total do CF-e")));

@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,6 +66,7 @@ private slots:
     void successCardFollowUpNeedsALiveContext();
     void successCardCannotBeDismissed();
     void snackBarsShowOneAtATime();
+    void persistentSnackBarStaysUntilClosed();
     void registryFindsByTypeAndForgetsWithRoute();
 
 private:
@@ -421,6 +423,35 @@ void TestNavigator::snackBarsShowOneAtATime()
     m_navigator->showDialog(named(QStringLiteral("D")));
     QWidget *hit = m_host->childAt(bars->geometry().center());
     QVERIFY(hit == bars || bars->isAncestorOf(hit));
+}
+
+void TestNavigator::persistentSnackBarStaysUntilClosed()
+{
+    SnackBarHost *bars = m_navigator->snackBars();
+    auto *close = bars->findChild<QAbstractButton *>(QStringLiteral("snackBarClose"));
+    QVERIFY(close);
+    m_navigator->showSnackBar(QStringLiteral("passageira"), 50);
+    QVERIFY(!close->isVisibleTo(bars));
+    QTRY_COMPARE(bars->currentText(), QString());
+
+    m_navigator->showPersistentSnackBar(QStringLiteral("falha fiscal"));
+    m_navigator->showSnackBar(QStringLiteral("depois"), 50);
+    QCOMPARE(bars->currentText(), QStringLiteral("falha fiscal"));
+    QVERIFY(close->isVisibleTo(bars));
+    QCOMPARE(close->accessibleName(), QStringLiteral("Fechar aviso"));
+    QCOMPARE(close->focusPolicy(), Qt::StrongFocus);
+    // Well past any timed snack bar, and after the screens beneath change.
+    QTest::qWait(300);
+    m_navigator->replaceAll(named(QStringLiteral("B")));
+    QCOMPARE(bars->currentText(), QStringLiteral("falha fiscal"));
+    QCOMPARE(bars->pendingCount(), 1);
+
+    // Closed by keyboard: the next message follows, timed again.
+    close->setFocus();
+    QTest::keyClick(close, Qt::Key_Space);
+    QCOMPARE(bars->currentText(), QStringLiteral("depois"));
+    QVERIFY(!close->isVisibleTo(bars));
+    QTRY_COMPARE(bars->currentText(), QString());
 }
 
 void TestNavigator::registryFindsByTypeAndForgetsWithRoute()

@@ -2,9 +2,14 @@
 
 #include "back_office_format.h"
 
+#include "platform/line_cents.h"
+#include "platform/payment_cover.h"
+
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QXmlStreamWriter>
+
+#include <vector>
 
 namespace {
 
@@ -24,9 +29,14 @@ QString ufCode(const QString &uf)
     return codes.value(uf, QStringLiteral("31"));
 }
 
-QString money(double value)
+QString money(std::int64_t cents)
 {
-    return QString::number(value, 'f', 2);
+    return QString::fromStdString(LineCents::text(cents, 2));
+}
+
+std::int64_t cents(double value)
+{
+    return LineCents::cents(value).value_or(0);
 }
 
 void element(QXmlStreamWriter &w, const QString &name, const QString &text)
@@ -119,18 +129,21 @@ NfceDocument::Issue NfceDocument::issue(const BackOfficeJson &company, const Bac
         w.writeEndElement();
     }
 
-    double products = 0;
-    double discounts = 0;
+    std::int64_t products = 0;
+    std::int64_t discounts = 0;
     int line = 0;
     for (const BackOfficeJson &item : sale.value("sale_items", BackOfficeJson::array())) {
         if (item.value("item_type", "") != "Product")
             continue;
-        const double qty = F::number(item.value("qty", BackOfficeJson())).value_or(0);
-        const double price = F::number(item.value("price", BackOfficeJson())).value_or(0);
-        const double discount = F::number(item.value("discount", BackOfficeJson())).value_or(0);
-        const double value = qty * price;
+        // Each line as the app and the SAT device compute it: integers on the decimal values.
+        const std::int64_t thousandths =
+            LineCents::thousandths(F::number(item.value("qty", BackOfficeJson())).value_or(0)).value_or(0);
+        const std::int64_t price = cents(F::number(item.value("price", BackOfficeJson())).value_or(0));
+        const std::int64_t discount = cents(F::number(item.value("discount", BackOfficeJson())).value_or(0));
+        const std::int64_t value = LineCents::product(thousandths, price).value_or(0);
         products += value;
         discounts += discount;
+        const QString quantity = QString::fromStdString(LineCents::text(thousandths * 10, 4));
         w.writeStartElement(QStringLiteral("det"));
         w.writeAttribute(QStringLiteral("nItem"), QString::number(++line));
         w.writeStartElement(QStringLiteral("prod"));
@@ -140,12 +153,12 @@ NfceDocument::Issue NfceDocument::issue(const BackOfficeJson &company, const Bac
         element(w, "NCM", F::string(item, "ncm"));
         element(w, "CFOP", F::string(item, "cfop"));
         element(w, "uCom", F::string(item, "measurement_id"));
-        element(w, "qCom", QString::number(qty, 'f', 4));
+        element(w, "qCom", quantity);
         element(w, "vUnCom", money(price));
         element(w, "vProd", money(value));
         element(w, "cEANTrib", "SEM GTIN");
         element(w, "uTrib", F::string(item, "measurement_id"));
-        element(w, "qTrib", QString::number(qty, 'f', 4));
+        element(w, "qTrib", quantity);
         element(w, "vUnTrib", money(price));
         if (discount > 0)
             element(w, "vDesc", money(discount));
@@ -153,7 +166,7 @@ NfceDocument::Issue NfceDocument::issue(const BackOfficeJson &company, const Bac
         w.writeEndElement();
         w.writeEndElement();
     }
-    const double due = products - discounts;
+    const std::int64_t due = products - discounts;
 
     w.writeStartElement(QStringLiteral("total"));
     w.writeStartElement(QStringLiteral("ICMSTot"));
@@ -170,25 +183,26 @@ NfceDocument::Issue NfceDocument::issue(const BackOfficeJson &company, const Bac
     element(w, "modFrete", "9");
     w.writeEndElement();
 
-    // The payments cover the product lines in their order; only a sale of
-    // products alone gives change.
-    const bool onlyProducts = line == int(sale.value("sale_items", BackOfficeJson::array()).size());
-    double remaining = due;
-    double paid = 0;
+    // The same rule as the CF-e: the payments cover the document's own total
+    // plus the sale's real cash change, which is the change listed.
+    const BackOfficeJson payments = sale.value("sale_payments", BackOfficeJson::array());
+    std::vector<PaymentCover::Tender> tenders;
+    for (const BackOfficeJson &payment : payments) {
+        tenders.push_back({cents(F::number(payment.value("amount", BackOfficeJson())).value_or(0)),
+                           F::string(payment, "payment_method_sefaz_id") == u"01"});
+    }
+    const PaymentCover::Cover cover =
+        PaymentCover::allocate(tenders, cents(F::number(sale.value("total", BackOfficeJson())).value_or(0)), due);
     w.writeStartElement(QStringLiteral("pag"));
-    for (const BackOfficeJson &payment : sale.value("sale_payments", BackOfficeJson::array())) {
-        const double amount = F::number(payment.value("amount", BackOfficeJson())).value_or(0);
-        const double used = onlyProducts ? amount : std::min(amount, remaining);
-        if (used <= 0)
+    for (std::size_t i = 0; i < tenders.size(); ++i) {
+        if (cover.listed[i] <= 0)
             continue;
-        remaining -= used;
-        paid += used;
         w.writeStartElement(QStringLiteral("detPag"));
-        element(w, "tPag", F::string(payment, "payment_method_sefaz_id"));
-        element(w, "vPag", money(used));
+        element(w, "tPag", F::string(payments[i], "payment_method_sefaz_id"));
+        element(w, "vPag", money(cover.listed[i]));
         w.writeEndElement();
     }
-    element(w, "vTroco", money(std::max(0.0, paid - due)));
+    element(w, "vTroco", money(cover.change));
     w.writeEndElement();
 
     w.writeEndElement(); // infNFe

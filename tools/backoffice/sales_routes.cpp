@@ -5,6 +5,8 @@
 #include "back_office_state.h"
 #include "nfce_document.h"
 
+#include "platform/line_cents.h"
+
 #include <QRegularExpression>
 
 // File-local, and apart from the other routes when the files are compiled as one.
@@ -34,7 +36,11 @@ std::optional<BackOfficeJson> saleItem(BackOfficeState &state, const BackOfficeJ
     if (!qty || *qty <= 0 || !price || !itemId)
         return std::nullopt;
     const double discount = F::number(in.value("discount", BackOfficeJson())).value_or(0);
-    const double subtotal = F::number(in.value("subtotal", BackOfficeJson())).value_or(*qty * *price - discount);
+    const std::optional<std::int64_t> gross = LineCents::gross(*qty, *price);
+    if (!gross)
+        return std::nullopt;
+    const double subtotal =
+        F::number(in.value("subtotal", BackOfficeJson())).value_or(double(*gross) / 100.0 - discount);
     const QString type = F::string(in, "item_type");
     BackOfficeJson name = "";
     BackOfficeJson unit = "UN";

@@ -16,6 +16,7 @@
 #include "app/routes/navigator.h"
 #include "app/widgets/result_dialog.h"
 #include "app/widgets/success_card.h"
+#include "platform/fiscal_document_reader.h"
 #include "platform/log.h"
 #include "platform/xml_to_json.h"
 #include "services/api_service.h"
@@ -30,7 +31,20 @@ namespace {
 constexpr int kReturnDelayMs = 2000;
 constexpr qint64 kDeviceCancelWindowSecs = 3 * 3600 + 15 * 60;
 
+// What a fiscal failure tells the operator: our own fixed texts, never a
+// server's or a device's words. They stay on screen until closed.
 const QString kFiscalFailure = QStringLiteral("Não foi possível emitir o documento fiscal");
+const QString kDeviceRefused = QStringLiteral("O SAT recusou o cupom fiscal; o documento fiscal não foi emitido.");
+const QString kLibraryMissing =
+    QStringLiteral("A biblioteca do SAT não foi encontrada; o documento fiscal não foi emitido.");
+const QString kServerRefused = QStringLiteral("O servidor recusou a emissão da NFC-e.");
+const QString kSyncFailed =
+    QStringLiteral("O cupom fiscal foi emitido, mas não foi sincronizado com o servidor.");
+const QString kDocumentRefused =
+    QStringLiteral("A venda não forma um cupom fiscal válido; nada foi enviado ao SAT.");
+const QString kDisconnected = QStringLiteral("SAT não está conectado.");
+
+constexpr const char *kAuthorisedCfe = "_cfe_autorizado.xml";
 
 QWidget *const kNoScreen = nullptr;
 
@@ -38,6 +52,12 @@ void snack(const QString &text)
 {
     if (Navigator *navigator = Navigator::instance())
         navigator->showSnackBar(text);
+}
+
+void fiscalFailure(const QString &text)
+{
+    if (Navigator *navigator = Navigator::instance())
+        navigator->showPersistentSnackBar(text);
 }
 
 void goHome()
@@ -211,45 +231,85 @@ void SalesController::emitNfe(qint64 saleId)
 
 QCoro::Task<> SalesController::issue(qint64 saleId)
 {
+    QString failure = kFiscalFailure;
     try {
+        // An authorised CF-e already on disk is never sent to the device again.
+        if (isSp() && co_await IoService::exists(saleFile(saleId, kAuthorisedCfe))) {
+            co_await resyncCfe(saleId);
+            co_return;
+        }
         // In SP the device library is loaded before anything is fetched.
         std::optional<SatService> sat;
-        if (isSp())
+        if (isSp()) {
+            failure = kLibraryMissing;
             sat.emplace(NfcService::storedCompany().satModel().value_or(QString()));
+            failure = kFiscalFailure;
+        }
         Sale sale = co_await ApiService::getSale(saleId);
         if (sale.accessKey && !sale.accessKey->isEmpty()) {
             co_await printFiscal(std::move(sale));
             co_return;
         }
-        if (sat)
+        if (sat) {
             co_await issueCfe(std::move(sale), *sat);
-        else if (sale.hasProducts())
+        } else if (sale.hasProducts()) {
+            failure = kServerRefused;
             co_await issueNfce(std::move(sale));
+        }
     } catch (...) {
         ControllerAction::logFailure(QStringLiteral("Issuing the fiscal document of sale %1").arg(saleId),
                                      std::current_exception());
-        snack(kFiscalFailure);
+        fiscalFailure(failure);
     }
 }
 
 QCoro::Task<> SalesController::issueCfe(Sale sale, SatService &sat)
 {
     const qint64 saleId = sale.id.value_or(0);
+    // A CF-e covers goods only, and the device refuses one without a product line.
+    if (!sale.hasProducts()) {
+        Log::info(QStringLiteral("Sale %1 has services only: no CF-e is due, nothing was sent to the SAT device")
+                      .arg(saleId));
+        co_return;
+    }
+    const Company company = NfcService::storedCompany();
+    if (!NfcService::hasSoftwareHouse(company)) {
+        Log::warning(QStringLiteral("Sale %1: the build names no software-house CNPJ for production; "
+                                    "nothing was sent to the SAT device")
+                         .arg(saleId));
+        fiscalFailure(QString::fromUtf8(NfcService::kNoSoftwareHouse));
+        co_return;
+    }
+    const QList<Product> products = co_await ApiService::getProducts();
+    QString xml;
+    std::exception_ptr refusal;
+    try {
+        xml = NfcService::buildSaleXml(sale, products, company);
+    } catch (...) {
+        refusal = std::current_exception();
+    }
+    if (refusal) {
+        ControllerAction::logFailure(QStringLiteral("Building the CF-e of sale %1").arg(saleId), refusal);
+        fiscalFailure(kDocumentRefused);
+        co_return;
+    }
+
     const QString activationCode = m_company->satActivationCode.value_or(QString());
-    const QString xml = co_await NfcService::saleXml(sale);
     const Json reply = sat.enviarDados(activationCode, xml);
-    Log::info(QStringLiteral("XML Sat"));
-    Log::info(NfcService::withoutSignature(xml));
-    Log::info(replyText(reply, "mensagem"));
+    // The reply and the document carry the customer's tax id and name: only
+    // codes and messages go to the console.
+    Log::info(QStringLiteral("SAT: sale %1, reply %2 %3: %4")
+                  .arg(saleId)
+                  .arg(replyText(reply, "EEEEE"), replyText(reply, "CCCC"), replyText(reply, "mensagem")));
 
     if (replyText(reply, "CCCC") == QStringLiteral("SAT Desconectado")) {
-        snack(QStringLiteral("SAT não está conectado."));
+        fiscalFailure(kDisconnected);
         co_return;
     }
     const QString cfe = replyText(reply, "arquivoCFeBase64");
     if (cfe.size() <= 100) {
         Log::warning(QStringLiteral("The SAT device issued no CF-e for sale %1").arg(saleId));
-        snack(kFiscalFailure);
+        fiscalFailure(kDeviceRefused);
         co_return;
     }
     snack(QStringLiteral("Cupom Fiscal Emitido com sucesso"));
@@ -259,19 +319,59 @@ QCoro::Task<> SalesController::issueCfe(Sale sale, SatService &sat)
     sale.invoiceSerie = JsonReader::textForm(info, "invoiceSerie");
     sale.emissionAt = JsonReader::parseIsoDateTime(JsonReader::textForm(info, "emissionAt"), "emissionAt");
     sale.accessKey = replyText(reply, "chaveConsulta").mid(3);
+    Log::info(QStringLiteral("SAT: sale %1 authorised, access key %2").arg(saleId).arg(*sale.accessKey));
 
     writeFile(saleFile(saleId, "_cfe.xml"), xml);
     // The authorised document is kept before the sync, so that a failed sync
     // loses no fiscal document.
-    writeFile(saleFile(saleId, "_cfe_autorizado.xml"), sale.authorizationXml.value_or(QString()));
+    writeFile(saleFile(saleId, kAuthorisedCfe), sale.authorizationXml.value_or(QString()));
+    co_await syncAndPrint(std::move(sale));
+}
 
-    const Json answer = co_await ApiService::postIssueCfe(sale);
-    Log::info(QString::fromStdString(answer.dump()));
-    if (answer.is_object() && replyText(answer, "result") == QStringLiteral("success")) {
+QCoro::Task<> SalesController::resyncCfe(qint64 saleId)
+{
+    Sale sale = co_await ApiService::getSale(saleId);
+    if (sale.accessKey && !sale.accessKey->isEmpty()) {
+        co_await printFiscal(std::move(sale));
+        co_return;
+    }
+    const QString xml = co_await IoService::read(saleFile(saleId, kAuthorisedCfe));
+    const FiscalDocument document = FiscalDocumentReader::read(xml);
+    sale.authorizationXml = xml;
+    sale.invoiceNumber = document.number;
+    sale.invoiceSerie = document.series;
+    sale.emissionAt = document.emittedAt;
+    sale.accessKey = document.accessKey;
+    Log::info(QStringLiteral("SAT: sale %1 already has the authorised CF-e %2; synchronising it again")
+                  .arg(saleId)
+                  .arg(document.accessKey));
+    co_await syncAndPrint(std::move(sale));
+}
+
+// A sync the server refused outright prints nothing; an answer other than
+// success still prints the authorised CF-e.
+QCoro::Task<> SalesController::syncAndPrint(Sale sale)
+{
+    const qint64 saleId = sale.id.value_or(0);
+    Json answer;
+    std::exception_ptr refusal;
+    try {
+        answer = co_await ApiService::postIssueCfe(sale);
+    } catch (...) {
+        refusal = std::current_exception();
+    }
+    if (refusal) {
+        ControllerAction::logFailure(QStringLiteral("Synchronising the CF-e of sale %1").arg(saleId), refusal);
+        fiscalFailure(kSyncFailed);
+        co_return;
+    }
+    const bool synced = answer.is_object() && replyText(answer, "result") == QStringLiteral("success");
+    Log::info(QStringLiteral("Sale %1: CF-e sync answered \"%2\"").arg(saleId).arg(replyText(answer, "result")));
+    if (synced) {
         snack(QStringLiteral("Cupom Fiscal Sincronizado com sucesso"));
     } else {
         Log::warning(QStringLiteral("The CF-e of sale %1 was not synchronised").arg(saleId));
-        snack(kFiscalFailure);
+        fiscalFailure(kSyncFailed);
     }
     co_await printFiscal(std::move(sale));
 }
@@ -285,9 +385,11 @@ QCoro::Task<> SalesController::issueNfce(Sale sale)
     sale.invoiceSerie = JsonReader::textForm(answer, "invoice_serie");
     sale.emissionAt = JsonReader::parseIsoDateTime(JsonReader::textForm(answer, "emission_at"), "emission_at");
     sale.accessKey = JsonReader::textForm(answer, "access_key");
+    Log::info(QStringLiteral("NFC-e: sale %1 authorised, number %2, access key %3")
+                  .arg(saleId)
+                  .arg(*sale.invoiceNumber, *sale.accessKey));
     writeFile(saleFile(saleId, "_cfe.xml"), sale.authorizationXml.value_or(QString()));
     co_await printFiscal(std::move(sale));
-    Log::info(QString::fromStdString(answer.dump()));
 }
 
 void SalesController::writeFile(const QString &name, const QString &text)

@@ -52,6 +52,8 @@ private:
     void showRecorded(qint64 saleId);
     QCoro::Task<> issue(qint64 saleId);
     QCoro::Task<> issueCfe(Sale sale, SatService &sat);
+    QCoro::Task<> resyncCfe(qint64 saleId);
+    QCoro::Task<> syncAndPrint(Sale sale);
     QCoro::Task<> issueNfce(Sale sale);
     QCoro::Task<> printFiscal(Sale sale);
     QCoro::Task<> printReceipt(qint64 saleId);

@@ -17,6 +17,17 @@ const Json &nullJson()
     return null;
 }
 
+// No amount or quantity is this large: a line holds at most R$ 10^9, and a
+// register's totals are sums of lines. Beyond it the cent sums would overflow.
+constexpr double kLargestDecimal = 1e12;
+
+double bounded(double number, const std::string &what)
+{
+    if (!(std::fabs(number) <= kLargestDecimal))
+        throw ModelError(ModelError::Kind::Parse, what + ": number out of range");
+    return number;
+}
+
 std::string quoted(const char *key)
 {
     return std::string("\"") + key + "\"";
@@ -197,14 +208,14 @@ double JsonReader::numberAsReal(const Json &v, const char *key)
         const auto number = v.get<std::uint64_t>();
         if (number > std::uint64_t(std::numeric_limits<qint64>::max()))
             throw ModelError(ModelError::Kind::Parse, quoted(key) + ": number out of range");
-        return double(number);
+        return bounded(double(number), quoted(key));
     }
     if (v.is_number_integer())
-        return double(v.get<std::int64_t>());
+        return bounded(double(v.get<std::int64_t>()), quoted(key));
     const double number = v.get<double>();
     if (!std::isfinite(number))
         throw ModelError(ModelError::Kind::Parse, quoted(key) + ": not a finite number");
-    return number;
+    return bounded(number, quoted(key));
 }
 
 std::optional<double> JsonReader::numberOrText(const Json &map, const char *key)
@@ -262,7 +273,7 @@ double JsonReader::parseDecimal(const std::string &text, const std::string &what
     const std::optional<double> number = DecimalText::parse(text);
     if (!number)
         throw ModelError(ModelError::Kind::Parse, what + ": \"" + text + "\" is not a decimal number");
-    return *number;
+    return bounded(*number, what);
 }
 
 QDateTime JsonReader::parsePatternDateTime(const QString &text, const std::string &what)

@@ -43,7 +43,7 @@ public:
     static QString textForm(const Json &map, const char *key);
 
     // Decimals. Amounts and quantities come as decimal texts; a JSON number in
-    // their place is taken as that number.
+    // their place is taken as that number. A magnitude beyond 10^12 is a parse failure.
     static std::optional<double> numberOrText(const Json &map, const char *key);
     static double textOrZero(const Json &map, const char *key);
     static double requiredText(const Json &map, const char *key);

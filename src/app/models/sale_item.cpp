@@ -2,6 +2,19 @@
 #include <nlohmann/json.hpp>
 
 #include "app/models/json_reader.h"
+#include "platform/line_cents.h"
+
+namespace {
+
+// A line holds at most a million units and R$ 10^9.
+void checkLineBounds(const SaleItem &item)
+{
+    const auto gross = LineCents::gross(item.quantity, item.price);
+    if (!gross || !LineCents::cents(item.subtotal) || !LineCents::cents(item.discount))
+        throw ModelError(ModelError::Kind::Parse, "\"qty\", \"price\", \"subtotal\", \"discount\": beyond the line bounds");
+}
+
+} // namespace
 
 SaleItem SaleItem::fromJson(const Json &map)
 {
@@ -19,6 +32,7 @@ SaleItem SaleItem::fromJson(const Json &map)
     item.discountReason = JsonReader::text(map, "discount_reason");
     item.measurementId = JsonReader::text(map, "measurement_id");
     item.parentId = JsonReader::integer(map, "parent_id");
+    checkLineBounds(item);
     return item;
 }
 

@@ -1,27 +1,39 @@
 #include "app/models/sale_rows.h"
 
+#include "platform/decimal_text.h"
+#include "platform/line_cents.h"
 #include "platform/money_text.h"
 
 #include <algorithm>
+#include <numeric>
 
 qint64 SaleRow::grossCents() const
 {
-    return MoneyText::toCents(quantity * amount);
+    return LineCents::gross(quantity, amount).value_or(0);
 }
 
-void SaleRows::addRow(const QString &name, double quantity, double amount, qint64 itemId, const QString &itemType,
+bool SaleRows::withinBounds(double quantity, double amount)
+{
+    return LineCents::gross(quantity, amount).has_value();
+}
+
+bool SaleRows::addRow(const QString &name, double quantity, double amount, qint64 itemId, const QString &itemType,
                       double available, std::optional<bool> weightScale,
                       std::optional<QList<ComboComponent>> items)
 {
     if (!weightScale.value_or(false)) {
         for (SaleRow &row : m_rows) {
             if (row.itemId == itemId && row.itemType == itemType) {
+                if (!withinBounds(row.quantity + quantity, row.amount))
+                    return false;
                 row.quantity += quantity;
                 recalculate(row);
-                return;
+                return true;
             }
         }
     }
+    if (!withinBounds(quantity, amount))
+        return false;
     SaleRow row;
     row.name = name;
     row.quantity = quantity;
@@ -33,6 +45,7 @@ void SaleRows::addRow(const QString &name, double quantity, double amount, qint6
     row.items = std::move(items);
     recalculate(row);
     m_rows.append(std::move(row));
+    return true;
 }
 
 void SaleRows::increaseQuantity(int index)
@@ -49,7 +62,7 @@ void SaleRows::increaseQuantity(int index)
             return component.itemAvailable && *component.itemAvailable > row.quantity;
         });
     }
-    if (grows)
+    if (grows && withinBounds(row.quantity + 1, row.amount))
         row.quantity += 1;
     recalculate(row);
 }
@@ -123,4 +136,33 @@ double SaleRows::calculateTotal() const
     for (const SaleRow &row : m_rows)
         cents += MoneyText::toCents(row.subtotal);
     return MoneyText::fromCents(cents);
+}
+
+QList<qint64> SaleRows::comboShares(const SaleRow &row)
+{
+    const QList<ComboComponent> components = row.items.value_or(QList<ComboComponent>());
+    QList<qint64> shares;
+    qint64 base = 0;
+    for (const ComboComponent &component : components) {
+        const double each = DecimalText::parse(component.subtotal.value_or(QString()).toStdString()).value_or(0.0);
+        const qint64 share = std::max<qint64>(0, LineCents::gross(row.quantity, each).value_or(0));
+        shares.append(share);
+        base += share;
+    }
+    const qint64 target = row.grossCents();
+    if (shares.isEmpty() || base == target)
+        return shares;
+    if (base == 0) {
+        // No share to scale by: the row's value goes on the first component.
+        shares[0] = target;
+        return shares;
+    }
+    qint64 given = 0;
+    for (qint64 &share : shares) {
+        share = qint64(static_cast<__int128>(target) * share / base);
+        given += share;
+    }
+    const auto largest = std::max_element(shares.begin(), shares.end());
+    *largest += target - given;
+    return shares;
 }

@@ -27,7 +27,8 @@ struct SaleRow
 
     bool isWeighed() const { return weightScale.value_or(false); }
     bool isCombo() const { return itemType == QLatin1String("Combo"); }
-    // quantity × amount in cents, before the discount.
+    // quantity × amount in cents, before the discount (LineCents); zero for a
+    // row beyond the bounds, which SaleRows never holds.
     qint64 grossCents() const;
 };
 
@@ -42,13 +43,14 @@ public:
     const SaleRow &at(int row) const { return m_rows.at(row); }
 
     // Joins the first row of the same item (type and id) unless the item is
-    // weighed, which always gets a row of its own.
-    void addRow(const QString &name, double quantity, double amount, qint64 itemId, const QString &itemType,
+    // weighed, which always gets a row of its own. Refuses (false, the sale
+    // unchanged) a row whose quantity or value is beyond the line bounds.
+    bool addRow(const QString &name, double quantity, double amount, qint64 itemId, const QString &itemType,
                 double available, std::optional<bool> weightScale,
                 std::optional<QList<ComboComponent>> items);
 
     // "+": products up to their stock, combos while a component has stock
-    // beyond the row's quantity, anything else without bound.
+    // beyond the row's quantity, anything else up to the line bounds.
     void increaseQuantity(int row);
     // "−": one less, or the row goes when it holds one or less.
     void decreaseQuantity(int row);
@@ -61,12 +63,18 @@ public:
     void setDiscount(int row, double discount);
     void setDiscountReason(int row, const QString &reason);
 
+    // The cents of each component line of a combo row: the components' shares
+    // (subtotal × the row's quantity) scaled to the row's gross cents, the
+    // remainder on the largest share, so that the lines add up to the row.
+    static QList<qint64> comboShares(const SaleRow &row);
+
     double calculateTotalPrice() const;
     double calculateDiscount() const;
     double calculateTotal() const;
 
 private:
     static void recalculate(SaleRow &row);
+    static bool withinBounds(double quantity, double amount);
     bool valid(int row) const { return row >= 0 && row < m_rows.size(); }
 
     QList<SaleRow> m_rows;

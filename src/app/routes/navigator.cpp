@@ -135,6 +135,11 @@ void Navigator::showSnackBar(const QString &text, int durationMs)
     m_snackBars->enqueue(text, durationMs);
 }
 
+void Navigator::showPersistentSnackBar(const QString &text)
+{
+    m_snackBars->enqueue(text, 0);
+}
+
 QWidget *Navigator::top() const
 {
     return m_routes.isEmpty() ? nullptr : m_routes.last().widget.data();

@@ -44,6 +44,8 @@ public:
     // Closes the route holding child (its own widget or one inside it).
     bool closeRouteOf(QWidget *child);
     void showSnackBar(const QString &text, int durationMs = 4000);
+    // A snack bar that stays until the operator closes it.
+    void showPersistentSnackBar(const QString &text);
 
     int count() const { return int(m_routes.size()); }
     QWidget *top() const;

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
+#include <QToolButton>
 
 SnackBarHost::SnackBarHost(QWidget *host)
     : QWidget(host)
@@ -16,15 +17,19 @@ SnackBarHost::SnackBarHost(QWidget *host)
     m_label = new QLabel(this);
     m_label->setObjectName(QStringLiteral("snackBarText"));
     m_label->setWordWrap(true);
-    layout->addWidget(m_label);
+    layout->addWidget(m_label, 1);
+    m_closeButton = new QToolButton(this);
+    m_closeButton->setObjectName(QStringLiteral("snackBarClose"));
+    m_closeButton->setText(QStringLiteral("Fechar"));
+    m_closeButton->setAccessibleName(QStringLiteral("Fechar aviso"));
+    m_closeButton->setFocusPolicy(Qt::StrongFocus);
+    m_closeButton->hide();
+    layout->addWidget(m_closeButton, 0, Qt::AlignVCenter);
+    connect(m_closeButton, &QToolButton::clicked, this, &SnackBarHost::dismiss);
 
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
-    connect(m_timer, &QTimer::timeout, this, [this] {
-        hide();
-        m_label->clear();
-        showNext();
-    });
+    connect(m_timer, &QTimer::timeout, this, &SnackBarHost::dismiss);
     host->installEventFilter(this);
     hide();
 }
@@ -32,8 +37,19 @@ SnackBarHost::SnackBarHost(QWidget *host)
 void SnackBarHost::enqueue(const QString &text, int durationMs)
 {
     m_queue.enqueue(Message{text, durationMs});
-    if (!m_timer->isActive())
+    if (!m_showing)
         showNext();
+}
+
+void SnackBarHost::dismiss()
+{
+    if (!m_showing)
+        return;
+    m_timer->stop();
+    m_showing = false;
+    hide();
+    m_label->clear();
+    showNext();
 }
 
 QString SnackBarHost::currentText() const
@@ -46,11 +62,15 @@ void SnackBarHost::showNext()
     if (m_queue.isEmpty())
         return;
     const Message message = m_queue.dequeue();
+    const bool persistent = message.durationMs <= 0;
+    m_showing = true;
     m_label->setText(message.text);
+    m_closeButton->setVisible(persistent);
     place();
     show();
     raise();
-    m_timer->start(message.durationMs);
+    if (!persistent)
+        m_timer->start(message.durationMs);
     emit shown(message.text);
 }
 

@@ -5,16 +5,21 @@
 
 class QLabel;
 class QTimer;
+class QToolButton;
 
 // Short messages at the bottom of the main window, one at a time: a message
-// asked for while another is shown waits for its turn.
+// asked for while another is shown waits for its turn. A message with no
+// duration stays until the operator closes it with its "Fechar" button.
 class SnackBarHost : public QWidget
 {
     Q_OBJECT
 public:
     explicit SnackBarHost(QWidget *host);
 
+    // durationMs 0 (or less): the message stays until it is closed.
     void enqueue(const QString &text, int durationMs);
+    // Closes the message on screen; the next one, if any, follows.
+    void dismiss();
 
     // The message on screen, empty when none.
     QString currentText() const;
@@ -37,5 +42,7 @@ private:
 
     QQueue<Message> m_queue;
     QLabel *m_label = nullptr;
+    QToolButton *m_closeButton = nullptr;
     QTimer *m_timer = nullptr;
+    bool m_showing = false;
 };

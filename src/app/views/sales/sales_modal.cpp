@@ -696,18 +696,22 @@ Json SalesModal::itemMaps() const
     for (const SaleRow &row : m_saleRows.rows()) {
         if (!row.isCombo())
             continue;
-        for (const ComboComponent &component : row.items.value_or(QList<ComboComponent>())) {
+        // The components carry the combo row's value and its own discount.
+        const QList<ComboComponent> components = row.items.value_or(QList<ComboComponent>());
+        const QList<qint64> shares = SaleRows::comboShares(row);
+        const QList<qint64> rowDiscounts = spreadDiscount(MoneyText::toCents(row.discount), shares);
+        for (qsizetype i = 0; i < components.size(); ++i) {
+            const ComboComponent &component = components.at(i);
             const double qty = readNumber(component.qty.value_or(QString()), 1.0);
-            // One combo's share of the component, times the combos sold.
-            const double each = readNumber(component.subtotal.value_or(QString()), 0.0);
             Line line;
-            line.subtotal = MoneyText::toCents(each * row.quantity);
+            line.discount = rowDiscounts.at(i);
+            line.subtotal = shares.at(i) - line.discount;
             line.component = true;
             line.map = {{"item_type", component.itemType.value_or(QString()).toStdString()},
                         {"item_id", component.itemId ? Json(*component.itemId) : Json()},
                         {"price", component.itemPrice ? Json(component.itemPrice->toStdString()) : Json()},
                         {"qty", row.quantity * qty},
-                        {"discount", 0},
+                        {"discount", line.discount ? Json(MoneyText::fromCents(line.discount)) : Json(0)},
                         {"subtotal", MoneyText::fromCents(line.subtotal)},
                         {"parent_id", row.itemId}};
             lines.append(std::move(line));
