@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/json.h"
 #include "services/api_error.h"
 #include "services/api_frame.h"

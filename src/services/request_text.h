@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/json.h"
 
 // Texts of values in back-office queries and bodies.
