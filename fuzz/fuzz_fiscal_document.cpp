@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <exception>
 
-#include "app/widgets/cupom_printer.h"
-#include "app/widgets/custom_printer.h"
+#include "services/cupom_printer.h"
+#include "services/custom_printer.h"
 #include "fuzz_quiet.h"
 
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 // Time to turn an authorised document of a 500-line sale into receipt bytes
 // (reading the XML and laying the receipt out). Usage: bench_receipt [lines] [runs]
-#include "app/widgets/custom_printer.h"
+#include "services/custom_printer.h"
 #include "platform/fiscal_document_reader.h"
 #include "platform/xml_to_json.h"
 

@@ -1,6 +1,8 @@
-#include "app/models/sale.h"
+#include "services/sale_cancellation.h"
+
 #include <nlohmann/json.hpp>
 
+#include "app/models/sale.h"
 #include "platform/log.h"
 #include "services/io_service.h"
 #include "services/nfc_service.h"
@@ -9,9 +11,6 @@
 #include <QCoroTask>
 
 #include <stdexcept>
-
-// The cancellation of a sale talks to the SAT device and the file folder, so it
-// lives with the services rather than with the record.
 
 namespace {
 
@@ -26,24 +25,25 @@ QCoro::Task<void> writeWithoutWaiting(QString name, QString text)
 
 } // namespace
 
-void Sale::cancel(const QString &reason)
+void SaleCancellation::cancel(Sale &sale, const QString &reason)
 {
-    reasonForCancel = reason;
-    canceledAt = QDateTime::currentDateTime();
-    cancelXml = QString();
+    sale.reasonForCancel = reason;
+    sale.canceledAt = QDateTime::currentDateTime();
+    sale.cancelXml = QString();
     try {
         // Read at every cancellation, so a change of company is seen.
         const Company company = NfcService::storedCompany();
         SatService sat(company.satModel().value_or(QString()));
-        const Json reply = sat.CancelarUltimaVenda(*this);
+        const Json reply = sat.CancelarUltimaVenda(sale);
         const auto xml = reply.find("xml");
-        cancelXml = xml == reply.end() ? std::nullopt : std::optional(QString::fromStdString(xml->get<std::string>()));
-        if (!cancelXml) {
+        sale.cancelXml = xml == reply.end() ? std::nullopt
+                                            : std::optional(QString::fromStdString(xml->get<std::string>()));
+        if (!sale.cancelXml) {
             throw std::runtime_error("O SAT não cancelou a venda: "
                                      + reply.value("mensagem", std::string("sem mensagem")));
         }
-        const QString saleId = id ? QString::number(*id) : QStringLiteral("null");
-        writeWithoutWaiting(QStringLiteral("cancel_sale_") + saleId + QStringLiteral("_cfe.xml"), *cancelXml);
+        const QString saleId = sale.id ? QString::number(*sale.id) : QStringLiteral("null");
+        writeWithoutWaiting(QStringLiteral("cancel_sale_") + saleId + QStringLiteral("_cfe.xml"), *sale.cancelXml);
     } catch (const std::exception &error) {
         throw std::runtime_error(std::string("Erro no cancelamento da ultima venda\n") + error.what() + "\n");
     }

@@ -14,6 +14,7 @@
 #include "services/fiscal_text.h"
 #include "services/io_service.h"
 #include "services/nfc_service.h"
+#include "services/sale_cancellation.h"
 #include "services/sat_service.h"
 #include "support/sat_device_folder.h"
 #include "support/temp_store.h"
@@ -535,12 +536,12 @@ void TestSatService::cancellationReplies()
 
     Sale sale = saleWithKey(kKey.toStdString());
     if (cancelled) {
-        sale.cancel("Motivo");
+        SaleCancellation::cancel(sale, "Motivo");
         QVERIFY(sale.cancelXml);
         QTRY_VERIFY(QFile::exists(m_files.path() + "/cancel_sale_77_cfe.xml"));
         QFile::remove(m_files.path() + "/cancel_sale_77_cfe.xml");
     } else {
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, sale.cancel("Motivo"));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, SaleCancellation::cancel(sale, "Motivo"));
     }
 }
 
@@ -593,7 +594,7 @@ void TestSatService::saleCancelKeepsTheCancellationCfe()
 {
     Sale sale = saleWithKey(kKey.toStdString());
     const QDateTime before = QDateTime::currentDateTime().addMSecs(-1);
-    sale.cancel("Cliente desistiu");
+    SaleCancellation::cancel(sale, "Cliente desistiu");
 
     QCOMPARE(sale.reasonForCancel, std::optional<QString>("Cliente desistiu"));
     QVERIFY(sale.canceledAt && *sale.canceledAt >= before && *sale.canceledAt <= QDateTime::currentDateTime());
@@ -630,7 +631,7 @@ void TestSatService::saleCancelFailures()
     storeCompany(2, model);
     Sale sale = saleWithKey(key);
     try {
-        sale.cancel("Erro de digitação");
+        SaleCancellation::cancel(sale, "Erro de digitação");
         QFAIL("no error");
     } catch (const std::runtime_error &error) {
         const QString message = QString::fromUtf8(error.what());
@@ -648,12 +649,12 @@ void TestSatService::saleCancelFailures()
 void TestSatService::saleCancelReadsTheCompanyEachTime()
 {
     Sale first = saleWithKey(kKey.toStdString());
-    first.cancel("Primeira");
+    SaleCancellation::cancel(first, "Primeira");
     QVERIFY(first.cancelXml);
 
     storeCompany(2, "OUTRO");
     Sale second = saleWithKey(kKey.toStdString());
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, second.cancel("Segunda"));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, SaleCancellation::cancel(second, "Segunda"));
     QTRY_VERIFY(QFile::exists(m_files.path() + "/cancel_sale_77_cfe.xml"));
     QFile::remove(m_files.path() + "/cancel_sale_77_cfe.xml");
 }
@@ -666,10 +667,10 @@ void TestSatService::activationCodeNeverReachesTheConsole()
         SatService sat(kModel);
         sat.enviarDados(kActivationCode, saleDocument());
         Sale sale = saleWithKey(kKey.toStdString());
-        sale.cancel("Motivo");
+        SaleCancellation::cancel(sale, "Motivo");
         qputenv("PDV_SAT_TEST_SCRIPT", "reject");
         try {
-            sale.cancel("Motivo");
+            SaleCancellation::cancel(sale, "Motivo");
         } catch (const std::runtime_error &) {
         }
     }

@@ -30,6 +30,26 @@ QString shown(bool value) { return value ? QStringLiteral("true") : QStringLiter
 QString shown(const QDateTime &value) { return timeText(value); }
 QString shown(const QDate &value) { return value.toString(Qt::ISODate); }
 
+// A Qt value with the type of each leaf: {id:3:qlonglong}.
+QString shown(const QVariant &value)
+{
+    QStringList parts;
+    if (value.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap map = value.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it)
+            parts << it.key() + QLatin1Char(':') + shown(it.value());
+        return QLatin1Char('{') + parts.join(QLatin1Char(',')) + QLatin1Char('}');
+    }
+    if (value.typeId() == QMetaType::QVariantList) {
+        for (const QVariant &element : value.toList())
+            parts << shown(element);
+        return QLatin1Char('[') + parts.join(QLatin1Char(',')) + QLatin1Char(']');
+    }
+    if (!value.isValid())
+        return QStringLiteral("null");
+    return value.toString() + QLatin1Char(':') + QString::fromLatin1(value.typeName());
+}
+
 template <typename T>
 QString shown(const std::optional<T> &value)
 {
@@ -49,6 +69,7 @@ const QMap<QString, Reading> &readings()
         {"list", [](const Json &m) { return shown(JsonReader::list(m, "k")); }},
         {"listOfMaps", [](const Json &m) { return shown(JsonReader::listOfMaps(m, "k")); }},
         {"requiredMap", [](const Json &m) { return shown(JsonReader::requiredMap(m, "k")); }},
+        {"requiredVariantMap", [](const Json &m) { return shown(QVariant(JsonReader::requiredVariantMap(m, "k"))); }},
         {"textForm", [](const Json &m) { return JsonReader::textForm(m, "k"); }},
         {"numberOrText", [](const Json &m) { return shown(JsonReader::numberOrText(m, "k")); }},
         {"textOrZero", [](const Json &m) { return shown(JsonReader::textOrZero(m, "k")); }},
@@ -153,6 +174,13 @@ private slots:
         row("requiredMap", "", "type failure");
         row("requiredMap", "null", "type failure");
         row("requiredMap", "3", "type failure");
+        row("requiredVariantMap", R"({"id": 3, "name": "Carla"})", "{id:3:qlonglong,name:Carla:QString}");
+        row("requiredVariantMap", R"({"a": [1.5, true, null, -2], "b": {"c": 18446744073709551615}})",
+            "{a:[1.5:double,true:bool,null,-2:qlonglong],b:{c:18446744073709551615:qulonglong}}");
+        row("requiredVariantMap", "{}", "{}");
+        row("requiredVariantMap", "", "type failure");
+        row("requiredVariantMap", "null", "type failure");
+        row("requiredVariantMap", "[{}]", "type failure");
 
         row("list", "[1,\"a\"]", "[1,\"a\"]");
         row("list", "null", "none");

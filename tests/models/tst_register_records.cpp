@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(entry.operation, QStringLiteral("D"));
         QCOMPARE(entry.paymentMethodName(), QStringLiteral("Dinheiro"));
         QCOMPARE(entry.createdByName, QStringLiteral("Carla"));
-        QCOMPARE(entry.createdBy, Json::parse(R"({"id": 3, "name": "Carla"})"));
+        QCOMPARE(entry.createdBy, (QVariantMap{{"id", qint64(3)}, {"name", "Carla"}}));
         QCOMPARE(entry.createdAt, localMorning);
         QCOMPARE(entry.dueDate, QDate(2024, 3, 10));
         QVERIFY(!entry.deletedAt);

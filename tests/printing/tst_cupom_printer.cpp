@@ -6,7 +6,7 @@
 
 #include "app/models/company.h"
 #include "app/models/sale.h"
-#include "app/widgets/cupom_printer.h"
+#include "services/cupom_printer.h"
 #include "platform/fiscal_document_error.h"
 #include "platform/settings.h"
 #include "platform/xml_to_json.h"

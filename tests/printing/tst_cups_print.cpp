@@ -3,10 +3,10 @@
 #include <cups/cups.h>
 
 #include "app/controllers/printer_controller.h"
-#include "app/widgets/custom_printer.h"
 #include "platform/escpos_builder.h"
 #include "platform/settings.h"
 #include "platform/spooler.h"
+#include "services/custom_printer.h"
 #include "services/print_error.h"
 #include "support/test_environment.h"
 

@@ -1,4 +1,4 @@
-#include "app/widgets/custom_printer.h"
+#include "services/custom_printer.h"
 #include "platform/fiscal_document_error.h"
 #include "platform/fiscal_document_reader.h"
 #include "platform/settings.h"

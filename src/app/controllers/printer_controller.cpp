@@ -3,12 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/routes/navigator.h"
-#include "app/widgets/cupom_printer.h"
-#include "app/widgets/custom_printer.h"
 #include "platform/fiscal_document_reader.h"
 #include "platform/log.h"
 #include "platform/native_arena.h"
 #include "platform/settings.h"
+#include "services/cupom_printer.h"
+#include "services/custom_printer.h"
 #include "services/print_error.h"
 #include "services/raw_printer.h"
 

@@ -23,6 +23,7 @@
 #include "services/cupom_service.h"
 #include "services/io_service.h"
 #include "services/nfc_service.h"
+#include "services/sale_cancellation.h"
 #include "services/sat_service.h"
 #include "services/session.h"
 
@@ -493,7 +494,7 @@ QCoro::Task<bool> SalesController::cancelOnDevice(Sale &sale, const QString &rea
         co_return true;
     }
     try {
-        sale.cancel(reason);
+        SaleCancellation::cancel(sale, reason);
     } catch (...) {
         ControllerAction::logFailure(QStringLiteral("Cancelling the sale on the SAT device"), std::current_exception());
         co_return false;

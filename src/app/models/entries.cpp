@@ -33,7 +33,7 @@ Entries Entries::fromJson(const Json &map)
     record.operation = JsonReader::text(map, "operation");
     record.paymentMethodNameValue = readPaymentMethodName(map);
     record.createdByName = JsonReader::text(map, "created_by_name");
-    record.createdBy = JsonReader::requiredMap(map, "created_by");
+    record.createdBy = JsonReader::requiredVariantMap(map, "created_by");
     record.createdAt = JsonReader::requiredPatternDateTime(map, "created_at");
     record.updatedAt = JsonReader::requiredPatternDateTime(map, "updated_at");
     record.dueDate = JsonReader::dateOnly(map, "due_date");

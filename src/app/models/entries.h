@@ -4,12 +4,11 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 
 #include <optional>
 
 #include "platform/json.h"
-
-#include <nlohmann/json.hpp> // a member keeps a JSON value
 
 // A finance entry of the finance entries page.
 struct Entries
@@ -28,7 +27,7 @@ struct Entries
     std::optional<QString> operation;         // "C" money in, "D" money out
     std::optional<QString> paymentMethodNameValue = QStringLiteral("NDA"); // read through paymentMethodName()
     std::optional<QString> createdByName;
-    Json createdBy = Json::object();          // "created_by" is required
+    QVariantMap createdBy;                    // "created_by" is required
     QDateTime createdAt;
     QDateTime updatedAt;
     std::optional<QDate> dueDate;

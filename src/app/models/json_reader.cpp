@@ -174,6 +174,80 @@ const Json &JsonReader::requiredMap(const Json &map, const char *key)
     return v;
 }
 
+QVariantMap JsonReader::requiredVariantMap(const Json &map, const char *key)
+{
+    return variantOf(requiredMap(map, key)).toMap();
+}
+
+QVariant JsonReader::variantOf(const Json &value)
+{
+    switch (value.type()) {
+    case Json::value_t::boolean:
+        return value.get<bool>();
+    case Json::value_t::number_integer:
+        return qint64(value.get<std::int64_t>());
+    case Json::value_t::number_unsigned: {
+        // The parser keeps every non-negative integer unsigned; ids and counts are qint64.
+        const std::uint64_t number = value.get<std::uint64_t>();
+        if (number <= std::uint64_t(std::numeric_limits<qint64>::max()))
+            return qint64(number);
+        return quint64(number);
+    }
+    case Json::value_t::number_float:
+        return value.get<double>();
+    case Json::value_t::string:
+        return QString::fromStdString(value.get_ref<const std::string &>());
+    case Json::value_t::array: {
+        QVariantList list;
+        for (const Json &element : value)
+            list.append(variantOf(element));
+        return list;
+    }
+    case Json::value_t::object: {
+        QVariantMap copy;
+        for (const auto &[name, element] : value.items())
+            copy.insert(QString::fromStdString(name), variantOf(element));
+        return copy;
+    }
+    default:
+        return {};
+    }
+}
+
+qsizetype JsonReader::elementCount(const Json &list)
+{
+    return list.is_array() ? qsizetype(list.size()) : 0;
+}
+
+void JsonReader::forEachElement(const Json &list, const ElementReader &read)
+{
+    if (!list.is_array())
+        throw ModelError(ModelError::Kind::Type, "expected a list, got " + kindName(list));
+    std::size_t index = 0;
+    for (const Json &element : list) {
+        try {
+            read(element);
+        } catch (const ModelError &error) {
+            throw ModelError(error.kind(), "element " + std::to_string(index) + ": " + error.what());
+        }
+        ++index;
+    }
+}
+
+void JsonReader::forEachElementAt(const Json &map, const char *key, const ElementReader &read)
+{
+    const Json &elements = value(map, key);
+    if (elements.is_null())
+        return;
+    if (!elements.is_array())
+        typeFailure(key, "a list", elements);
+    try {
+        forEachElement(elements, read);
+    } catch (const ModelError &error) {
+        throw ModelError(error.kind(), std::string("\"") + key + "\" " + error.what());
+    }
+}
+
 Json JsonReader::requiredListOfMaps(const Json &map, const char *key)
 {
     const Json &v = value(map, key);

@@ -4,14 +4,14 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "app/models/model_error.h"
 #include "platform/json.h"
-
-#include <nlohmann/json.hpp>
 
 // The reading rules every model record shares. Each reader takes the record's
 // map and one key; an absent key and a JSON null both count as "no value".
@@ -35,6 +35,9 @@ public:
     static std::optional<Json> list(const Json &map, const char *key);
     // A map that must be there.
     static const Json &requiredMap(const Json &map, const char *key);
+    // The same map copied into Qt values (integers as qint64, or quint64 beyond it, reals as double,
+    // texts as QString, lists and maps nested, null as an empty QVariant).
+    static QVariantMap requiredVariantMap(const Json &map, const char *key);
     // A list that must be there and whose every element is a map.
     static Json requiredListOfMaps(const Json &map, const char *key);
     // A list of maps when present and not null.
@@ -72,19 +75,9 @@ public:
     template <typename T>
     static QList<T> listOf(const Json &list)
     {
-        if (!list.is_array())
-            throw ModelError(ModelError::Kind::Type, "expected a list, got " + kindName(list));
         QList<T> records;
-        records.reserve(qsizetype(list.size()));
-        qsizetype index = 0;
-        for (const Json &element : list) {
-            try {
-                records.append(T::fromJson(element));
-            } catch (const ModelError &error) {
-                throw ModelError(error.kind(), "element " + std::to_string(index) + ": " + error.what());
-            }
-            ++index;
-        }
+        records.reserve(elementCount(list));
+        forEachElement(list, [&records](const Json &element) { records.append(T::fromJson(element)); });
         return records;
     }
 
@@ -92,20 +85,21 @@ public:
     template <typename T>
     static QList<T> recordList(const Json &map, const char *key)
     {
-        const Json &elements = value(map, key);
-        if (elements.is_null())
-            return {};
-        if (!elements.is_array())
-            typeFailure(key, "a list", elements);
-        try {
-            return listOf<T>(elements);
-        } catch (const ModelError &error) {
-            throw ModelError(error.kind(), std::string("\"") + key + "\" " + error.what());
-        }
+        QList<T> records;
+        forEachElementAt(map, key, [&records](const Json &element) { records.append(T::fromJson(element)); });
+        return records;
     }
 
 private:
+    // The number of elements of a list, 0 for any other value.
+    static qsizetype elementCount(const Json &list);
+    using ElementReader = std::function<void(const Json &element)>;
+    // Reads each element of a list in order; a failure names the element's index.
+    static void forEachElement(const Json &list, const ElementReader &read);
+    // The same on the list under key, nothing when absent or null; a failure names the key.
+    static void forEachElementAt(const Json &map, const char *key, const ElementReader &read);
     [[noreturn]] static void typeFailure(const char *key, const char *expected, const Json &got);
     static double numberAsReal(const Json &value, const char *key);
     static double decimalOf(const Json &value, const char *key);
+    static QVariant variantOf(const Json &value);
 };

@@ -45,9 +45,6 @@ struct Sale
 
     // True when a line has the item type "Product" (exact case).
     bool hasProducts() const;
-    // Cancels the sale on the SAT device and keeps the cancellation CF-e;
-    // raises std::runtime_error when the device does not cancel it.
-    void cancel(const QString &reason);
 
     static Sale fromJson(const Json &map);
 

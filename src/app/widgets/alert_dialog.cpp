@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/routes/navigator.h"
+#include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/icons.h"
 
@@ -24,10 +25,7 @@ AlertDialog::AlertDialog(const QString &objectName, const QString &text, QWidget
 
     m_text = addLabel(objectName + QStringLiteral("Text"), text);
     m_text->setAlignment(Qt::AlignCenter);
-    QFont font = m_text->font();
-    font.setPixelSize(24);
-    font.setBold(true);
-    m_text->setFont(font);
+    AppStyle::setText(m_text, 24, AppStyle::Weight::Bold);
 
     m_ok = addButton(objectName + QStringLiteral("OkButton"), QStringLiteral("OK"), AppTheme::primary());
     connect(m_ok, &QPushButton::clicked, this, &ModalDialog::closeDialog);

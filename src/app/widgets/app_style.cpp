@@ -1,7 +1,14 @@
 #include "app/widgets/app_style.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStyle>
 #include <QWidget>
+
+#include <algorithm>
+#include <iterator>
 
 #include "app/widgets/app_theme.h"
 
@@ -82,7 +89,23 @@ QString AppStyle::sheet()
                "QPushButton[role=\"panelEntry\"] { background: transparent; border: none; text-align: left; }"
                "QPushButton[role=\"panelEntry\"]:focus { border: 1px solid %1; }"
                "QLabel[role=\"totalText\"] { font-size: 22px; font-weight: bold; }"
-               "QLabel[role=\"codeText\"] { font-size: 16px; font-weight: bold; color: %1; }")
+               "QLabel[role=\"codeText\"] { font-size: 16px; font-weight: bold; color: %1; }"
+
+               "QLabel[role=\"errorText\"] { color: #d32f2f; font-size: 12px; }"
+               "QLabel[role=\"mutedHint\"] { font-size: 16px; color: #616161; }"
+               "QLineEdit[role=\"largeEntry\"] { font-size: 30px; }"
+               "QLineEdit[role=\"largeEntry\"][padded=\"true\"] { padding: 30px 55px; }"
+               "QPushButton[role=\"flatLine\"] { border: none; text-align: left; }"
+               "QPushButton[role=\"outlinedCardButton\"] { color: %1; background: transparent; border: 1px solid %1;"
+               " border-radius: 4px; }"
+               "QPushButton[role=\"shadedLine\"] { background: #eeeeee; border: none; }"
+               "QFrame[role=\"sidePanel\"] { border: 1px solid #bdbdbd; border-radius: 5px; }"
+               "QFrame[role=\"divider\"] { background: #bdbdbd; border: none; }"
+               "QFrame[role=\"greyRule\"] { color: #9e9e9e; }"
+               "QWidget[role=\"methodArea\"] QPushButton { background: %1; color: white; border: none;"
+               " border-radius: 4px; font-size: 21px; }"
+               "QWidget[role=\"methodArea\"] QPushButton:disabled { background: #e0e0e0; color: #9e9e9e; }"
+               "QScrollArea[role=\"paymentsList\"] { background: white; }")
         .arg(primary, secondary, primaryPressed);
 }
 
@@ -97,4 +120,97 @@ void AppStyle::setLook(QWidget *widget, const char *property, const QVariant &va
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
     widget->update();
+}
+
+void AppStyle::setRole(QWidget *widget, const QString &role)
+{
+    widget->setStyleSheet(QString());
+    setLook(widget, "role", role);
+}
+
+QFont AppStyle::font(QFont base, int pixelSize, Weight weight)
+{
+    Q_ASSERT(std::find(std::begin(textSizes), std::end(textSizes), pixelSize) != std::end(textSizes));
+    base.setPixelSize(pixelSize);
+    return font(base, weight);
+}
+
+QFont AppStyle::font(QFont base, Weight weight)
+{
+    switch (weight) {
+    case Weight::Inherited:
+        break;
+    case Weight::Normal:
+        base.setWeight(QFont::Normal);
+        break;
+    case Weight::Medium:
+        base.setWeight(QFont::Medium);
+        break;
+    case Weight::Bold:
+        base.setWeight(QFont::Bold);
+        break;
+    }
+    return base;
+}
+
+void AppStyle::setText(QWidget *widget, int pixelSize, Weight weight)
+{
+    widget->setFont(font(widget->font(), pixelSize, weight));
+}
+
+void AppStyle::setWeight(QWidget *widget, Weight weight)
+{
+    widget->setFont(font(widget->font(), weight));
+}
+
+void AppStyle::setFilledButton(QPushButton *button, const QColor &fill, const QColor &text, int pixelSize)
+{
+    QString sheet = QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
+                                   " border-radius: 4px; padding: 8px 16px; font-weight: 500; }"
+                                   "QPushButton:disabled { background: #e0e0e0; color: #9e9e9e; }")
+                        .arg(fill.name(QColor::HexArgb), text.name(QColor::HexArgb));
+    if (pixelSize > 0)
+        sheet += QStringLiteral("QPushButton { font-size: %1px; }").arg(pixelSize);
+    button->setStyleSheet(sheet);
+}
+
+void AppStyle::setOutlinedTextEdit(QPlainTextEdit *field)
+{
+    field->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid #9e9e9e; border-radius: 4px; }"));
+    setText(field, 16);
+}
+
+void AppStyle::setBadge(QLabel *badge, const QColor &fill)
+{
+    badge->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: 4px; padding: 2px 8px; }")
+                             .arg(fill.name()));
+}
+
+void AppStyle::setTextColour(QLabel *label, const QColor &colour)
+{
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
+}
+
+void AppStyle::setFormField(QLineEdit *field, const QColor &fill, const QColor &border, const QColor &focusedBorder)
+{
+    const auto css = [](const QColor &colour) {
+        return QStringLiteral("rgba(%1, %2, %3, %4)")
+            .arg(colour.red())
+            .arg(colour.green())
+            .arg(colour.blue())
+            .arg(colour.alpha());
+    };
+    field->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: 2px solid %2; border-radius: 4px;"
+                                        " padding: 8px 10px 0 10px; font-size: 15px; }"
+                                        "QLineEdit:focus { border-color: %3; }")
+                             .arg(css(fill), css(border), css(focusedBorder)));
+}
+
+void AppStyle::setSubmitButton(QPushButton *button, const QColor &fill, const QColor &text, const QColor &disabledFill)
+{
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 4px;"
+                                         " font-size: 14px; font-weight: 500; }"
+                                         "QPushButton:disabled { background: %3; }")
+                              .arg(fill.name(QColor::HexArgb), text.name(QColor::HexArgb),
+                                   disabledFill.name(QColor::HexArgb)));
 }

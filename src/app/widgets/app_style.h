@@ -1,14 +1,20 @@
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QString>
 #include <QVariant>
 
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
 class QWidget;
 
 // The application's one style sheet. Widgets take a look by role
 // (setProperty("role", "title")) instead of carrying sheets of their own:
 //   title, bodyText, placeholder          labels
-//   dialogTitle, strongText, mutedText, largeHint, hint
+//   dialogTitle, strongText, mutedText, largeHint, hint, mutedHint, errorText
 //   textButton, link, choice (+ selected), outlined  push buttons (outlined keeps the palette's text colour)
 //   closeButton, plainTextButton, outlinedAction, iconButton, tile
 //   catalogueCard, payButton, rowMoney, rowDelete, panelEntry
@@ -17,6 +23,14 @@ class QWidget;
 //   drawerItem (+ look, selected, indent) the drawer's entries
 //   passwordField                         the underlined password fields
 //   card, footer, appBar, scrim, drawer, snackBar   containers
+//   largeEntry (+ padded)                 line edits of a single large value
+//   flatLine, shadedLine                  push buttons that are a whole line
+//   outlinedCardButton                    the customer card's edit button
+//   sidePanel, methodArea, paymentsList   the payment dialog's panels
+//   divider, greyRule                     rules
+// Fonts go through here too: a size of the screens' type scale and a weight.
+// Looks whose colours the caller gives (a button's fill, a badge) are the rules
+// below with those colours, on that one widget.
 class AppStyle
 {
 public:
@@ -26,4 +40,30 @@ public:
     static void apply(QWidget &root);
     // Sets a role (or another property a rule looks at) and has the style see it now.
     static void setLook(QWidget *widget, const char *property, const QVariant &value);
+    // Puts a widget on a role of the sheet, dropping any look of its own.
+    static void setRole(QWidget *widget, const QString &role);
+
+    // The type scale of the screens, in pixels.
+    static constexpr int textSizes[] = {11, 12, 13, 14, 15, 16, 20, 21, 24, 25, 30, 80};
+    enum class Weight { Inherited, Normal, Medium, Bold };
+    // base at one size of the scale, with a weight (Inherited keeps base's).
+    static QFont font(QFont base, int pixelSize, Weight weight = Weight::Inherited);
+    // base at its own size, with a weight.
+    static QFont font(QFont base, Weight weight);
+    static void setText(QWidget *widget, int pixelSize, Weight weight = Weight::Inherited);
+    static void setWeight(QWidget *widget, Weight weight);
+    static Weight boldIf(bool bold) { return bold ? Weight::Bold : Weight::Normal; }
+
+    // A push button filled with one colour (white text unless told), greyed when disabled.
+    static void setFilledButton(QPushButton *button, const QColor &fill, const QColor &text = Qt::white,
+                                int pixelSize = 0);
+    // A multi-line field in a thin grey box, at 16 px. On the field itself, so that
+    // its frame and font are known at once (a height may follow them).
+    static void setOutlinedTextEdit(QPlainTextEdit *field);
+    static void setBadge(QLabel *badge, const QColor &fill);
+    static void setTextColour(QLabel *label, const QColor &colour);
+    // The sign-in forms' outlined fields (a label painted over the field) and buttons.
+    static void setFormField(QLineEdit *field, const QColor &fill, const QColor &border, const QColor &focusedBorder);
+    static void setSubmitButton(QPushButton *button, const QColor &fill, const QColor &text,
+                                const QColor &disabledFill);
 };

@@ -3,6 +3,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 
+#include "app/widgets/app_style.h"
 #include "app/widgets/circular_progress_indicator.h"
 
 FandricoSubmitButton::FandricoSubmitButton(const QColor &primaryColor, const QColor &disabledColor, QWidget *parent)
@@ -63,9 +64,5 @@ bool FandricoSubmitButton::showsProgress() const
 
 void FandricoSubmitButton::restyle(const QColor &labelColor)
 {
-    setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 4px;"
-                                 " font-size: 14px; font-weight: 500; }"
-                                 "QPushButton:disabled { background: %3; }")
-                      .arg(m_primary.name(QColor::HexArgb), labelColor.name(QColor::HexArgb),
-                           m_disabled.name(QColor::HexArgb)));
+    AppStyle::setSubmitButton(this, m_primary, labelColor, m_disabled);
 }

@@ -2,18 +2,7 @@
 
 #include <QPainter>
 
-namespace {
-
-QString cssColor(const QColor &color)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(color.alpha());
-}
-
-} // namespace
+#include "app/widgets/app_style.h"
 
 FandricoTextFormField::FandricoTextFormField(const QString &label, const QColor &enabledBorder,
                                              const QColor &focusedBorder, const QColor &fill, bool obscured,
@@ -29,10 +18,7 @@ FandricoTextFormField::FandricoTextFormField(const QString &label, const QColor 
     setPlaceholderText(label);
     setAccessibleName(label);
     setEchoMode(obscured ? QLineEdit::Password : QLineEdit::Normal);
-    setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: 2px solid %2; border-radius: 4px;"
-                                 " padding: 8px 10px 0 10px; font-size: 15px; }"
-                                 "QLineEdit:focus { border-color: %3; }")
-                      .arg(cssColor(fill), cssColor(enabledBorder), cssColor(focusedBorder)));
+    AppStyle::setFormField(this, fill, enabledBorder, focusedBorder);
     connect(this, &QLineEdit::returnPressed, this, [this] {
         if (m_onEnter)
             m_onEnter(text());
@@ -45,9 +31,7 @@ void FandricoTextFormField::paintEvent(QPaintEvent *event)
     if (!hasFocus() && text().isEmpty())
         return; // the placeholder shows the label
     QPainter painter(this);
-    QFont font = painter.font();
-    font.setPixelSize(11);
-    painter.setFont(font);
+    painter.setFont(AppStyle::font(painter.font(), 11));
     painter.setPen(hasFocus() ? m_focusedBorder : palette().color(QPalette::PlaceholderText));
     painter.drawText(QRect(12, 3, width() - 24, 14), Qt::AlignLeft | Qt::AlignVCenter, m_label);
 }

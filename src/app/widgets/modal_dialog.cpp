@@ -9,6 +9,7 @@
 
 #include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
+#include "app/widgets/app_style.h"
 
 ModalDialog::ModalDialog(const QString &objectName, const QString &title, QWidget *parent)
     : QDialog(parent)
@@ -19,10 +20,7 @@ ModalDialog::ModalDialog(const QString &objectName, const QString &title, QWidge
 
     m_title = new QLabel(title, this);
     m_title->setObjectName(objectName + QStringLiteral("Title"));
-    QFont font = m_title->font();
-    font.setPixelSize(20);
-    font.setWeight(QFont::Medium);
-    m_title->setFont(font);
+    AppStyle::setText(m_title, 20, AppStyle::Weight::Medium);
 
     m_body = new QVBoxLayout;
     m_body->setSpacing(12);
@@ -61,10 +59,7 @@ QPushButton *ModalDialog::addButton(const QString &objectName, const QString &te
     button->setAutoDefault(false);
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumHeight(36);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                                         " border-radius: 4px; padding: 8px 16px; font-weight: 500; }"
-                                         "QPushButton:disabled { background: #e0e0e0; color: #9e9e9e; }")
-                              .arg(color.name()));
+    AppStyle::setFilledButton(button, QColor(color.rgb())); // always opaque
     m_buttons->addWidget(button);
     return button;
 }
@@ -101,7 +96,7 @@ QLineEdit *ModalDialog::addField(const QString &objectName, const QString &acces
     m_body->addLayout(row);
     auto *error = new QLabel(this);
     error->setObjectName(objectName + QStringLiteral("Error"));
-    error->setStyleSheet(QStringLiteral("color: #d32f2f; font-size: 12px;"));
+    error->setProperty("role", QStringLiteral("errorText"));
     error->hide();
     m_body->addWidget(error);
     return field;

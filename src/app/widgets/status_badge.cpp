@@ -1,5 +1,7 @@
 #include "app/widgets/status_badge.h"
 
+#include "app/widgets/app_style.h"
+
 namespace {
 
 const QColor kDone(0x4c, 0xaf, 0x50);
@@ -15,8 +17,7 @@ StatusBadge::StatusBadge(const QString &text, const QColor &background, QWidget 
     setAccessibleName(text);
     setAlignment(Qt::AlignCenter);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: 4px; padding: 2px 8px; }")
-                      .arg(background.name()));
+    AppStyle::setBadge(this, background);
 }
 
 StatusBadge *StatusBadge::forSale(const std::optional<QString> &status, const QString &doneText, QWidget *parent)

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/routes/navigator.h"
+#include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/icons.h"
 
@@ -25,9 +26,7 @@ SuccessCard::SuccessCard(const QString &text, QWidget *parent)
     m_text->setObjectName(QStringLiteral("successCardText"));
     m_text->setAlignment(Qt::AlignCenter);
     m_text->setWordWrap(true);
-    QFont font = m_text->font();
-    font.setPixelSize(20);
-    m_text->setFont(font);
+    AppStyle::setText(m_text, 20);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(32, 24, 32, 24);

@@ -20,7 +20,8 @@ EditModal::EditModal(double startAmount, qint64 cashierId, QWidget *parent)
                        QStringLiteral("R$"));
     m_field->setAlignment(Qt::AlignCenter);
     m_field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_field->setStyleSheet(QStringLiteral("QLineEdit { font-size: 30px; padding: 30px 55px; }"));
+    m_field->setProperty("role", QStringLiteral("largeEntry"));
+    m_field->setProperty("padded", true);
     // The initial text is shown as given; every later edit is formatted.
     m_field->setText(RealText::plainWithComma(startAmount));
     new CustomNumberTextInputFormatter(m_field, 2);

@@ -17,6 +17,7 @@
 #include "app/routes/app_routes.h"
 #include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
+#include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
 #include "platform/decimal_text.h"
 #include "platform/money_text.h"
@@ -25,8 +26,6 @@ namespace {
 
 const QColor kRed(0xf4, 0x43, 0x36);
 const QColor kGreen(0x4c, 0xaf, 0x50);
-const QString kGrey400 = QStringLiteral("#bdbdbd");
-const QString kGrey200 = QStringLiteral("#eeeeee");
 // Room kept between the dialog and each edge of the window.
 constexpr int kWindowMargin = 16;
 constexpr int kMinimumFiguresHeight = 120;
@@ -43,12 +42,9 @@ QLabel *lineLabel(QWidget *parent, const QString &objectName, const QString &tex
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(objectName);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    label->setFont(font);
+    AppStyle::setText(label, pixelSize, AppStyle::boldIf(bold));
     if (color.isValid())
-        label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
+        AppStyle::setTextColour(label, color);
     return label;
 }
 
@@ -67,7 +63,7 @@ QFrame *rule(QWidget *parent)
 {
     auto *line = new QFrame(parent);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(kGrey400));
+    line->setProperty("role", QStringLiteral("divider"));
     return line;
 }
 
@@ -179,7 +175,7 @@ QPushButton *PositionModal::buildStartAmountLine()
     line->setObjectName(QStringLiteral("positionStartAmountButton"));
     line->setAccessibleName(QStringLiteral("Valor de abertura:"));
     line->setCursor(Qt::PointingHandCursor);
-    line->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; }").arg(kGrey200));
+    line->setProperty("role", QStringLiteral("shadedLine"));
     auto *layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 4, 0, 4);
     layout->addWidget(lineLabel(line, QStringLiteral("positionStartAmountLabel"), QStringLiteral("Valor de abertura:"),

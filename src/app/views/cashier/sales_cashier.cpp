@@ -15,6 +15,7 @@
 #include "app/routes/app_routes.h"
 #include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
+#include "app/widgets/app_style.h"
 #include "app/widgets/icons.h"
 #include "app/widgets/sale_text.h"
 #include "app/widgets/status_badge.h"
@@ -97,9 +98,7 @@ SalesCashier::SalesCashier(QList<Sale> sales, QWidget *parent)
     close->setAutoDefault(false);
     close->setCursor(Qt::PointingHandCursor);
     close->setMinimumHeight(36);
-    close->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                                        " border-radius: 4px; padding: 8px 16px; font-weight: 500; }")
-                             .arg(kGrey500.name()));
+    AppStyle::setFilledButton(close, kGrey500);
     connect(close, &QPushButton::clicked, this, [this] {
         if (Navigator *navigator = navigatorFor(this))
             navigator->close(this);

@@ -131,7 +131,7 @@ QWidget *MyDialog::cellOf(QWidget *field, QLabel **error)
         auto *label = new QLabel(cell);
         label->setObjectName(field->objectName() + QStringLiteral("Error"));
         label->setAccessibleName(field->accessibleName() + QStringLiteral(": erro"));
-        label->setStyleSheet(QStringLiteral("color: #d32f2f; font-size: 12px;"));
+        label->setProperty("role", QStringLiteral("errorText"));
         label->hide();
         column->addWidget(label);
         *error = label;

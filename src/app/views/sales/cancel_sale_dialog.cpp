@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
 
 namespace {
@@ -29,10 +30,8 @@ CancelSaleDialog::CancelSaleDialog(std::function<void(QString)> onConfirm, QWidg
     m_field->setObjectName(QStringLiteral("cancelSaleDialogReasonField"));
     m_field->setAccessibleName(QStringLiteral("Motivo do cancelamento"));
     m_field->setTabChangesFocus(true);
-    m_field->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid #9e9e9e; border-radius: 4px; }"));
-    QFont font = m_field->font();
-    font.setPixelSize(16);
-    m_field->setFont(font);
+    AppStyle::setOutlinedTextEdit(m_field);
+    const QFont font = m_field->font();
     // Up to four lines show at once; a longer reason scrolls.
     const int margins = 2 * (m_field->frameWidth() + int(m_field->document()->documentMargin()));
     m_field->setFixedHeight(kMaxLines * QFontMetrics(font).lineSpacing() + margins);
@@ -46,14 +45,13 @@ CancelSaleDialog::CancelSaleDialog(std::function<void(QString)> onConfirm, QWidg
 
     m_error = new QLabel(this);
     m_error->setObjectName(QStringLiteral("cancelSaleDialogReasonFieldError"));
-    m_error->setStyleSheet(QStringLiteral("color: #d32f2f; font-size: 12px;"));
+    m_error->setProperty("role", QStringLiteral("errorText"));
     m_error->hide();
     body()->addWidget(m_error);
 
     auto *cancel = addButton(QStringLiteral("cancelSaleDialogCancelButton"), QStringLiteral("CANCELAR"), Qt::transparent);
     cancel->setProperty("role", QStringLiteral("textButton"));
-    cancel->setStyleSheet(QStringLiteral("QPushButton { color: black; background: transparent; border: none;"
-                                         " padding: 8px 16px; font-weight: 500; }"));
+    AppStyle::setFilledButton(cancel, Qt::transparent, Qt::black);
     auto *confirmButton = addButton(QStringLiteral("cancelSaleDialogConfirmButton"), QStringLiteral("CONFIRMAR"), kRed);
     connect(cancel, &QPushButton::clicked, this, &ModalDialog::closeDialog);
     connect(confirmButton, &QPushButton::clicked, this, &CancelSaleDialog::confirm);

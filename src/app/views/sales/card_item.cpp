@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "app/widgets/app_style.h"
 #include "app/widgets/network_image.h"
 #include "platform/money_text.h"
 
@@ -109,10 +110,7 @@ QLabel *CardItem::addText(const QString &objectName, const QString &text, int pi
     label->setObjectName(objectName);
     label->setTextFormat(Qt::PlainText);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    label->setFont(font);
+    AppStyle::setText(label, pixelSize, AppStyle::boldIf(bold));
     layout()->addWidget(label);
     return label;
 }

@@ -13,7 +13,7 @@ codModal::codModal(std::function<void(QString)> onConfirm, QWidget *parent)
     addLabel(QStringLiteral("codModalHint"), QStringLiteral("Informe o código de barras do produto"));
     m_field = addField(QStringLiteral("codModalField"), QStringLiteral("Código de barras"));
     m_field->setAlignment(Qt::AlignCenter);
-    m_field->setStyleSheet(QStringLiteral("font-size: 30px;"));
+    m_field->setProperty("role", QStringLiteral("largeEntry"));
     connect(m_field, &QLineEdit::returnPressed, this, &codModal::confirm);
 
     auto *close = addButton(QStringLiteral("codModalCloseButton"), QStringLiteral("FECHAR"), AppTheme::disabled());

@@ -1,5 +1,6 @@
 #include "app/views/sales/credit_dialog.h"
 
+#include "app/widgets/app_style.h"
 #include "platform/money_text.h"
 
 #include <QGraphicsOpacityEffect>
@@ -36,9 +37,7 @@ double readReal(const QString &text)
 
 QLabel *boldLabel(QLabel *label)
 {
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
+    AppStyle::setWeight(label, AppStyle::Weight::Bold);
     return label;
 }
 

@@ -6,15 +6,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/widgets/app_theme.h"
+#include "app/widgets/app_style.h"
 #include "app/widgets/icons.h"
 
 namespace {
 
 QFont sized(QFont font, int pixels)
 {
-    font.setPixelSize(pixels);
-    return font;
+    return AppStyle::font(font, pixels);
 }
 
 // An icon and its text, left out when the text is empty.
@@ -66,9 +65,7 @@ CustomerCard::CustomerCard(const Customer &customer, int index, QWidget *parent)
     m_edit->setAccessibleName(QStringLiteral("Editar Cliente"));
     m_edit->setAutoDefault(false);
     m_edit->setFixedSize(140, 38);
-    m_edit->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid %1;"
-                                         " border-radius: 4px; }")
-                              .arg(AppTheme::primary().name()));
+    m_edit->setProperty("role", QStringLiteral("outlinedCardButton"));
     connect(m_edit, &QPushButton::clicked, this, &CustomerCard::editRequested);
 
     auto *layout = new QHBoxLayout(this);

@@ -8,6 +8,7 @@
 
 #include "app/controllers/controller_binding.h"
 #include "app/controllers/sales_controller.h"
+#include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
 #include "platform/settings.h"
 
@@ -18,13 +19,13 @@ EmailSendModal::EmailSendModal(qint64 saleId, QWidget *parent)
 {
     setFixedWidth(500);
     QLabel *prompt = addLabel(QStringLiteral("emailSendModalPrompt"), QStringLiteral("Informe o e-mail para o envio"));
-    prompt->setStyleSheet(QStringLiteral("font-size: 16px; color: #616161;"));
+    prompt->setProperty("role", QStringLiteral("mutedHint"));
 
     m_field = addField(QStringLiteral("emailSendModalField"), QStringLiteral("Email"));
     m_field->setPlaceholderText(QStringLiteral("Email"));
     m_field->setAlignment(Qt::AlignCenter);
     m_field->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    m_field->setStyleSheet(QStringLiteral("QLineEdit { font-size: 20px; }"));
+    AppStyle::setText(m_field, 20);
     connect(m_field, &QLineEdit::returnPressed, this, &EmailSendModal::confirm);
     body()->addSpacing(20);
 

@@ -16,7 +16,7 @@ kGModal::kGModal(double initialWeight, std::function<void(double)> onConfirm, QW
     addLabel(QStringLiteral("kGModalHint"), QStringLiteral("Informe o peso da balança"));
     m_field = addField(QStringLiteral("kGModalField"), QStringLiteral("Peso em quilos"), {}, QStringLiteral("KG"));
     m_field->setAlignment(Qt::AlignCenter);
-    m_field->setStyleSheet(QStringLiteral("font-size: 30px;"));
+    m_field->setProperty("role", QStringLiteral("largeEntry"));
     m_field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_field->setText(RealText::plainWithComma(initialWeight));
     new CustomNumberTextInputFormatter(m_field, 3);

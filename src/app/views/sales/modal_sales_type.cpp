@@ -14,6 +14,7 @@
 #include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
 #include "app/views/sales/customer_card.h"
+#include "app/widgets/app_style.h"
 #include "app/widgets/icons.h"
 #include "services/api_service.h"
 
@@ -24,7 +25,8 @@ const QString kTitle = QStringLiteral("Pesquisar cliente");
 const QString kCounterSale = QStringLiteral("VENDA BALCÃO");
 constexpr int kMinimumSearch = 2;
 
-QPushButton *makeButton(QWidget *parent, const QString &objectName, const QString &text, const QString &look)
+QPushButton *makeButton(QWidget *parent, const QString &objectName, const QString &text, const QColor &fill,
+                        const QColor &textColour)
 {
     auto *button = new QPushButton(text, parent);
     button->setObjectName(objectName);
@@ -32,9 +34,7 @@ QPushButton *makeButton(QWidget *parent, const QString &objectName, const QStrin
     button->setAutoDefault(false);
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumHeight(36);
-    button->setStyleSheet(QStringLiteral("QPushButton { %1 border: none; border-radius: 4px; padding: 8px 16px;"
-                                         " font-weight: 500; }")
-                              .arg(look));
+    AppStyle::setFilledButton(button, fill, textColour);
     return button;
 }
 
@@ -44,9 +44,7 @@ QLabel *centredText(QWidget *parent, const QString &objectName, const QString &t
     label->setObjectName(objectName);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPixelSize(pixels);
-    label->setFont(font);
+    AppStyle::setText(label, pixels);
     return label;
 }
 
@@ -80,11 +78,11 @@ ModalSalesType::ModalSalesType(OnSelected onSelected, QWidget *parent)
     scroll->setWidget(m_content);
 
     auto *close = makeButton(this, QStringLiteral("customerPickerCloseButton"), QStringLiteral("Fechar"),
-                             QStringLiteral("color: black; background: transparent;"));
+                             Qt::transparent, Qt::black);
     auto *remove = makeButton(this, QStringLiteral("customerPickerRemoveButton"), QStringLiteral("Remover Cliente"),
-                              QStringLiteral("color: white; background: #d32f2f;"));
+                              QColor(0xd3, 0x2f, 0x2f), Qt::white);
     auto *create = makeButton(this, QStringLiteral("customerPickerNewButton"), QStringLiteral("Novo Cliente"),
-                              QStringLiteral("color: white; background: #388e3c;"));
+                              QColor(0x38, 0x8e, 0x3c), Qt::white);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(remove, &QPushButton::clicked, this, [this] { report(std::nullopt, kCounterSale); });
     connect(create, &QPushButton::clicked, this, [this] { openCustomerDialog(std::nullopt); });

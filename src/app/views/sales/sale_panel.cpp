@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/widgets/app_style.h"
 #include "app/widgets/circle_avatar.h"
 #include "app/widgets/icons.h"
 #include "platform/money_text.h"
@@ -70,9 +71,7 @@ void SalePanel::setCustomer(std::optional<qint64> id, const QString &name)
     const QString shown = m_counterSale || name.isEmpty() ? QStringLiteral("VENDA BALCÃO") : name;
     QLabel *label = nameLabel(m_customer);
     label->setText(shown);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
+    AppStyle::setWeight(label, AppStyle::Weight::Bold);
     m_customer->setAccessibleName(QStringLiteral("CLIENTE: ") + shown);
     if (m_counterSale) {
         auto *icon = new QLabel;

@@ -2,6 +2,7 @@
 
 #include <QFont>
 
+#include "app/widgets/app_style.h"
 #include "platform/money_text.h"
 
 namespace {
@@ -76,9 +77,7 @@ QVariant SaleRowsModel::data(const QModelIndex &index, int role) const
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(int(Qt::AlignCenter));
     case Qt::FontRole: {
-        QFont bold;
-        bold.setBold(true);
-        return bold;
+        return AppStyle::font(QFont(), AppStyle::Weight::Bold);
     }
     default:
         return QVariant();

@@ -14,6 +14,7 @@
 #include "app/controllers/sales_controller.h"
 #include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
+#include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/sale_text.h"
 #include "app/widgets/status_badge.h"
@@ -31,9 +32,7 @@ const QString kCreditCard = QStringLiteral("Cartão de Crédito");
 
 QFont sized(QFont font, int pixels, bool bold = false)
 {
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
+    return AppStyle::font(font, pixels, AppStyle::boldIf(bold));
 }
 
 QTableWidgetItem *cell(const QString &text, bool numeric)
@@ -243,7 +242,7 @@ QWidget *SalesInfo::buildTables()
     auto *rule = new QFrame(inner);
     rule->setObjectName(QStringLiteral("salesInfoRule"));
     rule->setFrameShape(QFrame::HLine);
-    rule->setStyleSheet(QStringLiteral("color: #9e9e9e;"));
+    rule->setProperty("role", QStringLiteral("greyRule"));
     m_payments = table(QStringLiteral("salesInfoPaymentsTable"), {QStringLiteral("Pagamentos"), QStringLiteral("Valor")},
                        inner);
     fillPayments();

@@ -65,10 +65,7 @@ QLabel *sizedLabel(const QString &text, const QString &name, int pixelSize, bool
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(name);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    label->setFont(font);
+    AppStyle::setText(label, pixelSize, AppStyle::boldIf(bold));
     return label;
 }
 
@@ -136,7 +133,7 @@ SalesModal::SalesModal(std::function<void()> onFinished, SaleRows saleRows, qint
     auto *side = new QFrame(this);
     m_sidePanel = side;
     side->setObjectName(QStringLiteral("salesSidePanel"));
-    side->setStyleSheet(QStringLiteral("QFrame#salesSidePanel { border: 1px solid #bdbdbd; border-radius: 5px; }"));
+    side->setProperty("role", QStringLiteral("sidePanel"));
     auto *sideLayout = new QVBoxLayout(side);
     sideLayout->setContentsMargins(8, 8, 8, 8);
     sideLayout->addWidget(buildPaymentsPanel(), 1);
@@ -146,10 +143,9 @@ SalesModal::SalesModal(std::function<void()> onFinished, SaleRows saleRows, qint
     body()->addLayout(content);
 
     m_cancel = addButton(QStringLiteral("salesCancelButton"), QStringLiteral("Cancelar"), AppTheme::primary());
-    m_cancel->setStyleSheet(QString());
-    AppStyle::setLook(m_cancel, "role", QStringLiteral("textButton"));
+    AppStyle::setRole(m_cancel, QStringLiteral("textButton"));
     m_finish = addButton(QStringLiteral("salesFinishButton"), QStringLiteral("Finalizar venda"), kFinishGreen);
-    m_finish->setStyleSheet(m_finish->styleSheet() + QStringLiteral("QPushButton { font-size: 21px; }"));
+    AppStyle::setFilledButton(m_finish, kFinishGreen, Qt::white, 21);
     m_finish->setMinimumSize(280, 60);
     connect(m_cancel, &QPushButton::clicked, this, &ModalDialog::closeDialog);
     connect(m_finish, &QPushButton::clicked, this, &SalesModal::finish);
@@ -189,9 +185,7 @@ QWidget *SalesModal::buildAmountArea()
     m_amount = new QLineEdit(area);
     m_amount->setObjectName(QStringLiteral("salesAmountField"));
     m_amount->setAccessibleName(QStringLiteral("Valor do pagamento"));
-    QFont font = m_amount->font();
-    font.setPixelSize(80);
-    m_amount->setFont(font);
+    AppStyle::setText(m_amount, 80);
     m_amount->setAlignment(Qt::AlignCenter);
     m_amount->setInputMethodHints(Qt::ImhDigitsOnly);
     m_amount->installEventFilter(this);
@@ -214,10 +208,7 @@ QWidget *SalesModal::buildAmountArea()
     scroll->setFrameShape(QFrame::NoFrame);
     m_methodArea = new QWidget(scroll);
     m_methodArea->setObjectName(QStringLiteral("salesMethodArea"));
-    m_methodArea->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                                               " border-radius: 4px; font-size: 21px; }"
-                                               "QPushButton:disabled { background: #e0e0e0; color: #9e9e9e; }")
-                                    .arg(AppTheme::primary().name()));
+    m_methodArea->setProperty("role", QStringLiteral("methodArea"));
     m_methodGrid = new QGridLayout(m_methodArea);
     m_methodGrid->setSpacing(8);
     m_methodGrid->setAlignment(Qt::AlignTop);
@@ -248,7 +239,7 @@ QWidget *SalesModal::buildPaymentsPanel()
     scroll->setMinimumHeight(kPaymentListMinimumHeight);
     scroll->setMaximumHeight(kPaymentListHeight);
     scroll->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea#salesPaymentsList { background: white; }"));
+    scroll->setProperty("role", QStringLiteral("paymentsList"));
     m_historyArea = new QWidget(scroll);
     m_historyArea->setObjectName(QStringLiteral("salesPaymentsEntries"));
     m_historyArea->setAutoFillBackground(true);
@@ -309,7 +300,7 @@ QWidget *SalesModal::buildTotalsPanel()
     m_generalDiscount->setFlat(true);
     m_generalDiscount->setAutoDefault(false);
     m_generalDiscount->setCursor(Qt::PointingHandCursor);
-    m_generalDiscount->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; }"));
+    m_generalDiscount->setProperty("role", QStringLiteral("flatLine"));
     auto *discountRow = new QHBoxLayout(m_generalDiscount);
     discountRow->setContentsMargins(0, 0, 0, 0);
     discountRow->addWidget(sizedLabel(QStringLiteral("DESCONTO GERAL"), QStringLiteral("salesGeneralDiscountLabel"),

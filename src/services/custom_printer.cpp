@@ -1,6 +1,6 @@
-#include "app/widgets/custom_printer.h"
+#include "services/custom_printer.h"
 
-#include "app/widgets/receipt_number.h"
+#include "services/receipt_number.h"
 #include "platform/escpos_builder.h"
 #include "platform/fiscal_document_error.h"
 #include "platform/fiscal_document_format.h"

@@ -1,4 +1,4 @@
-#include "app/widgets/receipt_number.h"
+#include "services/receipt_number.h"
 
 #include "platform/fiscal_document_error.h"
 #include "platform/fiscal_document_format.h"

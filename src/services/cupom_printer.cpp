@@ -1,8 +1,8 @@
-#include "app/widgets/cupom_printer.h"
+#include "services/cupom_printer.h"
 
 #include <nlohmann/json.hpp>
 
-#include "app/widgets/receipt_number.h"
+#include "services/receipt_number.h"
 #include "platform/escpos_builder.h"
 #include "platform/fiscal_document_format.h"
 
