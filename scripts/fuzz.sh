@@ -10,12 +10,17 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 build=build-fuzz
 
+targets=(fuzz_api_answer fuzz_xml_to_json fuzz_fiscal_document fuzz_sat_reply fuzz_local_store fuzz_updater_feed)
+
 # Fuzz-only packages: clang and its sanitizer and libFuzzer runtimes.
 scripts/install-deps.sh clang libclang-rt-14-dev
 
+# A short smoke wants a quick build more than the last executions a second:
+# -O1 with line tables, and the libraries in unity batches.
 cmake -S . -B "$build" -G Ninja -DPDV_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DPDV_UNITY_BUILD=ON \
     -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$build" -j "${PDV_FUZZ_JOBS:-$(nproc)}"
+cmake --build "$build" -j "${PDV_FUZZ_JOBS:-$(nproc)}" --target "${targets[@]}"
 
 # Seed corpora: the fixtures, and small answers written here.
 seeds="$build/seeds"
@@ -64,7 +69,6 @@ run_target() {
 }
 
 # Two targets at a time: each runs on one core.
-targets=(fuzz_api_answer fuzz_xml_to_json fuzz_fiscal_document fuzz_sat_reply fuzz_local_store fuzz_updater_feed)
 failed=0
 for ((i = 0; i < ${#targets[@]}; i += 2)); do
     pids=()

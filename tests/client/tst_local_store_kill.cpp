@@ -40,10 +40,11 @@ private slots:
         for (int kill = 0; kill < kKills; ++kill) {
             QProcess saver;
             saver.start(qEnvironmentVariable("PDV_STORE_SAVER"), {folder.path()});
-            QVERIFY2(saver.waitForStarted(5000), qPrintable(saver.errorString()));
-            // At least one round saved, then a kill at a random moment.
+            QVERIFY2(saver.waitForStarted(30000), qPrintable(saver.errorString()));
+            // At least one round saved, then a kill at a random moment. A loaded
+            // machine may take seconds to start a sanitized saver.
             QByteArray output;
-            while (lastReported(output) <= held && saver.waitForReadyRead(5000))
+            while (lastReported(output) <= held && saver.waitForReadyRead(30000))
                 output += saver.readAllStandardOutput();
             QTest::qWait(int(random.bounded(25)));
             saver.kill();

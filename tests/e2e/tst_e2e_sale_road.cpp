@@ -218,7 +218,8 @@ void TestEndToEndSaleRoad::units()
                + key
         << QStringList{QStringLiteral("Cupom Fiscal Emitido com sucesso"),
                        QStringLiteral("Cupom Fiscal Sincronizado com sucesso")};
-    // The back office's NFC-e has no item discounts and pays the product alone.
+    // The back office's NFC-e has no item discounts; its payments, as the CF-e's,
+    // cover the product and the change.
     QStringList nfceItems = items;
     nfceItems[1] = QStringLiteral("Shampoo       1     R$ 29,90R$ 00,00    R$ 29,90");
     QTest::newRow("MG unit, NFC-e from the back office")
@@ -237,10 +238,11 @@ void TestEndToEndSaleRoad::units()
                              QStringLiteral("QTD DE ITENS                                   1"),
                              QStringLiteral("SUBTOTAL                                R$ 29,90"),
                              QStringLiteral("DESCONTO                                 R$ 0,00"),
+                             QStringLiteral("TROCO                                   R$ 25,10"),
                              QStringLiteral("TOTAL                                   R$ 29,90"),
                              rule,
                              QStringLiteral("FORMAS DE PAGAMENTO                   VALOR PAGO"),
-                             QStringLiteral("Dinheiro                                R$ 29,90"),
+                             QStringLiteral("Dinheiro                                R$ 55,00"),
                              rule}
                + key
         << QStringList{};

@@ -200,7 +200,8 @@ private slots:
         QFETCH(QString, signatureKind);
         QFETCH(bool, keyConfigured);
         QFETCH(bool, installed);
-        const QByteArray package("MZ installer bytes \x00\x01\x02 end", 28);
+        static constexpr char kPackage[] = "MZ installer bytes \x00\x01\x02 end";
+        const QByteArray package(kPackage, sizeof(kPackage) - 1);
         const KeyPair keys;
         const KeyPair otherKeys;
         QString signature;
