@@ -33,7 +33,7 @@ constexpr int kDialogWidth = 1000;
 const QString kCanceled = QStringLiteral("CANCELED");
 const QColor kGrey500(0x9e, 0x9e, 0x9e);
 const QColor kGrey700(0x61, 0x61, 0x61);
-const QColor kRed(0xf4, 0x43, 0x36);
+const QColor kCancelRed(0xf4, 0x43, 0x36);
 
 QList<RecordColumn<Sale>> columns()
 {
@@ -180,7 +180,7 @@ QWidget *SalesCashier::actionsCell(int row, const Sale &sale)
     if (sale.status != kCanceled) {
         QPushButton *cancelButton = actionButton(cell, QStringLiteral("salesCashierCancelButton") + number,
                                                  QStringLiteral("Cancelar venda"),
-                                                 Icons::icon(Icons::Glyph::Close, kRed));
+                                                 Icons::icon(Icons::Glyph::Close, kCancelRed));
         connect(cancelButton, &QPushButton::clicked, this, [this, index] { askCancel(index); });
         layout->addWidget(cancelButton);
     }

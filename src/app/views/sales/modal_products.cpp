@@ -20,7 +20,7 @@ using ItemPicker::ProductsListView;
 
 namespace {
 
-const QString kTitle = QStringLiteral("Pesquisar item");
+const QString kItemSearchTitle = QStringLiteral("Pesquisar item");
 
 } // namespace
 
@@ -31,14 +31,14 @@ ModalProducts::ModalProducts(AddRow addRow, AskWeight askWeight, QWidget *parent
     , m_askWeight(std::move(askWeight))
 {
     setObjectName(QStringLiteral("modalProducts"));
-    setWindowTitle(kTitle);
-    setAccessibleName(kTitle);
+    setWindowTitle(kItemSearchTitle);
+    setAccessibleName(kItemSearchTitle);
     setMinimumWidth(900);
 
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("itemPickerSearchField"));
     m_search->setPlaceholderText(QStringLiteral("Pesquisar"));
-    m_search->setAccessibleName(kTitle);
+    m_search->setAccessibleName(kItemSearchTitle);
     m_search->setClearButtonEnabled(true);
     m_search->setMinimumHeight(40);
     connect(m_search, &QLineEdit::textChanged, this, &ModalProducts::searchChanged);

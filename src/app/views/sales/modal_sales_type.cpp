@@ -21,7 +21,7 @@
 namespace {
 
 // Not shown; the window title and accessible name of the dialog.
-const QString kTitle = QStringLiteral("Pesquisar cliente");
+const QString kCustomerSearchTitle = QStringLiteral("Pesquisar cliente");
 const QString kCounterSale = QStringLiteral("VENDA BALCÃO");
 constexpr int kMinimumSearch = 2;
 
@@ -55,8 +55,8 @@ ModalSalesType::ModalSalesType(OnSelected onSelected, QWidget *parent)
     , m_onSelected(std::move(onSelected))
 {
     setObjectName(QStringLiteral("modalSalesType"));
-    setWindowTitle(kTitle);
-    setAccessibleName(kTitle);
+    setWindowTitle(kCustomerSearchTitle);
+    setAccessibleName(kCustomerSearchTitle);
 
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("customerSearchField"));

@@ -32,11 +32,11 @@
 namespace {
 
 const QString kCash = QStringLiteral("Dinheiro");
-const QString kCreditCard = QStringLiteral("Cartão de Crédito");
+const QString kCreditCardMethod = QStringLiteral("Cartão de Crédito");
 constexpr int kMethodColumns = 3;
 constexpr int kLabelWidth = 20;
 constexpr int kAmountWidth = 10;
-constexpr int kDialogWidth = 1180;
+constexpr int kPaymentDialogWidth = 1180;
 constexpr int kMethodRowHeight = 80;
 constexpr int kMethodAreaHeight = 500;
 constexpr int kPaymentListHeight = 140;
@@ -170,7 +170,7 @@ QSize SalesModal::sizeHint() const
     const int shown = std::max(m_amountArea->sizeHint().height(), m_sidePanel->sizeHint().height());
     const int left = m_amountArea->minimumSizeHint().height() + kMethodAreaHeight - m_methodScroll->minimumHeight();
     const int right = m_sidePanel->minimumSizeHint().height() + kPaymentListHeight - m_paymentList->minimumHeight();
-    return QSize(std::max(hint.width(), kDialogWidth), hint.height() - shown + std::max({shown, left, right}));
+    return QSize(std::max(hint.width(), kPaymentDialogWidth), hint.height() - shown + std::max({shown, left, right}));
 }
 
 QWidget *SalesModal::buildAmountArea()
@@ -525,7 +525,7 @@ void SalesModal::pay(const Payment &method)
 {
     if (!canPayWith(method) || isRecording() || m_finishing)
         return;
-    if (method.name == kCreditCard) {
+    if (method.name == kCreditCardMethod) {
         QPointer<SalesModal> self(this);
         QWidget *credit = Routes::creditDialog(amountText(), [self, method](PaymentDetails details) {
             if (self)
