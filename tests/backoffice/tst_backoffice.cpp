@@ -304,12 +304,11 @@ private slots:
 
     void nfceRoadOfTheMgUnit()
     {
-        const QString token = signIn();
-        const Answer switched = call("POST", "/private/v1/users/change_company", {{"company_id", 2}}, token);
-        QCOMPARE(switched.status, 201);
-        const QString mg = QString::fromStdString(at(switched.body, "content").get<std::string>());
-        QCOMPARE(call("POST", "/private/v1/cashiers", {{"start_amount", 0.0}}, mg).status, 201);
-        const qint64 cashierId = at(call("GET", "/private/v1/cashiers/check_cashier", {}, mg).body, "content.id").get<qint64>();
+        QString mg;
+        qint64 cashierId = 0;
+        openMgRegister(mg, cashierId);
+        if (QTest::currentTestFailed())
+            return;
 
         // The weighed product by its scale barcode, then a sale of it and of a combo's components.
         const Json weighed = at(call("GET", "/private/v1/products/get_product_by_barcode?barcode=2000000001049", {}, mg).body, "content");
@@ -350,12 +349,11 @@ private slots:
     // plus the sale's real cash change, which it lists as vTroco.
     void nfceListsPaymentsAsTheCfe()
     {
-        const QString token = signIn();
-        const Answer switched = call("POST", "/private/v1/users/change_company", {{"company_id", 2}}, token);
-        QCOMPARE(switched.status, 201);
-        const QString mg = QString::fromStdString(at(switched.body, "content").get<std::string>());
-        QCOMPARE(call("POST", "/private/v1/cashiers", {{"start_amount", 0.0}}, mg).status, 201);
-        const qint64 cashierId = at(call("GET", "/private/v1/cashiers/check_cashier", {}, mg).body, "content.id").get<qint64>();
+        QString mg;
+        qint64 cashierId = 0;
+        openMgRegister(mg, cashierId);
+        if (QTest::currentTestFailed())
+            return;
         Json body = sale(cashierId, 0);
         body["total"] = 297.97;
         body["subtotal"] = 297.97;
@@ -757,6 +755,17 @@ private:
         const Answer a = call("POST", "/auth/v1/signin", {{"email", email.toStdString()}, {"password", "demo1234"}}, "null");
         const Json token = at(a.body, "content.user.token");
         return token.is_string() ? QString::fromStdString(token.get<std::string>()) : QString();
+    }
+
+    // Signed in to the MG unit with its register opened empty: its token and register.
+    void openMgRegister(QString &mg, qint64 &cashierId)
+    {
+        const QString token = signIn();
+        const Answer switched = call("POST", "/private/v1/users/change_company", {{"company_id", 2}}, token);
+        QCOMPARE(switched.status, 201);
+        mg = QString::fromStdString(at(switched.body, "content").get<std::string>());
+        QCOMPARE(call("POST", "/private/v1/cashiers", {{"start_amount", 0.0}}, mg).status, 201);
+        cashierId = at(call("GET", "/private/v1/cashiers/check_cashier", {}, mg).body, "content.id").get<qint64>();
     }
 
     static Json sale(qint64 cashierId, double cash)

@@ -84,6 +84,18 @@ QString field(const Json &reply, const char *key)
     return QString::fromStdString(reply.at(key).get<std::string>());
 }
 
+// The sale's CF-e as the device authorises it, as JSON; null when refused.
+Json authorisedCfe(Sale &sale)
+{
+    SatService sat(kModel);
+    const Json reply = sat.enviarDados(kActivationCode, NfcService::buildSaleXml(sale, deviceProducts(),
+                                                                                 NfcService::storedCompany()));
+    if (field(reply, "EEEEE") != QLatin1String("06000"))
+        return Json();
+    const Json info = NfcService::getInfo(field(reply, "arquivoCFeBase64"));
+    return XmlToJson::convert(QString::fromStdString(info["xml"].get<std::string>()));
+}
+
 QStringList keysOf(const Json &map)
 {
     QStringList keys;
@@ -463,12 +475,8 @@ void TestSatService::fiscalReceiptChangeIsTheRealCashChange()
         {{"item_id", 7}, {"item_type", "Service"}, {"item_name", "Corte"}, {"qty", "1"}, {"price", "50.00"}}));
     sale.salePayments = salePaymentsFromJsonArray(payments);
     sale.total = 73.75;
-    SatService sat(kModel);
-    const Json reply = sat.enviarDados(kActivationCode, NfcService::buildSaleXml(sale, deviceProducts(),
-                                                                                 NfcService::storedCompany()));
-    QCOMPARE(field(reply, "EEEEE"), QString("06000"));
-    const Json info = NfcService::getInfo(field(reply, "arquivoCFeBase64"));
-    const Json cfe = XmlToJson::convert(QString::fromStdString(info["xml"].get<std::string>()));
+    const Json cfe = authorisedCfe(sale);
+    QVERIFY(!cfe.is_null());
     QCOMPARE(cfe["CFe"]["infCFe"]["total"]["vCFe"].get<std::string>(), std::string("23.75"));
     QTEST(QString::fromStdString(cfe["CFe"]["infCFe"]["pgto"]["vTroco"].get<std::string>()), "change");
 }
@@ -496,12 +504,8 @@ void TestSatService::deviceComputesALineAsTheSale()
                                           {"qty", qty.toStdString()}, {"price", price.toStdString()}}})},
              {"sale_payments", Json::array({{{"amount", value.toStdString()}, {"payment_method_sefaz_id", "03"}}})}};
     Sale sale = Sale::fromJson(map);
-    SatService sat(kModel);
-    const Json reply = sat.enviarDados(kActivationCode, NfcService::buildSaleXml(sale, deviceProducts(),
-                                                                                 NfcService::storedCompany()));
-    QCOMPARE(field(reply, "EEEEE"), QString("06000"));
-    const Json info = NfcService::getInfo(field(reply, "arquivoCFeBase64"));
-    const Json cfe = XmlToJson::convert(QString::fromStdString(info["xml"].get<std::string>()));
+    const Json cfe = authorisedCfe(sale);
+    QVERIFY(!cfe.is_null());
     const Json &inf = cfe["CFe"]["infCFe"];
     QCOMPARE(QString::fromStdString(inf["det"]["prod"]["vProd"].get<std::string>()), value);
     QCOMPARE(QString::fromStdString(inf["total"]["vCFe"].get<std::string>()), value);
