@@ -2,7 +2,6 @@
 
 #include <QDialog>
 #include <QFrame>
-#include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -10,6 +9,18 @@
 #include <QVBoxLayout>
 
 #include "app/widgets/accessible_dialog.h"
+
+namespace {
+
+// The card's shadow: soft edges this wide, dropped this far down. It is
+// painted by the barrier, not by a graphics effect on the card, so that a
+// key typed in a field repaints the field and not a blur of the whole card.
+constexpr int kShadowSpread = 12;
+constexpr int kShadowDrop = 6;
+constexpr int kShadowAlpha = 90;
+constexpr qreal kCardRadius = 6;
+
+} // namespace
 
 DialogOverlay::DialogOverlay(QWidget *content, bool dismissOnTapOutside, QWidget *host)
     : QWidget(host)
@@ -25,11 +36,7 @@ DialogOverlay::DialogOverlay(QWidget *content, bool dismissOnTapOutside, QWidget
     m_card = new QFrame(this);
     m_card->setObjectName(QStringLiteral("dialogCard"));
     m_card->setProperty("role", "card");
-    auto *shadow = new QGraphicsDropShadowEffect(m_card);
-    shadow->setBlurRadius(24);
-    shadow->setOffset(0, 6);
-    shadow->setColor(QColor(0, 0, 0, 90));
-    m_card->setGraphicsEffect(shadow);
+    m_card->installEventFilter(this); // its shadow follows it
 
     if (auto *dialog = qobject_cast<QDialog *>(content)) {
         dialog->setWindowFlags(Qt::Widget);
@@ -80,6 +87,29 @@ void DialogOverlay::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0, 0, 0, 138));
+    if (m_card->isVisible())
+        painter.drawPixmap(m_card->pos() + QPoint(-kShadowSpread, kShadowDrop - kShadowSpread), cardShadow());
+}
+
+const QPixmap &DialogOverlay::cardShadow()
+{
+    const QSize size = m_card->size() + QSize(2 * kShadowSpread, 2 * kShadowSpread);
+    if (m_shadow.size() == size)
+        return m_shadow;
+    m_shadow = QPixmap(size);
+    m_shadow.fill(Qt::transparent);
+    QPainter painter(&m_shadow);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    // Rings from the outside in, each a little darker: a falloff close
+    // enough to a blur at a fraction of its cost.
+    const QRectF card(kShadowSpread, kShadowSpread, m_card->width(), m_card->height());
+    for (int ring = kShadowSpread; ring >= 0; --ring) {
+        const qreal share = 1.0 - qreal(ring) / (kShadowSpread + 1);
+        painter.setBrush(QColor(0, 0, 0, int(2 * kShadowAlpha * share * share / kShadowSpread)));
+        painter.drawRoundedRect(card.adjusted(-ring, -ring, ring, ring), kCardRadius + ring, kCardRadius + ring);
+    }
+    return m_shadow;
 }
 
 void DialogOverlay::mousePressEvent(QMouseEvent *event)
@@ -129,6 +159,8 @@ bool DialogOverlay::eventFilter(QObject *watched, QEvent *event)
         event->accept();
         return true;
     }
+    if (watched == m_card && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        update();
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         setGeometry(parentWidget()->rect());
     return QWidget::eventFilter(watched, event);

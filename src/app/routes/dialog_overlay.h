@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -34,6 +35,9 @@ protected:
 
 private:
     static bool isCancelKey(const QKeyEvent *event);
+    const QPixmap &cardShadow();
+
+    QPixmap m_shadow; // drawn once for the card's size
 
     QPointer<QWidget> m_content;
     QFrame *m_card = nullptr;
