@@ -9,7 +9,7 @@ function(pdv_precompile_core_headers target)
         <optional>
         <string>
         <vector>
-        <nlohmann/json.hpp>)
+        "${PROJECT_SOURCE_DIR}/src/platform/json_instances.h")
 endfunction()
 
 # A library compiled in unity batches when PDV_UNITY_BUILD is on: its sources

@@ -19,6 +19,7 @@
 #include "shell/shell_fixture.h"
 #include "shell/sign_in_script.h"
 #include "support/accessibility_walk.h"
+#include "support/test_registry.h"
 
 namespace {
 
@@ -336,5 +337,5 @@ void TestAccessibility::dialogRoleHoldsForAnInterfaceMadeEarlier()
     QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Atenção"));
 }
 
-QTEST_MAIN(TestAccessibility)
+PDV_TEST_MAIN(TestAccessibility)
 #include "tst_accessibility.moc"

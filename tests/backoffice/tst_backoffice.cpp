@@ -33,6 +33,7 @@
 #include "app/models/professional.h"
 #include "app/models/sale.h"
 #include "back_office_server.h"
+#include "support/test_registry.h"
 
 using Json = nlohmann::ordered_json;
 
@@ -787,5 +788,5 @@ private:
     QNetworkAccessManager m_network;
 };
 
-QTEST_GUILESS_MAIN(TestBackOffice)
+PDV_TEST_GUILESS_MAIN(TestBackOffice)
 #include "tst_backoffice.moc"

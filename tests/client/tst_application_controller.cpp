@@ -9,6 +9,7 @@
 #include "services/session.h"
 #include "support/task_runner.h"
 #include "support/temp_store.h"
+#include "support/test_registry.h"
 
 namespace {
 
@@ -262,5 +263,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestApplicationController)
+PDV_TEST_GUILESS_MAIN(TestApplicationController)
 #include "tst_application_controller.moc"

@@ -29,6 +29,7 @@
 #include "services/api_service.h"
 #include "support/back_office_fixture.h"
 #include "support/task_runner.h"
+#include "support/test_registry.h"
 
 namespace {
 
@@ -498,5 +499,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEndpoints)
+PDV_TEST_GUILESS_MAIN(TestEndpoints)
 #include "tst_endpoints.moc"

@@ -6,6 +6,7 @@
 #include "platform/json_parse.h"
 #include "services/api_error.h"
 #include "services/api_frame.h"
+#include "support/test_registry.h"
 
 namespace {
 
@@ -169,5 +170,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestJsonParse)
+PDV_TEST_GUILESS_MAIN(TestJsonParse)
 #include "tst_json_parse.moc"

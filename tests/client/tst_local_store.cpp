@@ -15,6 +15,7 @@
 #include "support/sign_in_answers.h"
 #include "support/task_runner.h"
 #include "support/temp_store.h"
+#include "support/test_registry.h"
 
 namespace {
 
@@ -337,5 +338,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLocalStore)
+PDV_TEST_GUILESS_MAIN(TestLocalStore)
 #include "tst_local_store.moc"

@@ -6,6 +6,7 @@
 
 #include "platform/local_store.h"
 #include "store_round.h"
+#include "support/test_registry.h"
 
 namespace {
 
@@ -64,5 +65,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLocalStoreKill)
+PDV_TEST_GUILESS_MAIN(TestLocalStoreKill)
 #include "tst_local_store_kill.moc"

@@ -13,6 +13,7 @@
 #include "services/request_text.h"
 #include "support/back_office_fixture.h"
 #include "support/task_runner.h"
+#include "support/test_registry.h"
 
 namespace {
 
@@ -501,5 +502,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRequestFrame)
+PDV_TEST_GUILESS_MAIN(TestRequestFrame)
 #include "tst_request_frame.moc"

@@ -12,6 +12,7 @@
 #include "support/back_office_fixture.h"
 #include "support/sign_in_answers.h"
 #include "support/task_runner.h"
+#include "support/test_registry.h"
 
 namespace {
 
@@ -400,5 +401,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSignIn)
+PDV_TEST_GUILESS_MAIN(TestSignIn)
 #include "tst_sign_in.moc"

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "app/widgets/barcode_listener.h"
+#include "support/test_registry.h"
 
 // Keys are released into the focused field with a fake clock; each step is
 // a character (or "\n" for Enter) and the milliseconds since the last key.
@@ -122,5 +123,5 @@ void TestBarcodeListener::keysOfAnotherWindowAreNotHeard()
     QCOMPARE(scanned.count(), 0);
 }
 
-QTEST_MAIN(TestBarcodeListener)
+PDV_TEST_MAIN(TestBarcodeListener)
 #include "tst_barcode_listener.moc"

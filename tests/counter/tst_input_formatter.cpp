@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "app/widgets/custom_number_text_input_formatter.h"
+#include "support/test_registry.h"
 
 class TestInputFormatter : public QObject
 {
@@ -59,5 +60,5 @@ void TestInputFormatter::setTextIsNotFormatted()
     QCOMPARE(field.text(), QStringLiteral("7"));
 }
 
-QTEST_MAIN(TestInputFormatter)
+PDV_TEST_MAIN(TestInputFormatter)
 #include "tst_input_formatter.moc"

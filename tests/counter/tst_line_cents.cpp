@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "platform/line_cents.h"
+#include "support/test_registry.h"
 
 #include <limits>
 
@@ -111,5 +112,5 @@ void TestLineCents::text()
     QCOMPARE(QString::fromStdString(LineCents::text(units, decimals)), text);
 }
 
-QTEST_GUILESS_MAIN(TestLineCents)
+PDV_TEST_GUILESS_MAIN(TestLineCents)
 #include "tst_line_cents.moc"

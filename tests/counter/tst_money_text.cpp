@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/money_text.h"
+#include "support/test_registry.h"
 
 class TestMoneyText : public QObject
 {
@@ -83,5 +84,5 @@ void TestMoneyText::cents()
     QCOMPARE(MoneyText::toCents(value), cents);
 }
 
-QTEST_APPLESS_MAIN(TestMoneyText)
+PDV_TEST_APPLESS_MAIN(TestMoneyText)
 #include "tst_money_text.moc"

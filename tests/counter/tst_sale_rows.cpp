@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "app/models/sale_rows.h"
+#include "support/test_registry.h"
 
 #include <numeric>
 
@@ -253,5 +254,5 @@ void TestSaleRows::comboSharesAddUpToTheRow()
     QCOMPARE(std::accumulate(computed.begin(), computed.end(), qint64(0)), sale.at(0).grossCents());
 }
 
-QTEST_APPLESS_MAIN(TestSaleRows)
+PDV_TEST_APPLESS_MAIN(TestSaleRows)
 #include "tst_sale_rows.moc"

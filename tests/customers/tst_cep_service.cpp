@@ -7,6 +7,7 @@
 #include "services/cep_service.h"
 #include "support/back_office_fixture.h"
 #include "support/task_runner.h"
+#include "support/test_registry.h"
 
 Q_DECLARE_METATYPE(Json)
 Q_DECLARE_METATYPE(CepAddress)
@@ -214,5 +215,5 @@ void TestCepService::localServiceAnswersLikeThePublicOne()
     }
 }
 
-QTEST_GUILESS_MAIN(TestCepService)
+PDV_TEST_GUILESS_MAIN(TestCepService)
 #include "tst_cep_service.moc"

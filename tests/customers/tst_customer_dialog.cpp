@@ -11,6 +11,7 @@
 #include "customers/customer_answers.h"
 #include "platform/text_mask.h"
 #include "shell/shell_fixture.h"
+#include "support/test_registry.h"
 
 using namespace CustomerAnswers;
 
@@ -717,5 +718,5 @@ void TestCustomerDialog::stateChosenAfterALookupClearsTheCity()
     QCOMPARE(child<QLineEdit>(dialog, "customerAddress")->text(), QStringLiteral("Avenida Paulista"));
 }
 
-QTEST_MAIN(TestCustomerDialog)
+PDV_TEST_MAIN(TestCustomerDialog)
 #include "tst_customer_dialog.moc"

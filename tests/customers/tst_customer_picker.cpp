@@ -9,6 +9,7 @@
 #include "app/views/sales/modal_sales_type.h"
 #include "customers/customer_answers.h"
 #include "shell/shell_fixture.h"
+#include "support/test_registry.h"
 
 using namespace CustomerAnswers;
 
@@ -256,5 +257,5 @@ void TestCustomerPicker::opensTheCustomerDialog()
     QCOMPARE(m_fixture->server.requestsTo(QStringLiteral("GET"), kContactList).size(), 1);
 }
 
-QTEST_MAIN(TestCustomerPicker)
+PDV_TEST_MAIN(TestCustomerPicker)
 #include "tst_customer_picker.moc"

@@ -2,6 +2,7 @@
 
 #include "platform/diacritics.h"
 #include "platform/text_mask.h"
+#include "support/test_registry.h"
 
 class TestTextHelpers : public QObject
 {
@@ -116,5 +117,5 @@ void TestTextHelpers::namesCompareWithoutCaseAndAccents()
     QCOMPARE(Diacritics::sameName(a, b), same);
 }
 
-QTEST_GUILESS_MAIN(TestTextHelpers)
+PDV_TEST_GUILESS_MAIN(TestTextHelpers)
 #include "tst_text_helpers.moc"

@@ -20,6 +20,7 @@
 #include "app/widgets/app_theme.h"
 #include "app/widgets/network_image.h"
 #include "shell/shell_fixture.h"
+#include "support/test_registry.h"
 
 namespace {
 
@@ -577,5 +578,5 @@ void TestCounterDialogs::everyControlIsNamed()
     QVERIFY(buttons > 0);
 }
 
-QTEST_MAIN(TestCounterDialogs)
+PDV_TEST_MAIN(TestCounterDialogs)
 #include "tst_counter_dialogs.moc"

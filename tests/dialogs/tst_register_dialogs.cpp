@@ -11,6 +11,7 @@
 #include "app/widgets/result_dialog.h"
 #include "app/widgets/success_card.h"
 #include "shell/shell_fixture.h"
+#include "support/test_registry.h"
 
 namespace {
 
@@ -266,5 +267,5 @@ void TestRegisterDialogs::startAmountFailureShowsTheError()
     QVERIFY(!m_fixture->top<HomePage>());
 }
 
-QTEST_MAIN(TestRegisterDialogs)
+PDV_TEST_MAIN(TestRegisterDialogs)
 #include "tst_register_dialogs.moc"

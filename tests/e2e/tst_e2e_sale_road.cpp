@@ -36,6 +36,7 @@
 #include "support/escpos_decoder.h"
 #include "support/sat_device_folder.h"
 #include "support/test_environment.h"
+#include "support/test_registry.h"
 
 namespace {
 
@@ -651,5 +652,5 @@ void TestEndToEndSaleRoad::receiptReachesThePrinterQueue()
     QCOMPARE(receiptLines(printed.readAll(), soldAt), expectedReceipt(recordedSaleId()));
 }
 
-QTEST_MAIN(TestEndToEndSaleRoad)
+PDV_TEST_MAIN(TestEndToEndSaleRoad)
 #include "tst_e2e_sale_road.moc"

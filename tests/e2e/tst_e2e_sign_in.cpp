@@ -20,6 +20,7 @@
 #include "platform/local_store.h"
 #include "platform/settings.h"
 #include "services/store_policy.h"
+#include "support/test_registry.h"
 
 // The application against the local back office with its demo data: signing
 // in through the real sign-in screen, choosing a unit, reaching the home shell.
@@ -110,5 +111,5 @@ private:
     DemoWindow m_demo;
 };
 
-QTEST_MAIN(TestEndToEndSignIn)
+PDV_TEST_MAIN(TestEndToEndSignIn)
 #include "tst_e2e_sign_in.moc"

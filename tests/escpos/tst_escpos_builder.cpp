@@ -1,4 +1,5 @@
 #include "support/escpos_decoder.h"
+#include "support/test_registry.h"
 #include "platform/escpos_builder.h"
 #include "platform/escpos_encoder.h"
 #include "platform/settings.h"
@@ -305,5 +306,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEscPosBuilder)
+PDV_TEST_GUILESS_MAIN(TestEscPosBuilder)
 #include "tst_escpos_builder.moc"

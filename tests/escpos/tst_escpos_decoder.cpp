@@ -1,4 +1,5 @@
 #include "support/escpos_decoder.h"
+#include "support/test_registry.h"
 #include "platform/escpos_builder.h"
 
 #include <QtTest>
@@ -57,5 +58,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEscPosDecoder)
+PDV_TEST_GUILESS_MAIN(TestEscPosDecoder)
 #include "tst_escpos_decoder.moc"

@@ -6,6 +6,7 @@
 #include "services/io_error.h"
 #include "services/io_service.h"
 #include "support/task_runner.h"
+#include "support/test_registry.h"
 
 namespace {
 
@@ -125,5 +126,5 @@ void TestIoService::failedWriteKeepsTheFormerFile()
     QCOMPARE(QDir(m_dir->path() + "/suporte").entryList(QDir::Files), QStringList({"sale_8_cfe.xml"}));
 }
 
-QTEST_GUILESS_MAIN(TestIoService)
+PDV_TEST_GUILESS_MAIN(TestIoService)
 #include "tst_io_service.moc"

@@ -14,6 +14,7 @@
 #include "services/xml_parser_service.h"
 #include "support/temp_store.h"
 #include "support/test_environment.h"
+#include "support/test_registry.h"
 
 Q_DECLARE_METATYPE(Json)
 
@@ -756,5 +757,5 @@ void TestNfcService::decodingFailures()
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, NfcService::getInfo(base64));
 }
 
-QTEST_GUILESS_MAIN(TestNfcService)
+PDV_TEST_GUILESS_MAIN(TestNfcService)
 #include "tst_nfc_service.moc"

@@ -19,6 +19,7 @@
 #include "support/sat_device_folder.h"
 #include "support/temp_store.h"
 #include "support/test_environment.h"
+#include "support/test_registry.h"
 
 namespace {
 
@@ -686,5 +687,5 @@ void TestSatService::activationCodeNeverReachesTheConsole()
     QFile::remove(m_files.path() + "/cancel_sale_77_cfe.xml");
 }
 
-QTEST_GUILESS_MAIN(TestSatService)
+PDV_TEST_GUILESS_MAIN(TestSatService)
 #include "tst_sat_service.moc"

@@ -4,6 +4,7 @@
 
 #include "platform/xml_to_json.h"
 #include "services/xml_parser_service.h"
+#include "support/test_registry.h"
 
 class TestXmlParserService : public QObject
 {
@@ -111,5 +112,5 @@ void TestXmlParserService::escapedTextReadsBack()
     QCOMPARE(QString::fromStdString(XmlToJson::convert(xml, true)["prod"]["_t"].get<std::string>()), name);
 }
 
-QTEST_GUILESS_MAIN(TestXmlParserService)
+PDV_TEST_GUILESS_MAIN(TestXmlParserService)
 #include "tst_xml_parser_service.moc"

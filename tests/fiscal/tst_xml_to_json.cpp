@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/xml_to_json.h"
+#include "support/test_registry.h"
 
 namespace {
 
@@ -148,5 +149,5 @@ void TestXmlToJson::readsManyChildren()
     QCOMPARE(object["c19999"], Json("19999"));
 }
 
-QTEST_GUILESS_MAIN(TestXmlToJson)
+PDV_TEST_GUILESS_MAIN(TestXmlToJson)
 #include "tst_xml_to_json.moc"

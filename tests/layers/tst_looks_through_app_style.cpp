@@ -3,6 +3,8 @@
 #include <QDirIterator>
 #include <QRegularExpression>
 
+#include "support/test_registry.h"
+
 // Every look goes through AppStyle: no source under src/ outside
 // app_style.h/.cpp sets a style sheet or gives a font a size or weight of its own.
 
@@ -122,5 +124,5 @@ void TestLooksThroughAppStyle::noSourceSetsALookByHand()
     QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
 }
 
-QTEST_GUILESS_MAIN(TestLooksThroughAppStyle)
+PDV_TEST_GUILESS_MAIN(TestLooksThroughAppStyle)
 #include "tst_looks_through_app_style.moc"

@@ -4,6 +4,7 @@
 #include "app/models/itens.h"
 #include "app/models/model_error.h"
 #include "app/models/product.h"
+#include "support/test_registry.h"
 
 namespace {
 
@@ -218,5 +219,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCatalogueRecords)
+PDV_TEST_GUILESS_MAIN(TestCatalogueRecords)
 #include "tst_catalogue_records.moc"

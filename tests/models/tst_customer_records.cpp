@@ -7,6 +7,7 @@
 #include "app/models/customers.h"
 #include "app/models/model_error.h"
 #include "app/models/state.h"
+#include "support/test_registry.h"
 
 namespace {
 
@@ -145,5 +146,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCustomerRecords)
+PDV_TEST_GUILESS_MAIN(TestCustomerRecords)
 #include "tst_customer_records.moc"

@@ -17,6 +17,7 @@
 #include "app/models/sale_item.h"
 #include "app/models/sale_payment.h"
 #include "app/models/services.h"
+#include "support/test_registry.h"
 
 // Every amount and quantity the server sends as a decimal text, sent instead as a
 // JSON number: the record reads it (a held text as the number's own text), and a
@@ -174,5 +175,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDecimalTextFields)
+PDV_TEST_GUILESS_MAIN(TestDecimalTextFields)
 #include "tst_decimal_text_fields.moc"

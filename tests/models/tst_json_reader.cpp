@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "app/models/json_reader.h"
+#include "support/test_registry.h"
 
 namespace {
 
@@ -457,5 +458,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestJsonReader)
+PDV_TEST_GUILESS_MAIN(TestJsonReader)
 #include "tst_json_reader.moc"

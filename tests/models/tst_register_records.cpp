@@ -8,6 +8,7 @@
 #include "app/models/entries_cashier.h"
 #include "app/models/model_error.h"
 #include "app/models/position_cashier.h"
+#include "support/test_registry.h"
 
 namespace {
 
@@ -340,5 +341,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRegisterRecords)
+PDV_TEST_GUILESS_MAIN(TestRegisterRecords)
 #include "tst_register_records.moc"

@@ -8,6 +8,7 @@
 #include "app/models/payments_methods.h"
 #include "app/models/sale_per_professional.h"
 #include "app/models/services.h"
+#include "support/test_registry.h"
 
 namespace {
 
@@ -226,5 +227,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReportRecords)
+PDV_TEST_GUILESS_MAIN(TestReportRecords)
 #include "tst_report_records.moc"

@@ -3,6 +3,7 @@
 
 #include "app/models/model_error.h"
 #include "app/models/sale.h"
+#include "support/test_registry.h"
 
 namespace {
 
@@ -383,5 +384,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSaleRecords)
+PDV_TEST_GUILESS_MAIN(TestSaleRecords)
 #include "tst_sale_records.moc"

@@ -5,6 +5,7 @@
 #include "app/models/company.h"
 #include "app/models/model_error.h"
 #include "app/models/professional.h"
+#include "support/test_registry.h"
 
 namespace {
 
@@ -173,5 +174,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSigninRecords)
+PDV_TEST_GUILESS_MAIN(TestSigninRecords)
 #include "tst_signin_records.moc"

@@ -16,6 +16,7 @@
 #include "services/api_service.h"
 #include "support/task_runner.h"
 #include "support/temp_store.h"
+#include "support/test_registry.h"
 
 // A sale paid through the dialog in pix and by card in instalments, with a
 // general discount, recorded by the local back office of each demo unit.
@@ -157,5 +158,5 @@ void TestPaymentRoad::paysAndRecords()
     QCOMPARE(sale.value->salePayments.at(1).amount(), 50.0);
 }
 
-QTEST_MAIN(TestPaymentRoad)
+PDV_TEST_MAIN(TestPaymentRoad)
 #include "tst_payment_road.moc"

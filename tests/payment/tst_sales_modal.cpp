@@ -15,6 +15,7 @@
 #include "app/widgets/success_card.h"
 #include "platform/money_text.h"
 #include "shell/shell_fixture.h"
+#include "support/test_registry.h"
 
 namespace {
 
@@ -687,5 +688,5 @@ void TestSalesModal::totalsKeepTheirHeight()
     }
 }
 
-QTEST_MAIN(TestSalesModal)
+PDV_TEST_MAIN(TestSalesModal)
 #include "tst_sales_modal.moc"

@@ -12,6 +12,7 @@
 #include "app/views/sales/product_tile.h"
 #include "app/views/sales/products_list_view.h"
 #include "picker_fixture.h"
+#include "support/test_registry.h"
 
 using ItemPicker::ProductTile;
 
@@ -423,5 +424,5 @@ void TestItemPicker::comboOpensItsDetails()
     QCOMPARE(details->item().items->size(), 2);
 }
 
-QTEST_MAIN(TestItemPicker)
+PDV_TEST_MAIN(TestItemPicker)
 #include "tst_item_picker.moc"

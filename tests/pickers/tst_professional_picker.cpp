@@ -13,6 +13,7 @@
 #include "app/views/sales/professional_tile.h"
 #include "app/widgets/circle_avatar.h"
 #include "picker_fixture.h"
+#include "support/test_registry.h"
 
 namespace {
 
@@ -243,5 +244,5 @@ void TestProfessionalPicker::comboDetailsListComponentsInOrder()
     QTRY_VERIFY(!guard);
 }
 
-QTEST_MAIN(TestProfessionalPicker)
+PDV_TEST_MAIN(TestProfessionalPicker)
 #include "tst_professional_picker.moc"

@@ -12,6 +12,7 @@
 #include "platform/xml_to_json.h"
 #include "services/cupom_service.h"
 #include "support/escpos_decoder.h"
+#include "support/test_registry.h"
 
 Q_DECLARE_METATYPE(Json)
 
@@ -287,5 +288,5 @@ void TestCupomPrinter::buildReceiptIsDatedNow()
     QVERIFY(printed >= before.addMSecs(-before.time().msec()) && printed <= after);
 }
 
-QTEST_GUILESS_MAIN(TestCupomPrinter)
+PDV_TEST_GUILESS_MAIN(TestCupomPrinter)
 #include "tst_cupom_printer.moc"

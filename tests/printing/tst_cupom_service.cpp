@@ -10,6 +10,7 @@
 #include "services/cupom_service.h"
 #include "services/xml_parser_service.h"
 #include "support/temp_store.h"
+#include "support/test_registry.h"
 
 namespace {
 
@@ -228,5 +229,5 @@ void TestCupomService::failsWithoutStoredCompany()
     QVERIFY(!failure.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestCupomService)
+PDV_TEST_GUILESS_MAIN(TestCupomService)
 #include "tst_cupom_service.moc"

@@ -9,6 +9,7 @@
 #include "services/custom_printer.h"
 #include "services/print_error.h"
 #include "support/test_environment.h"
+#include "support/test_registry.h"
 
 // End to end through the scheduler: the job that reaches the queue's device
 // holds exactly the bytes that were built; a job the scheduler refuses or
@@ -243,5 +244,5 @@ void TestCupsPrint::jobUnderTheSizeLimitPrints()
     QCOMPARE(job.readAll(), receipt);
 }
 
-QTEST_GUILESS_MAIN(TestCupsPrint)
+PDV_TEST_GUILESS_MAIN(TestCupsPrint)
 #include "tst_cups_print.moc"

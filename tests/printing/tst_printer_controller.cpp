@@ -14,6 +14,7 @@
 #include "services/print_error.h"
 #include "support/capturing_spooler.h"
 #include "support/escpos_decoder.h"
+#include "support/test_registry.h"
 
 using Call = CapturingSpooler::Call;
 Q_DECLARE_METATYPE(Call)
@@ -240,5 +241,5 @@ void TestPrinterController::receiptThatCannotBeBuiltOpensNothing()
     QVERIFY(spooler.records().isEmpty());
 }
 
-QTEST_MAIN(TestPrinterController)
+PDV_TEST_MAIN(TestPrinterController)
 #include "tst_printer_controller.moc"

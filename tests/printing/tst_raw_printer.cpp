@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "support/capturing_spooler.h"
+#include "support/test_registry.h"
 #include "platform/native_arena.h"
 #include "services/print_error.h"
 #include "services/raw_printer.h"
@@ -183,5 +184,5 @@ void TestRawPrinter::errorCodeIsTheFailingCallsOwn()
     }
 }
 
-QTEST_GUILESS_MAIN(TestRawPrinter)
+PDV_TEST_GUILESS_MAIN(TestRawPrinter)
 #include "tst_raw_printer.moc"

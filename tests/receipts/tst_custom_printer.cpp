@@ -4,6 +4,7 @@
 #include "platform/settings.h"
 #include "receipt_fixtures.h"
 #include "support/escpos_decoder.h"
+#include "support/test_registry.h"
 
 #include <QCoro/QCoroTask>
 #include <QtTest>
@@ -359,5 +360,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCustomPrinter)
+PDV_TEST_GUILESS_MAIN(TestCustomPrinter)
 #include "tst_custom_printer.moc"

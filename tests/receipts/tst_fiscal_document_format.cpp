@@ -1,5 +1,6 @@
 #include "platform/fiscal_document_error.h"
 #include "platform/fiscal_document_format.h"
+#include "support/test_registry.h"
 
 #include <QtTest>
 
@@ -170,5 +171,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFiscalDocumentFormat)
+PDV_TEST_GUILESS_MAIN(TestFiscalDocumentFormat)
 #include "tst_fiscal_document_format.moc"

@@ -2,6 +2,7 @@
 #include "platform/fiscal_document_format.h"
 #include "platform/fiscal_document_reader.h"
 #include "receipt_fixtures.h"
+#include "support/test_registry.h"
 
 #include <QtTest>
 
@@ -275,5 +276,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFiscalDocumentReader)
+PDV_TEST_GUILESS_MAIN(TestFiscalDocumentReader)
 #include "tst_fiscal_document_reader.moc"

@@ -14,6 +14,7 @@
 #include "app/widgets/result_dialog.h"
 #include "app/widgets/success_card.h"
 #include "shell/shell_fixture.h"
+#include "support/test_registry.h"
 
 namespace {
 
@@ -322,5 +323,5 @@ void TestRegisterEntries::successCardClosesOnlyItself()
     QVERIFY(page && m_fixture->navigator().indexOf(page) >= 0);
 }
 
-QTEST_MAIN(TestRegisterEntries)
+PDV_TEST_MAIN(TestRegisterEntries)
 #include "tst_register_entries.moc"

@@ -19,6 +19,7 @@
 #include "app/widgets/result_dialog.h"
 #include "app/widgets/success_card.h"
 #include "shell/shell_fixture.h"
+#include "support/test_registry.h"
 
 namespace {
 
@@ -480,5 +481,5 @@ void TestRegisterPosition::failedCheckBeforeClosingSaysSoAndChecksAgain()
     QTRY_VERIFY(m_fixture->top<SuccessCard>());
 }
 
-QTEST_MAIN(TestRegisterPosition)
+PDV_TEST_MAIN(TestRegisterPosition)
 #include "tst_register_position.moc"

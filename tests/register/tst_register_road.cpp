@@ -18,6 +18,7 @@
 #include "services/api_service.h"
 #include "shell/shell_fixture.h"
 #include "support/task_runner.h"
+#include "support/test_registry.h"
 
 // A register's day against the local back office: its position, a
 // withdrawal and an expense, the position that follows, and the closing.
@@ -195,5 +196,5 @@ void TestRegisterRoad::registerClosesShort()
     QCOMPARE(history.value->first().endAmount, std::optional<QString>(QStringLiteral("-30.00")));
 }
 
-QTEST_MAIN(TestRegisterRoad)
+PDV_TEST_MAIN(TestRegisterRoad)
 #include "tst_register_road.moc"

@@ -14,6 +14,7 @@
 #include "app/views/sales/sales_info.h"
 #include "platform/settings.h"
 #include "sale_details/sale_dialog_fixture.h"
+#include "support/test_registry.h"
 
 namespace {
 
@@ -384,5 +385,5 @@ void TestRegisterSales::emptyEmailSendsNothing()
     QVERIFY(m_fixture->server().requests().isEmpty());
 }
 
-QTEST_MAIN(TestRegisterSales)
+PDV_TEST_MAIN(TestRegisterSales)
 #include "tst_register_sales.moc"

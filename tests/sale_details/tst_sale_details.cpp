@@ -15,6 +15,7 @@
 #include "services/io_service.h"
 #include "support/escpos_decoder.h"
 #include "support/sat_device_folder.h"
+#include "support/test_registry.h"
 
 namespace {
 
@@ -332,5 +333,5 @@ void TestSaleDetails::closeOnlyCloses()
     QVERIFY(m_fixture->spooler.writtenBytes().isEmpty());
 }
 
-QTEST_MAIN(TestSaleDetails)
+PDV_TEST_MAIN(TestSaleDetails)
 #include "tst_sale_details.moc"

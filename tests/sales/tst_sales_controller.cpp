@@ -16,6 +16,7 @@
 #include "support/back_office_fixture.h"
 #include "support/capturing_spooler.h"
 #include "support/sat_device_folder.h"
+#include "support/test_registry.h"
 
 namespace {
 
@@ -780,5 +781,5 @@ void TestSalesController::sendsTheNfeByEmail()
     }
 }
 
-QTEST_MAIN(TestSalesController)
+PDV_TEST_MAIN(TestSalesController)
 #include "tst_sales_controller.moc"

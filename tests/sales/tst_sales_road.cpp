@@ -18,6 +18,7 @@
 #include "support/sat_device_folder.h"
 #include "support/task_runner.h"
 #include "support/temp_store.h"
+#include "support/test_registry.h"
 
 // A sale from recording to fiscal document, receipt, e-mail and cancellation,
 // against the local back office and the test SAT device, for both demo units.
@@ -164,5 +165,5 @@ void TestSalesRoad::sellsIssuesAndCancels()
              cancelledOnDevice);
 }
 
-QTEST_MAIN(TestSalesRoad)
+PDV_TEST_MAIN(TestSalesRoad)
 #include "tst_sales_road.moc"

@@ -4,6 +4,7 @@
 
 #include "app/views/sales/card_item.h"
 #include "app/widgets/network_image.h"
+#include "support/test_registry.h"
 
 namespace {
 
@@ -111,5 +112,5 @@ void TestCardItem::nameIsCutWithItsDots()
     QVERIFY(label->geometry().right() < card.width());
 }
 
-QTEST_MAIN(TestCardItem)
+PDV_TEST_MAIN(TestCardItem)
 #include "tst_card_item.moc"

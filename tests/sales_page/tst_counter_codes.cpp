@@ -15,6 +15,7 @@
 #include "app/widgets/barcode_listener.h"
 #include "app/widgets/visibility_detector.h"
 #include "counter_fixture.h"
+#include "support/test_registry.h"
 
 namespace {
 
@@ -365,5 +366,5 @@ void TestCounterCodes::recordedSaleLeavesTheCounterInert()
     QTRY_VERIFY_WITH_TIMEOUT(!page, 3000);
 }
 
-QTEST_MAIN(TestCounterCodes)
+PDV_TEST_MAIN(TestCounterCodes)
 #include "tst_counter_codes.moc"

@@ -10,6 +10,7 @@
 
 #include "app/views/sales/sale_table.h"
 #include "app/widgets/app_style.h"
+#include "support/test_registry.h"
 
 namespace {
 
@@ -173,5 +174,5 @@ void TestSaleTable::selectedRowKeepsItsButtonsReadable()
     QVERIFY2(selected.lightness() - glyph.lightness() > 120, qPrintable(selected.name()));
 }
 
-QTEST_MAIN(TestSaleTable)
+PDV_TEST_MAIN(TestSaleTable)
 #include "tst_sale_table.moc"

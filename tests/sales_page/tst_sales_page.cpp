@@ -21,6 +21,7 @@
 #include "app/widgets/result_dialog.h"
 #include "counter_fixture.h"
 #include "services/session.h"
+#include "support/test_registry.h"
 
 namespace {
 
@@ -492,5 +493,5 @@ void TestSalesPage::emptySaleShowsItsRow()
         QCOMPARE(table->headerData(column, Qt::Horizontal).toString(), SaleTable::headers().at(column));
 }
 
-QTEST_MAIN(TestSalesPage)
+PDV_TEST_MAIN(TestSalesPage)
 #include "tst_sales_page.moc"

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "platform/settings.h"
+#include "support/test_registry.h"
 
 class TestSettings : public QObject
 {
@@ -17,5 +18,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSettings)
+PDV_TEST_GUILESS_MAIN(TestSettings)
 #include "tst_settings.moc"

@@ -12,6 +12,7 @@
 #include "app/controllers/controller.h"
 #include "app/controllers/controller_action.h"
 #include "services/api_error.h"
+#include "support/test_registry.h"
 
 using namespace std::chrono_literals;
 
@@ -148,5 +149,5 @@ void TestControllerAction::controllerOutlivesAClosedScreenWithoutTouchingIt()
     QVERIFY(probe->screenWasGone);
 }
 
-QTEST_MAIN(TestControllerAction)
+PDV_TEST_MAIN(TestControllerAction)
 #include "tst_controller_action.moc"

@@ -5,6 +5,7 @@
 #include "app/widgets/app_theme.h"
 #include "app/widgets/fandrico_submit_button.h"
 #include "app/widgets/fandrico_text_form_field.h"
+#include "support/test_registry.h"
 
 class TestFormControls : public QObject
 {
@@ -111,5 +112,5 @@ void TestFormControls::firstFieldShownHoldsTheFocus()
     QTRY_COMPARE(screen.focusWidget(), first);
 }
 
-QTEST_MAIN(TestFormControls)
+PDV_TEST_MAIN(TestFormControls)
 #include "tst_form_controls.moc"

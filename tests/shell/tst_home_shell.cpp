@@ -20,6 +20,7 @@
 #include "services/connectivity_stream.h"
 #include "services/session.h"
 #include "shell_fixture.h"
+#include "support/test_registry.h"
 
 using Kind = ConnectivitySource::Kind;
 
@@ -514,5 +515,5 @@ void TestHomeShell::newShellStartsFromTheCurrentConnectivity()
     QCOMPARE(home->selectedIndex(), online ? 2 : 0);
 }
 
-QTEST_MAIN(TestHomeShell)
+PDV_TEST_MAIN(TestHomeShell)
 #include "tst_home_shell.moc"

@@ -14,6 +14,7 @@
 #include "app/routes/snack_bar_host.h"
 #include "app/widgets/result_dialog.h"
 #include "app/widgets/success_card.h"
+#include "support/test_registry.h"
 
 namespace {
 
@@ -482,5 +483,5 @@ void TestNavigator::registryFindsByTypeAndForgetsWithRoute()
     QVERIFY(first.use_count() >= 1);
 }
 
-QTEST_MAIN(TestNavigator)
+PDV_TEST_MAIN(TestNavigator)
 #include "tst_navigator.moc"

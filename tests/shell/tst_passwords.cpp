@@ -15,6 +15,7 @@
 #include "app/widgets/fandrico_submit_button.h"
 #include "app/widgets/result_dialog.h"
 #include "shell_fixture.h"
+#include "support/test_registry.h"
 
 namespace {
 
@@ -286,5 +287,5 @@ void TestPasswords::cancelClosesTheChangePasswordDialog()
     QVERIFY(sent(kChange).isEmpty());
 }
 
-QTEST_MAIN(TestPasswords)
+PDV_TEST_MAIN(TestPasswords)
 #include "tst_passwords.moc"

@@ -11,6 +11,7 @@
 #include "app/views/login_page.h"
 #include "app/widgets/app_theme.h"
 #include "shell_fixture.h"
+#include "support/test_registry.h"
 
 class TestRootApp : public QObject
 {
@@ -96,5 +97,5 @@ void TestRootApp::everyRunStartsAtSignInWhateverTheStoreHolds()
     QCOMPARE(ShellFixture::text("authToken"), QStringLiteral("\"token-of-an-earlier-run\""));
 }
 
-QTEST_MAIN(TestRootApp)
+PDV_TEST_MAIN(TestRootApp)
 #include "tst_root_app.moc"

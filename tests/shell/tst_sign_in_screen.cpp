@@ -17,6 +17,7 @@
 #include "app/widgets/result_dialog.h"
 #include "shell_fixture.h"
 #include "sign_in_script.h"
+#include "support/test_registry.h"
 
 class TestSignInScreen : public QObject
 {
@@ -382,5 +383,5 @@ void TestSignInScreen::lateSignInOpensNothingOverTheNextScreen()
     QCOMPARE(ShellFixture::text("authToken"), status == 201 ? QStringLiteral("\"token-signin\"") : QStringLiteral("null"));
 }
 
-QTEST_MAIN(TestSignInScreen)
+PDV_TEST_MAIN(TestSignInScreen)
 #include "tst_sign_in_screen.moc"

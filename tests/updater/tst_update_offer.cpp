@@ -10,6 +10,7 @@
 #include "platform/settings.h"
 #include "platform/updater.h"
 #include "updater_fixtures.h"
+#include "support/test_registry.h"
 
 class TestUpdateOffer : public QObject
 {
@@ -155,5 +156,5 @@ void TestUpdateOffer::oneOfferAtATime()
     QVERIFY(qobject_cast<UpdateOfferDialog *>(m_navigator->top()));
 }
 
-QTEST_MAIN(TestUpdateOffer)
+PDV_TEST_MAIN(TestUpdateOffer)
 #include "tst_update_offer.moc"

@@ -11,6 +11,7 @@
 #include "platform/updater_feed.h"
 #include "platform/updater_version.h"
 #include "updater_fixtures.h"
+#include "support/test_registry.h"
 
 class TestUpdater : public QObject
 {
@@ -354,5 +355,5 @@ private:
     QTemporaryDir m_downloads;
 };
 
-QTEST_GUILESS_MAIN(TestUpdater)
+PDV_TEST_GUILESS_MAIN(TestUpdater)
 #include "tst_updater.moc"

@@ -7,6 +7,7 @@
 
 #include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
+#include "support/test_registry.h"
 
 // The roles of the application's style sheet give the looks the screens had
 // with sheets of their own.
@@ -157,5 +158,5 @@ void TestAppStyle::choiceShowsItsSelection()
     QCOMPARE(shot.pixelColor(6, 20).rgba(), expected.rgba()); // beside the text
 }
 
-QTEST_MAIN(TestAppStyle)
+PDV_TEST_MAIN(TestAppStyle)
 #include "tst_app_style.moc"

@@ -11,6 +11,7 @@
 #include "app/widgets/network_image.h"
 #include "platform/settings.h"
 #include "support/fake_back_office.h"
+#include "support/test_registry.h"
 
 namespace {
 
@@ -249,5 +250,5 @@ void TestNetworkImage::cardPhotoFillsItsBoxFaded()
     }
 }
 
-QTEST_MAIN(TestNetworkImage)
+PDV_TEST_MAIN(TestNetworkImage)
 #include "tst_network_image.moc"

@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "app/widgets/pulsing_placeholder.h"
+#include "support/test_registry.h"
 
 class TestPulsingPlaceholder : public QObject
 {
@@ -86,5 +87,5 @@ void TestPulsingPlaceholder::goneBeforeItsTimeSwapsNothing()
     QVERIFY(!swapped);
 }
 
-QTEST_MAIN(TestPulsingPlaceholder)
+PDV_TEST_MAIN(TestPulsingPlaceholder)
 #include "tst_pulsing_placeholder.moc"

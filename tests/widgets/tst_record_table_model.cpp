@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "app/widgets/record_table_model.h"
+#include "support/test_registry.h"
 
 namespace {
 
@@ -163,5 +164,5 @@ void TestRecordTableModel::updateKeepsTheRowsThatStay()
     QCOMPARE(changed.at(0).at(1).toModelIndex(), model.index(1, 1));
 }
 
-QTEST_MAIN(TestRecordTableModel)
+PDV_TEST_MAIN(TestRecordTableModel)
 #include "tst_record_table_model.moc"

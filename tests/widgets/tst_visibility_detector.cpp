@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "app/widgets/visibility_detector.h"
+#include "support/test_registry.h"
 
 namespace {
 
@@ -140,5 +141,5 @@ void TestVisibilityDetector::nothingReportedBeforeShown()
     QVERIFY(!detector.reported().has_value());
 }
 
-QTEST_MAIN(TestVisibilityDetector)
+PDV_TEST_MAIN(TestVisibilityDetector)
 #include "tst_visibility_detector.moc"
