@@ -303,15 +303,6 @@ Json raisedValue(Kind kind)
     }
 }
 
-FakeBackOffice::Reply reply(int status, const QByteArray &body, const QByteArray &type)
-{
-    FakeBackOffice::Reply r;
-    r.status = status;
-    r.body = body;
-    r.contentType = type;
-    return r;
-}
-
 } // namespace
 
 class TestEndpoints : public QObject
@@ -331,7 +322,7 @@ private slots:
         BackOfficeFixture fixture;
         LocalStore::instance().write("companyId", 10);
         LocalStore::instance().write("authToken", "T1");
-        fixture.server().on(row.verb, row.path, reply(row.status, row.answer, "application/json; charset=utf-8"));
+        fixture.server().on(row.verb, row.path, FakeBackOffice::Reply::with(row.status, row.answer, "application/json; charset=utf-8"));
 
         const auto outcome = runTask(row.call());
         if (outcome.error)
@@ -362,7 +353,7 @@ private slots:
         BackOfficeFixture fixture;
         const QByteArray answer = row.answer.isEmpty() ? QByteArray("{}") : row.answer;
         fixture.server().on(row.verb, row.path,
-                            reply(row.status, withLatin1Text(answer), "application/json; charset=ISO-8859-1"));
+                            FakeBackOffice::Reply::with(row.status, withLatin1Text(answer), "application/json; charset=ISO-8859-1"));
         const auto outcome = runTask(row.call());
         if (QByteArray(row.decoding) == "utf8") {
             QVERIFY(outcome.error.has_value());
@@ -383,7 +374,7 @@ private slots:
         const Endpoint &row = *endpoint(name);
         BackOfficeFixture fixture;
         const int other = row.status == 200 ? 201 : 200;
-        fixture.server().on(row.verb, row.path, reply(other, row.answer, "application/json"));
+        fixture.server().on(row.verb, row.path, FakeBackOffice::Reply::with(other, row.answer, "application/json"));
         const auto outcome = runTask(row.call());
         QVERIFY(outcome.error.has_value());
         QCOMPARE(outcome.error->status(), other);
@@ -401,7 +392,7 @@ private slots:
         BackOfficeFixture fixture;
         // Every key that some kind reads, each with its own value.
         const QByteArray failure = R"({"messages":"plural","message":"singular","error":"forgot"})";
-        fixture.server().on(row.verb, row.path, reply(422, failure, "application/json"));
+        fixture.server().on(row.verb, row.path, FakeBackOffice::Reply::with(422, failure, "application/json"));
         const auto outcome = runTask(row.call());
         QVERIFY(outcome.error.has_value());
         QCOMPARE(ApiError::kindName(outcome.error->kind()), ApiError::kindName(row.error));
@@ -484,7 +475,7 @@ private slots:
         QFETCH(qint64, id);
         QFETCH(int, failure);
         BackOfficeFixture fixture;
-        fixture.server().on("GET", "/private/v1/cashiers/check_cashier", reply(status, answer, "application/json"));
+        fixture.server().on("GET", "/private/v1/cashiers/check_cashier", FakeBackOffice::Reply::with(status, answer, "application/json"));
         const auto outcome = runTask(ApiService::checkCashier());
         if (failure < 0) {
             QVERIFY(outcome.succeeded());

@@ -60,16 +60,6 @@ Route routeOf(const QString &name)
     return routes.value(name);
 }
 
-FakeBackOffice::Reply reply(int status, const QByteArray &body,
-                            const QByteArray &contentType = "application/json; charset=utf-8")
-{
-    FakeBackOffice::Reply r;
-    r.status = status;
-    r.body = body;
-    r.contentType = contentType;
-    return r;
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(ApiError::Kind)
@@ -128,7 +118,7 @@ private slots:
     void cookiesAreNeitherKeptNorSent()
     {
         BackOfficeFixture fixture;
-        FakeBackOffice::Reply first = reply(201, "{}");
+        FakeBackOffice::Reply first = FakeBackOffice::Reply::with(201, "{}");
         first.headers = {{"Set-Cookie", "session=abc; Path=/"}};
         fixture.server().on("POST", "/auth/v1/authentications/forgot_password", first);
         QVERIFY(runTask(ApiService::forgetPassword(QStringLiteral("a@b.c"))).succeeded());
@@ -274,7 +264,7 @@ private slots:
         BackOfficeFixture fixture;
         LocalStore::instance().write("authToken", "keep");
         const Route route = routeOf(operationName);
-        fixture.server().on(route.verb, route.path, reply(status, body));
+        fixture.server().on(route.verb, route.path, FakeBackOffice::Reply::with(status, body));
 
         const auto outcome = runTask(operation(operationName)());
         QVERIFY(outcome.finished);
@@ -311,7 +301,7 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(QString, name);
         BackOfficeFixture fixture;
-        fixture.server().on("GET", "/private/v1/users/list", reply(200, body, contentType));
+        fixture.server().on("GET", "/private/v1/users/list", FakeBackOffice::Reply::with(200, body, contentType));
         const auto outcome = runTask(ApiService::getProfessionals());
         QVERIFY(outcome.succeeded());
         QCOMPARE(outcome.value->size(), 1);
@@ -323,7 +313,7 @@ private slots:
         BackOfficeFixture fixture;
         QByteArray body = R"({"content":[{"id":1,"name":"NAME"}]})";
         body.replace("NAME", QStringLiteral("João").toLatin1());
-        fixture.server().on("GET", "/private/v1/items/list", reply(200, body, "application/json; charset=ISO-8859-1"));
+        fixture.server().on("GET", "/private/v1/items/list", FakeBackOffice::Reply::with(200, body, "application/json; charset=ISO-8859-1"));
         const auto outcome = runTask(ApiService::getItens());
         QVERIFY(outcome.error.has_value());
         QCOMPARE(outcome.error->kind(), Kind::Shape);
@@ -358,7 +348,7 @@ private slots:
         BackOfficeFixture fixture;
         const Route route = routeOf(operationName);
         const int expected = QByteArray(route.verb) == "POST" ? 201 : 200;
-        fixture.server().on(route.verb, route.path, reply(expected, body));
+        fixture.server().on(route.verb, route.path, FakeBackOffice::Reply::with(expected, body));
         const auto outcome = runTask(operation(operationName)());
         QVERIFY(outcome.finished);
         QVERIFY(outcome.error.has_value());
@@ -426,7 +416,7 @@ private slots:
         BackOfficeFixture fixture;
         FakeBackOffice elsewhere;
         elsewhere.onJson("GET", "/private/v1/items/list", 200, {{"content", Json::array()}});
-        FakeBackOffice::Reply away = reply(302, "");
+        FakeBackOffice::Reply away = FakeBackOffice::Reply::with(302, "");
         away.headers = {{"Location", elsewhere.baseUrl().toUtf8() + "/private/v1/items/list?search="}};
         fixture.server().on("GET", "/private/v1/items/list", away);
         const auto refused = runTask(ApiService::getItens());
@@ -435,7 +425,7 @@ private slots:
         QVERIFY(elsewhere.requests().isEmpty());
 
         fixture.server().clearScript();
-        FakeBackOffice::Reply moved = reply(302, "");
+        FakeBackOffice::Reply moved = FakeBackOffice::Reply::with(302, "");
         moved.headers = {{"Location", "/private/v1/products/list"}};
         fixture.server().on("GET", "/private/v1/items/list", moved);
         fixture.server().onJson("GET", "/private/v1/products/list", 200, {{"content", Json::array({{{"id", 3}}})}});
@@ -447,7 +437,7 @@ private slots:
     void slowAnswerStillArrives()
     {
         BackOfficeFixture fixture;
-        FakeBackOffice::Reply slow = reply(201, "{}");
+        FakeBackOffice::Reply slow = FakeBackOffice::Reply::with(201, "{}");
         slow.delayMs = 300;
         fixture.server().on("POST", "/private/v1/users/change_password", slow);
         QVERIFY(runTask(ApiService::changePassword("a", "b")).succeeded());
@@ -473,7 +463,7 @@ private slots:
             ~TimeoutGuard() { ApiFrame::setTransferTimeout(std::chrono::milliseconds(30000)); }
         } guard(timeoutMs);
         BackOfficeFixture fixture;
-        FakeBackOffice::Reply late = reply(200, R"({"content":[]})");
+        FakeBackOffice::Reply late = FakeBackOffice::Reply::with(200, R"({"content":[]})");
         late.neverAnswer = delayMs < 0;
         late.delayMs = qMax(delayMs, 0);
         fixture.server().on("GET", "/private/v1/items/list", late);

@@ -6,10 +6,10 @@
 #include "services/store_policy.h"
 #include "services/cep_service.h"
 #include "support/back_office_fixture.h"
+#include "support/json_meta_type.h"
 #include "support/task_runner.h"
 #include "support/test_registry.h"
 
-Q_DECLARE_METATYPE(Json)
 Q_DECLARE_METATYPE(CepAddress)
 
 namespace {

@@ -11,11 +11,11 @@
 #include "customers/customer_answers.h"
 #include "platform/text_mask.h"
 #include "shell/shell_fixture.h"
+#include "support/json_meta_type.h"
 #include "support/test_registry.h"
 
 using namespace CustomerAnswers;
 
-Q_DECLARE_METATYPE(Json)
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include "platform/xml_to_json.h"
 #include "services/nfc_service.h"
 #include "services/xml_parser_service.h"
+#include "support/json_meta_type.h"
 #include "support/temp_store.h"
 #include "support/test_environment.h"
 #include "support/test_registry.h"
 
-Q_DECLARE_METATYPE(Json)
 
 namespace {
 

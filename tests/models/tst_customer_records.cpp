@@ -7,19 +7,10 @@
 #include "app/models/customers.h"
 #include "app/models/model_error.h"
 #include "app/models/state.h"
+#include "optional_text.h"
 #include "support/test_registry.h"
 
 namespace {
-
-QString shown(const std::optional<QString> &value)
-{
-    return value ? *value : QStringLiteral("<none>");
-}
-
-QString shown(const std::optional<qint64> &value)
-{
-    return value ? QString::number(*value) : QStringLiteral("<none>");
-}
 
 Customer customerFrom(const QString &json)
 {

@@ -19,31 +19,31 @@ QString timeText(const QDateTime &value)
     return value.toUTC().toString(format) + QLatin1Char('Z');
 }
 
-QString shown(const Json &value)
+QString readText(const Json &value)
 {
     return QString::fromStdString(value.dump());
 }
 
-QString shown(const QString &value) { return value; }
-QString shown(qint64 value) { return QString::number(value); }
-QString shown(double value) { return QString::number(value, 'g', 17); }
-QString shown(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
-QString shown(const QDateTime &value) { return timeText(value); }
-QString shown(const QDate &value) { return value.toString(Qt::ISODate); }
+QString readText(const QString &value) { return value; }
+QString readText(qint64 value) { return QString::number(value); }
+QString readText(double value) { return QString::number(value, 'g', 17); }
+QString readText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+QString readText(const QDateTime &value) { return timeText(value); }
+QString readText(const QDate &value) { return value.toString(Qt::ISODate); }
 
 // A Qt value with the type of each leaf: {id:3:qlonglong}.
-QString shown(const QVariant &value)
+QString readText(const QVariant &value)
 {
     QStringList parts;
     if (value.typeId() == QMetaType::QVariantMap) {
         const QVariantMap map = value.toMap();
         for (auto it = map.begin(); it != map.end(); ++it)
-            parts << it.key() + QLatin1Char(':') + shown(it.value());
+            parts << it.key() + QLatin1Char(':') + readText(it.value());
         return QLatin1Char('{') + parts.join(QLatin1Char(',')) + QLatin1Char('}');
     }
     if (value.typeId() == QMetaType::QVariantList) {
         for (const QVariant &element : value.toList())
-            parts << shown(element);
+            parts << readText(element);
         return QLatin1Char('[') + parts.join(QLatin1Char(',')) + QLatin1Char(']');
     }
     if (!value.isValid())
@@ -52,9 +52,9 @@ QString shown(const QVariant &value)
 }
 
 template <typename T>
-QString shown(const std::optional<T> &value)
+QString readText(const std::optional<T> &value)
 {
-    return value ? shown(*value) : QStringLiteral("none");
+    return value ? readText(*value) : QStringLiteral("none");
 }
 
 using Reading = std::function<QString(const Json &)>;
@@ -62,24 +62,24 @@ using Reading = std::function<QString(const Json &)>;
 const QMap<QString, Reading> &readings()
 {
     static const QMap<QString, Reading> table = {
-        {"integer", [](const Json &m) { return shown(JsonReader::integer(m, "k")); }},
-        {"text", [](const Json &m) { return shown(JsonReader::text(m, "k")); }},
-        {"boolean", [](const Json &m) { return shown(JsonReader::boolean(m, "k")); }},
-        {"real", [](const Json &m) { return shown(JsonReader::real(m, "k")); }},
-        {"map", [](const Json &m) { return shown(JsonReader::map(m, "k")); }},
-        {"list", [](const Json &m) { return shown(JsonReader::list(m, "k")); }},
-        {"listOfMaps", [](const Json &m) { return shown(JsonReader::listOfMaps(m, "k")); }},
-        {"requiredMap", [](const Json &m) { return shown(JsonReader::requiredMap(m, "k")); }},
-        {"requiredVariantMap", [](const Json &m) { return shown(QVariant(JsonReader::requiredVariantMap(m, "k"))); }},
+        {"integer", [](const Json &m) { return readText(JsonReader::integer(m, "k")); }},
+        {"text", [](const Json &m) { return readText(JsonReader::text(m, "k")); }},
+        {"boolean", [](const Json &m) { return readText(JsonReader::boolean(m, "k")); }},
+        {"real", [](const Json &m) { return readText(JsonReader::real(m, "k")); }},
+        {"map", [](const Json &m) { return readText(JsonReader::map(m, "k")); }},
+        {"list", [](const Json &m) { return readText(JsonReader::list(m, "k")); }},
+        {"listOfMaps", [](const Json &m) { return readText(JsonReader::listOfMaps(m, "k")); }},
+        {"requiredMap", [](const Json &m) { return readText(JsonReader::requiredMap(m, "k")); }},
+        {"requiredVariantMap", [](const Json &m) { return readText(QVariant(JsonReader::requiredVariantMap(m, "k"))); }},
         {"textForm", [](const Json &m) { return JsonReader::textForm(m, "k"); }},
-        {"numberOrText", [](const Json &m) { return shown(JsonReader::numberOrText(m, "k")); }},
-        {"textOrZero", [](const Json &m) { return shown(JsonReader::textOrZero(m, "k")); }},
-        {"requiredText", [](const Json &m) { return shown(JsonReader::requiredText(m, "k")); }},
-        {"decimalText", [](const Json &m) { return shown(JsonReader::decimalText(m, "k")); }},
-        {"pattern", [](const Json &m) { return shown(JsonReader::patternDateTime(m, "k")); }},
-        {"requiredPattern", [](const Json &m) { return shown(JsonReader::requiredPatternDateTime(m, "k")); }},
-        {"iso", [](const Json &m) { return shown(JsonReader::isoDateTime(m, "k")); }},
-        {"dateOnly", [](const Json &m) { return shown(JsonReader::dateOnly(m, "k")); }},
+        {"numberOrText", [](const Json &m) { return readText(JsonReader::numberOrText(m, "k")); }},
+        {"textOrZero", [](const Json &m) { return readText(JsonReader::textOrZero(m, "k")); }},
+        {"requiredText", [](const Json &m) { return readText(JsonReader::requiredText(m, "k")); }},
+        {"decimalText", [](const Json &m) { return readText(JsonReader::decimalText(m, "k")); }},
+        {"pattern", [](const Json &m) { return readText(JsonReader::patternDateTime(m, "k")); }},
+        {"requiredPattern", [](const Json &m) { return readText(JsonReader::requiredPatternDateTime(m, "k")); }},
+        {"iso", [](const Json &m) { return readText(JsonReader::isoDateTime(m, "k")); }},
+        {"dateOnly", [](const Json &m) { return readText(JsonReader::dateOnly(m, "k")); }},
     };
     return table;
 }

@@ -8,6 +8,7 @@
 #include "app/models/entries_cashier.h"
 #include "app/models/model_error.h"
 #include "app/models/position_cashier.h"
+#include "optional_text.h"
 #include "support/test_registry.h"
 
 namespace {
@@ -16,16 +17,6 @@ Json patched(Json map, const QString &patch)
 {
     map.merge_patch(Json::parse(patch.toStdString()));
     return map;
-}
-
-QString shown(const std::optional<QString> &value)
-{
-    return value ? *value : QStringLiteral("<none>");
-}
-
-QString shown(const std::optional<bool> &value)
-{
-    return value ? (*value ? QStringLiteral("true") : QStringLiteral("false")) : QStringLiteral("<none>");
 }
 
 const QDateTime localMorning(QDate(2024, 3, 5), QTime(8, 0, 0, 250), Qt::LocalTime);

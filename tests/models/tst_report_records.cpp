@@ -8,14 +8,10 @@
 #include "app/models/payments_methods.h"
 #include "app/models/sale_per_professional.h"
 #include "app/models/services.h"
+#include "optional_text.h"
 #include "support/test_registry.h"
 
 namespace {
-
-QString shown(const std::optional<double> &value)
-{
-    return value ? QString::number(*value) : QStringLiteral("<none>");
-}
 
 // Runs a list parser and keeps what it returned, or that it failed.
 template <typename T, typename Parse>

@@ -12,9 +12,9 @@
 #include "platform/xml_to_json.h"
 #include "services/cupom_service.h"
 #include "support/escpos_decoder.h"
+#include "support/json_meta_type.h"
 #include "support/test_registry.h"
 
-Q_DECLARE_METATYPE(Json)
 
 namespace {
 

@@ -17,7 +17,6 @@
 #include "support/test_registry.h"
 
 using Call = CapturingSpooler::Call;
-Q_DECLARE_METATYPE(Call)
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "services/raw_printer.h"
 
 using Call = CapturingSpooler::Call;
-Q_DECLARE_METATYPE(Call)
 
 namespace {
 const QList<Call> kFullJob { Call::OpenPrinter,    Call::StartDocPrinter, Call::StartPagePrinter,

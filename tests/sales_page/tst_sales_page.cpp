@@ -324,7 +324,9 @@ void TestSalesPage::unansweredRegisterCheckAsksAgain()
     m_fixture->server().onJson("GET", CounterPaths::check, 500, {{"messages", "down"}});
     SalesPage *page = m_fixture->open(false);
     QTRY_COMPARE(m_fixture->requestsTo(CounterPaths::check), 1);
-    QTest::qWait(50);
+    // Its failure must have been taken in before the click (a loaded machine
+    // may take longer than any fixed wait).
+    QTRY_VERIFY(!page->checkingRegister());
     SalesPage::addRow(QStringLiteral("Corte"), 1, 40, 201, QStringLiteral("Service"), 10, false, {});
     QVERIFY(page->cashierCheck().isEmpty());
     QTest::mouseClick(page->findChild<QPushButton *>(button), Qt::LeftButton);

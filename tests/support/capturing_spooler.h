@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
@@ -89,3 +90,6 @@ private:
     int m_openHandles = 0;
     int m_handleCell = 0;
 };
+
+// Data-driven tests take the calls as columns.
+Q_DECLARE_METATYPE(CapturingSpooler::Call)

@@ -32,6 +32,16 @@ public:
         // says, however slow the machine (a delay races a loaded one).
         bool held = false;
         QList<QPair<QByteArray, QByteArray>> headers; // sent after Content-Type
+
+        static Reply with(int status, const QByteArray &body,
+                          const QByteArray &contentType = "application/json; charset=utf-8")
+        {
+            Reply reply;
+            reply.status = status;
+            reply.body = body;
+            reply.contentType = contentType;
+            return reply;
+        }
     };
 
     struct Request {

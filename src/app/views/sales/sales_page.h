@@ -62,6 +62,7 @@ public:
     const QList<Item> &cardProducts() const { return m_cardProducts; }
     const QList<Product> &barcodeProducts() const { return m_barcodeProducts; }
     const QList<CheckCashier> &cashierCheck() const { return m_cashierCheck; }
+    bool checkingRegister() const { return m_checking; }
     std::optional<qint64> operatorId() const { return m_operatorId; }
     std::optional<qint64> professionalId() const { return m_professionalId; }
     std::optional<qint64> customerId() const { return m_customerId; }
