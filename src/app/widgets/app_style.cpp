@@ -76,7 +76,7 @@ QString AppStyle::sheet()
                "QPushButton[role=\"brandTile\"]:checked:focus { border-color: %1; }"
                "QFrame[role=\"itemTile\"] { border-bottom: 1px solid #e0e0e0; }"
                // A light selection, so the dark glyphs of the row's buttons stay readable.
-               "QTableView[role=\"saleRows\"] { selection-background-color: #cfdde2; selection-color: #212121; }"
+               "QTableView[role=\"recordTable\"] { selection-background-color: #cfdde2; selection-color: #212121; }"
 
                "QPushButton[role=\"catalogueCard\"] { background: %1; border: none; border-radius: 6px; }"
                "QPushButton[role=\"catalogueCard\"]:focus { border: 2px solid %2; }"

@@ -28,6 +28,7 @@ class QWidget;
 //   outlinedCardButton                    the customer card's edit button
 //   sidePanel, methodArea, paymentsList   the payment dialog's panels
 //   divider, greyRule                     rules
+//   recordTable                           the tables of records (a light selection)
 // Fonts go through here too: a size of the screens' type scale and a weight.
 // Looks whose colours the caller gives (a button's fill, a badge) are the rules
 // below with those colours, on that one widget.
