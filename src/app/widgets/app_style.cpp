@@ -96,6 +96,10 @@ QString AppStyle::sheet()
                "QLineEdit[role=\"largeEntry\"] { font-size: 30px; }"
                "QLineEdit[role=\"largeEntry\"][padded=\"true\"] { padding: 30px 55px; }"
                "QPushButton[role=\"flatLine\"] { border: none; text-align: left; }"
+               // A found customer: a card that is a button, framed while it has the focus.
+               "QAbstractButton[role=\"customerCard\"] { background: white; border: 2px solid transparent;"
+               " border-radius: 6px; }"
+               "QAbstractButton[role=\"customerCard\"]:focus { border-color: %1; }"
                "QPushButton[role=\"outlinedCardButton\"] { color: %1; background: transparent; border: 1px solid %1;"
                " border-radius: 4px; }"
                "QPushButton[role=\"shadedLine\"] { background: #eeeeee; border: none; }"

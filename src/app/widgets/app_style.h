@@ -26,6 +26,7 @@ class QWidget;
 //   largeEntry (+ padded)                 line edits of a single large value
 //   flatLine, shadedLine                  push buttons that are a whole line
 //   outlinedCardButton                    the customer card's edit button
+//   customerCard                          the customer picker's cards
 //   sidePanel, methodArea, paymentsList   the payment dialog's panels
 //   divider, greyRule                     rules
 //   recordTable                           the tables of records (a light selection)
