@@ -393,11 +393,18 @@ void TestRegisterSales::completionsAppendTheirText_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QList<int>>("pressed");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("by");
     const QStringList built = Settings::instance().emailCompletions;
-    QTest::newRow("first") << built << "joao" << QList<int>{0} << "joao" + built.at(0);
-    QTest::newRow("first then second") << built << "joao" << QList<int>{0, 1} << "joao" + built.at(0) + built.at(1);
-    QTest::newRow("after a typed @") << built << "joao@" << QList<int>{2} << "joao@" + built.at(2);
-    QTest::newRow("other settings") << QStringList{"@a.com", "@b.org", "@c.net"} << "" << QList<int>{1} << "@b.org";
+    QTest::newRow("first") << built << "joao" << QList<int>{0} << "joao" + built.at(0) << "mouse";
+    QTest::newRow("first then second") << built << "joao" << QList<int>{0, 1} << "joao" + built.at(0) + built.at(1)
+                                       << "mouse";
+    QTest::newRow("after a typed @") << built << "joao@" << QList<int>{2} << "joao@" + built.at(2) << "mouse";
+    QTest::newRow("other settings") << QStringList{"@a.com", "@b.org", "@c.net"} << "" << QList<int>{1} << "@b.org"
+                                    << "mouse";
+    QTest::newRow("first by Tab and Space") << built << "joao" << QList<int>{0} << "joao" + built.at(0) << "space";
+    QTest::newRow("third by Tab and Return") << built << "ana" << QList<int>{2} << "ana" + built.at(2) << "return";
+    QTest::newRow("second, then first, by keys") << built << "" << QList<int>{1, 0} << built.at(1) + built.at(0)
+                                                 << "space";
 }
 
 void TestRegisterSales::completionsAppendTheirText()
@@ -406,6 +413,7 @@ void TestRegisterSales::completionsAppendTheirText()
     QFETCH(QString, typed);
     QFETCH(QList<int>, pressed);
     QFETCH(QString, text);
+    QFETCH(QString, by);
     QCOMPARE(Settings::instance().emailCompletions.size(), 3);
     Settings::instance().emailCompletions = completions;
     EmailSendModal *dialog = showEmail();
@@ -415,8 +423,19 @@ void TestRegisterSales::completionsAppendTheirText()
         shown << button->text();
     QCOMPARE(shown, completions);
     QTest::keyClicks(dialog->emailField(), typed);
-    for (int index : pressed)
-        QTest::mouseClick(dialog->completionButtons().at(index), Qt::LeftButton);
+    for (int index : pressed) {
+        QPushButton *chip = dialog->completionButtons().at(index);
+        if (by == QLatin1String("mouse")) {
+            QTest::mouseClick(chip, Qt::LeftButton);
+            continue;
+        }
+        // Tab on from the field, which takes the focus back after each chip.
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dialog->emailField()));
+        for (int tabs = 0; QApplication::focusWidget() != chip && tabs < 6; ++tabs)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(chip));
+        QTest::keyClick(chip, by == QLatin1String("space") ? Qt::Key_Space : Qt::Key_Return);
+    }
     QCOMPARE(dialog->emailField()->text(), text);
     QCOMPARE(dialog->email(), text);
 }

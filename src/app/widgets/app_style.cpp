@@ -29,6 +29,7 @@ QString AppStyle::sheet()
                " border-radius: 4px; padding: 0 16px; font-size: 14px; }"
                "QPushButton[role=\"choice\"]:checked { background: %3; }"
                "QPushButton[role=\"choice\"][selected=\"true\"] { background: %3; }"
+               "QPushButton[role=\"choice\"]:focus { border: 2px solid %2; }"
                "QPushButton[role=\"outlined\"] { background: transparent; border: 1px solid #bdbdbd;"
                " border-radius: 4px; padding: 0 12px; font-size: 14px; font-weight: 500; }"
 
