@@ -1,3 +1,5 @@
+#include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -158,6 +160,11 @@ void TestCustomerPicker::reportsTheChoice_data()
     QTest::addColumn<QString>("name");
     QTest::newRow("a card") << "card0" << std::optional<qint64>(1) << "Mariana Costa";
     QTest::newRow("a card without name") << "card2" << std::optional<qint64>(3) << "";
+    QTest::newRow("the first card by Tab and Space") << "tab0 space" << std::optional<qint64>(1) << "Mariana Costa";
+    QTest::newRow("the second card by Tab and Return") << "tab1 return" << std::optional<qint64>(2)
+                                                        << "Rafael Pereira";
+    QTest::newRow("the third card by Tab and Enter") << "tab2 enter" << std::optional<qint64>(3) << "";
+    QTest::newRow("a card pressed by an assistive tool") << "press1" << std::optional<qint64>(2) << "Rafael Pereira";
     QTest::newRow("Remover Cliente after a search") << "remove" << std::optional<qint64>() << "VENDA BALCÃO";
 }
 
@@ -176,6 +183,25 @@ void TestCustomerPicker::reportsTheChoice()
     if (action == QLatin1String("remove")) {
         QTest::mouseClick(m_picker->findChild<QPushButton *>(QStringLiteral("customerPickerRemoveButton")),
                           Qt::LeftButton);
+    } else if (action.startsWith(QLatin1String("tab"))) {
+        // Tab from the search field, past the cards before it and their edit buttons.
+        CustomerCard *card = m_picker->cards().at(action.mid(3, 1).toInt());
+        QTRY_COMPARE(QApplication::focusWidget(), m_picker->searchField());
+        for (int tabs = 0; QApplication::focusWidget() != card && tabs < 8; ++tabs)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(card));
+        const QString key = action.section(u' ', 1);
+        QTest::keyClick(card, key == QLatin1String("space") ? Qt::Key_Space
+                              : key == QLatin1String("return") ? Qt::Key_Return
+                                                                : Qt::Key_Enter);
+    } else if (action.startsWith(QLatin1String("press"))) {
+        CustomerCard *card = m_picker->cards().at(action.right(1).toInt());
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(card);
+        QCOMPARE(node->role(), QAccessible::Button);
+        QCOMPARE(node->text(QAccessible::Name), card->customer().shortName.value_or(QString()));
+        QVERIFY(node->state().focusable);
+        node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(m_report->calls, 1);
     } else {
         CustomerCard *card = m_picker->cards().at(action.right(1).toInt());
         QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(20, 10));

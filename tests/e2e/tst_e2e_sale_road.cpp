@@ -24,6 +24,8 @@
 #include "app/views/sales/sales_info.h"
 #include "app/views/sales/sales_modal.h"
 #include "app/views/sales/sales_page.h"
+#include "app/widgets/record_table_model.h"
+#include "app/widgets/row_actions_delegate.h"
 #include "app/widgets/success_card.h"
 #include "back_office_server.h"
 #include "demo_window.h"
@@ -556,15 +558,17 @@ void TestEndToEndSaleRoad::sellsAndClosesTheDay()
     // Day and hour as the back office wrote the sale's time.
     const QString createdAt = textOf(sale["created_at"]);
     QCOMPARE(cells.join(QStringLiteral(" | ")),
-             QStringLiteral("%1/%2 | %3 |  | VENDA BALCÃO | Ana Souza | R$0.0 | R$74.9")
+             QStringLiteral("%1/%2 | %3 | REALIZADA | VENDA BALCÃO | Ana Souza | R$0.0 | R$74.9")
                  .arg(createdAt.mid(8, 2), createdAt.mid(5, 2), createdAt.mid(11, 5)));
-    QWidget *actions = list->table()->indexWidget(list->model()->index(0, list->model()->columnCount() - 1));
-    QVERIFY(actions);
-    QWidget *badgeCell = list->table()->indexWidget(list->model()->index(0, 2));
-    QVERIFY(badgeCell && badgeCell->findChild<QLabel *>(QStringLiteral("statusBadge")));
-    QCOMPARE(badgeCell->findChild<QLabel *>(QStringLiteral("statusBadge"))->text(), QStringLiteral("REALIZADA"));
+    const QModelIndex status = list->model()->index(0, 2);
+    QVERIFY(status.data(RecordTableRole::BadgeColour).isValid());
+    QCOMPARE(status.data().toString(), QStringLiteral("REALIZADA"));
 
-    click(actions->findChild<QPushButton *>(QStringLiteral("salesCashierDetailsButton0")));
+    // The details through the painted button of the row.
+    const QRect detailsButton = list->table()->delegate()->actionRect(
+        list->model()->index(0, list->model()->columnCount() - 1), QStringLiteral("Details"));
+    QVERIFY(!detailsButton.isEmpty());
+    QTest::mouseClick(list->table()->view()->viewport(), Qt::LeftButton, {}, detailsButton.center());
     QTRY_VERIFY(top<SalesInfo>());
     SalesInfo *details = top<SalesInfo>();
     QCOMPARE(details->findChild<QLabel *>(QStringLiteral("salesInfoTitle"))->text(),
@@ -581,8 +585,8 @@ void TestEndToEndSaleRoad::sellsAndClosesTheDay()
     QCOMPARE(receiptLines(job(1), reprintedAt), expectedReceipt(saleId));
     QCOMPARE(top<SalesCashier>(), list);
 
-    // The non-fiscal receipt of the whole sale.
-    click(actions->findChild<QPushButton *>(QStringLiteral("salesCashierDetailsButton0")));
+    // The non-fiscal receipt of the whole sale, through the bar's details button this time.
+    click(list->findChild<QPushButton *>(QStringLiteral("salesCashierRowDetails")));
     QTRY_VERIFY(top<SalesInfo>());
     const QDateTime receiptAt = QDateTime::currentDateTime();
     click(top<SalesInfo>()->findChild<QPushButton *>(QStringLiteral("salesInfoReceiptButton")));

@@ -89,6 +89,7 @@ private slots:
 
     void amountsChangeAndButtons_data();
     void amountsChangeAndButtons();
+    void eachRemoveButtonNamesItsPayment();
     void totalsAndPaymentTexts_data();
     void totalsAndPaymentTexts();
     void sendsTheSaleBody_data();
@@ -330,6 +331,30 @@ void TestSalesModal::amountsChangeAndButtons()
 // SUBTOTAL in the currency pattern with its symbol, the other money lines
 // "R$" directly followed by the amount; a listed payment keeps its padded
 // label: the name padded to 20, then "R$" and the amount padded to 10 and 20.
+// Two payments, each removed by its own named button, reached by Tab and
+// pressed with Space.
+void TestSalesModal::eachRemoveButtonNamesItsPayment()
+{
+    SalesModal *dialog = open(saleOf(QStringLiteral("100")));
+    QVERIFY(dialog);
+    run(dialog, {"type 3000", "pay PIX", "type 2050", "pay Dinheiro"});
+    if (QTest::currentTestFailed())
+        return;
+    QStringList names;
+    for (int i = 0; i < 2; ++i)
+        names << dialog->findChild<QToolButton *>(QStringLiteral("salesPaymentDelete_%1").arg(i))->accessibleName();
+    QCOMPARE(names, (QStringList{"Remover pagamento PIX R$ 30,00", "Remover pagamento Dinheiro R$ 20,50"}));
+
+    auto *second = dialog->findChild<QToolButton *>(QStringLiteral("salesPaymentDelete_1"));
+    QVERIFY(second->focusPolicy() & Qt::TabFocus);
+    second->setFocus();
+    QTRY_VERIFY(second->hasFocus());
+    QTest::keyClick(second, Qt::Key_Space);
+    QTRY_VERIFY(!dialog->findChild<QWidget *>(QStringLiteral("salesPayment_1")));
+    QCOMPARE(dialog->findChild<QToolButton *>(QStringLiteral("salesPaymentDelete_0"))->accessibleName(),
+             QStringLiteral("Remover pagamento PIX R$ 30,00"));
+}
+
 void TestSalesModal::totalsAndPaymentTexts_data()
 {
     QTest::addColumn<QString>("sale");

@@ -12,6 +12,10 @@
 #include "app/views/sales/cancel_sale_dialog.h"
 #include "app/views/sales/email_send_modal.h"
 #include "app/views/sales/sales_info.h"
+#include "app/widgets/record_table.h"
+#include "app/widgets/record_table_model.h"
+#include "app/widgets/row_actions_delegate.h"
+#include "support/accessibility_walk.h"
 #include "platform/settings.h"
 #include "sale_details/sale_dialog_fixture.h"
 #include "support/test_registry.h"
@@ -49,6 +53,9 @@ private slots:
     void missingValuesShowNoMadeUpText();
     void opensDetailsAndEmailOverTheList();
     void showsEveryColumnWhole();
+    void reachesEachRowActionByKeyboard_data();
+    void reachesEachRowActionByKeyboard();
+    void namesEachRowActionForAssistiveTools();
 
     void cancelsWithTheReason_data();
     void cancelsWithTheReason();
@@ -68,14 +75,17 @@ private:
         return dialog->model()->index(row, column).data().toString();
     }
     QString badge(SalesCashier *dialog, int row) const;
-    // The action button the table shows in row.
-    QPushButton *action(SalesCashier *dialog, const char *kind, int row) const
+    // Where the table paints the action's button in row; empty when the row does not offer it.
+    QRect action(SalesCashier *dialog, const char *kind, int row) const
     {
-        QWidget *cellWidget = dialog->table()->indexWidget(dialog->model()->index(row, ActionsColumn));
-        if (!cellWidget)
-            return nullptr;
-        return cellWidget->findChild<QPushButton *>(QStringLiteral("salesCashier") + QLatin1String(kind)
-                                                    + QStringLiteral("Button") + QString::number(row));
+        return dialog->table()->delegate()->actionRect(dialog->model()->index(row, ActionsColumn),
+                                                       QLatin1String(kind));
+    }
+    void clickAction(SalesCashier *dialog, const char *kind, int row) const
+    {
+        const QRect rect = action(dialog, kind, row);
+        QVERIFY2(!rect.isEmpty(), kind);
+        QTest::mouseClick(dialog->table()->view()->viewport(), Qt::LeftButton, {}, rect.center());
     }
     EmailSendModal *showEmail() { return m_fixture->show<EmailSendModal>(Routes::emailSendModal(77)); }
 
@@ -102,11 +112,11 @@ SalesCashier *TestRegisterSales::showList(const QList<Json> &maps)
     return m_fixture->show<SalesCashier>(Routes::salesCashier(sales));
 }
 
+// The text the status cell paints as a badge.
 QString TestRegisterSales::badge(SalesCashier *dialog, int row) const
 {
-    QWidget *cellWidget = dialog->table()->indexWidget(dialog->model()->index(row, StatusColumn));
-    auto *label = cellWidget ? cellWidget->findChild<QLabel *>(QStringLiteral("statusBadge")) : nullptr;
-    return label ? label->text() : QString();
+    const QModelIndex status = dialog->model()->index(row, StatusColumn);
+    return status.data(RecordTableRole::BadgeColour).isValid() ? status.data().toString() : QString();
 }
 
 void TestRegisterSales::listsTheSalesNewestFirst()
@@ -145,14 +155,87 @@ void TestRegisterSales::showsEveryColumnWhole()
     longNames["authorization_xml"] = "<nfeProc/>";
     SalesCashier *dialog = showList({saleMap(1, "DONE"), longNames});
     QTest::qWait(0);
-    QCOMPARE(SaleDialogFixture::clippedColumns(dialog->table()), QStringList());
-    const QRect view = dialog->table()->viewport()->rect();
+    QCOMPARE(SaleDialogFixture::clippedColumns(dialog->table()->view()), QStringList());
+    const QRect view = dialog->table()->view()->viewport()->rect();
     for (const char *kind : {"Cancel", "Details", "Email"}) {
-        QPushButton *button = action(dialog, kind, 0);
-        QVERIFY2(button, kind);
-        const QRect shown(button->mapTo(dialog->table()->viewport(), QPoint(0, 0)), button->size());
+        const QRect shown = action(dialog, kind, 0);
+        QVERIFY2(!shown.isEmpty(), kind);
         QVERIFY2(view.contains(shown), kind);
     }
+}
+
+void TestRegisterSales::reachesEachRowActionByKeyboard_data()
+{
+    QTest::addColumn<int>("downs");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("opens");
+    QTest::addColumn<qint64>("saleId");
+    // Shown newest first: 23 (issued, with XML), 22 (cancelled), 21 (done).
+    QTest::newRow("details of the newest by Space") << 0 << "Details" << int(Qt::Key_Space) << "SalesInfo" << 23LL;
+    QTest::newRow("details of the oldest by Return") << 2 << "Details" << int(Qt::Key_Return) << "SalesInfo" << 21LL;
+    QTest::newRow("e-mail of the newest") << 0 << "Email" << int(Qt::Key_Space) << "EmailSendModal" << 23LL;
+    QTest::newRow("cancel of the oldest by Return") << 2 << "Cancel" << int(Qt::Key_Return) << "CancelSaleDialog"
+                                                    << 21LL;
+    QTest::newRow("a cancelled sale cannot be cancelled") << 1 << "Cancel" << 0 << "" << 22LL;
+    QTest::newRow("a sale without XML has no e-mail") << 2 << "Email" << 0 << "" << 21LL;
+}
+
+// The arrows choose a sale in the list, Tab reaches the bar's button, and
+// Space or Return presses it, on the sale chosen.
+void TestRegisterSales::reachesEachRowActionByKeyboard()
+{
+    QFETCH(int, downs);
+    QFETCH(QString, action);
+    QFETCH(int, key);
+    QFETCH(QString, opens);
+    QFETCH(qint64, saleId);
+    Json issued = saleMap(23, "ISSUED");
+    issued["authorization_xml"] = "<nfeProc/>";
+    SalesCashier *dialog = showList({saleMap(21, "DONE"), saleMap(22, "CANCELED"), issued});
+    QTableView *view = dialog->table()->view();
+    view->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(view));
+    QTest::keyClick(view, Qt::Key_Home);
+    for (int i = 0; i < downs; ++i)
+        QTest::keyClick(view, Qt::Key_Down);
+    QCOMPARE(dialog->model()->record(dialog->table()->currentRow()).id, std::optional<qint64>(saleId));
+
+    auto *button = dialog->findChild<QPushButton *>(QStringLiteral("salesCashierRow") + action);
+    QVERIFY(button);
+    QCOMPARE(button->isEnabled(), !opens.isEmpty());
+    if (opens.isEmpty())
+        return;
+    for (int tabs = 0; QApplication::focusWidget() != button && tabs < 8; ++tabs)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(button));
+    QTest::keyClick(button, Qt::Key(key));
+    QWidget *top = m_fixture->navigator->top();
+    QCOMPARE(QString::fromLatin1(top->metaObject()->className()), opens);
+    if (auto *details = qobject_cast<SalesInfo *>(top))
+        QCOMPARE(details->sale().id, std::optional<qint64>(saleId));
+}
+
+// Every action the list offers is a named button of the tree, and says
+// which sale it acts on.
+void TestRegisterSales::namesEachRowActionForAssistiveTools()
+{
+    Json issued = saleMap(23, "ISSUED");
+    issued["authorization_xml"] = "<nfeProc/>";
+    SalesCashier *dialog = showList({saleMap(21, "DONE"), issued});
+    dialog->table()->setCurrentRow(0);
+    const AccessibilityWalk walk(dialog);
+    QCOMPARE(walk.unnamedControls(), QStringList());
+    QStringList names;
+    for (const char *kind : {"Cancel", "Details", "Email"}) {
+        auto *button = dialog->findChild<QPushButton *>(QStringLiteral("salesCashierRow") + QLatin1String(kind));
+        const AccessibilityWalk::Node *node = walk.find(button);
+        QVERIFY2(node, kind);
+        QVERIFY(node->state.focusable && !node->state.disabled);
+        names << node->name;
+        QCOMPARE(button->accessibleDescription(), QStringLiteral("VENDA 23, Maria Lima"));
+    }
+    QCOMPARE(names, (QStringList{"Cancelar venda", "Detalhes da venda", "Enviar NF-e por e-mail"}));
 }
 
 void TestRegisterSales::showsEachSaleByItsState_data()
@@ -178,9 +261,14 @@ void TestRegisterSales::showsEachSaleByItsState()
         map["authorization_xml"] = "<nfeProc/>";
     SalesCashier *dialog = showList({map});
     QCOMPARE(badge(dialog, 0), shownBadge);
-    QCOMPARE(action(dialog, "Cancel", 0) != nullptr, cancellable);
-    QVERIFY(action(dialog, "Details", 0));
-    QCOMPARE(action(dialog, "Email", 0) != nullptr, withXml);
+    QCOMPARE(!action(dialog, "Cancel", 0).isEmpty(), cancellable);
+    QVERIFY(!action(dialog, "Details", 0).isEmpty());
+    QCOMPARE(!action(dialog, "Email", 0).isEmpty(), withXml);
+    // The bar offers the same for the row.
+    dialog->table()->setCurrentRow(0);
+    QCOMPARE(dialog->findChild<QPushButton *>(QStringLiteral("salesCashierRowCancel"))->isEnabled(), cancellable);
+    QVERIFY(dialog->findChild<QPushButton *>(QStringLiteral("salesCashierRowDetails"))->isEnabled());
+    QCOMPARE(dialog->findChild<QPushButton *>(QStringLiteral("salesCashierRowEmail"))->isEnabled(), withXml);
 }
 
 void TestRegisterSales::missingValuesShowNoMadeUpText()
@@ -205,7 +293,7 @@ void TestRegisterSales::opensDetailsAndEmailOverTheList()
     issued["authorization_xml"] = "<nfeProc/>";
     SalesCashier *dialog = showList({issued, saleMap(22, "DONE")});
 
-    QTest::mouseClick(action(dialog, "Details", 1), Qt::LeftButton);
+    clickAction(dialog, "Details", 1);
     auto *details = qobject_cast<SalesInfo *>(m_fixture->navigator->top());
     QVERIFY(details);
     QCOMPARE(details->sale().id, std::optional<qint64>(21));
@@ -213,7 +301,7 @@ void TestRegisterSales::opensDetailsAndEmailOverTheList()
     details->findChild<QPushButton *>(QStringLiteral("salesInfoCloseButton"))->click();
     QCOMPARE(m_fixture->navigator->top(), static_cast<QWidget *>(dialog));
 
-    QTest::mouseClick(action(dialog, "Email", 1), Qt::LeftButton);
+    clickAction(dialog, "Email", 1);
     auto *email = qobject_cast<EmailSendModal *>(m_fixture->navigator->top());
     QVERIFY(email);
     QCOMPARE(email->windowTitle(), QStringLiteral("NFE VIA EMAIL"));
@@ -245,7 +333,7 @@ void TestRegisterSales::cancelsWithTheReason()
     m_fixture->server().onJson("DELETE", "/private/v1/pos/12", status, {{"messages", "ok"}});
     QPointer<SalesCashier> dialog = showList({saleMap(12, "DONE"), saleMap(13, "DONE")});
 
-    QTest::mouseClick(action(dialog, "Cancel", 1), Qt::LeftButton);
+    clickAction(dialog, "Cancel", 1);
     auto *cancel = qobject_cast<CancelSaleDialog *>(m_fixture->navigator->top());
     QVERIFY(cancel);
     QCOMPARE(cancel->windowTitle(), QStringLiteral("CANCELAR VENDA"));
@@ -261,8 +349,8 @@ void TestRegisterSales::cancelsWithTheReason()
     QVERIFY(dialog);
     QCOMPARE(dialog->sales().at(0).status, std::optional<QString>(QStringLiteral("CANCELED")));
     QCOMPARE(badge(dialog, 1), QStringLiteral("CANCELADA"));
-    QVERIFY(!action(dialog, "Cancel", 1));
-    QVERIFY(action(dialog, "Cancel", 0));
+    QVERIFY(action(dialog, "Cancel", 1).isEmpty());
+    QVERIFY(!action(dialog, "Cancel", 0).isEmpty());
     QTRY_VERIFY(!dialog);
     QTRY_COMPARE(m_fixture->requestsTo("DELETE", "/private/v1/pos/12"), 1);
     QCOMPARE(m_fixture->server().lastRequest().queryValue("reason_for_cancel"), QStringLiteral("Cliente desistiu"));
@@ -274,7 +362,7 @@ void TestRegisterSales::cancelsWithTheReason()
 void TestRegisterSales::emptyReasonSendsNothing()
 {
     SalesCashier *dialog = showList({saleMap(12, "DONE")});
-    QTest::mouseClick(action(dialog, "Cancel", 0), Qt::LeftButton);
+    clickAction(dialog, "Cancel", 0);
     auto *cancel = qobject_cast<CancelSaleDialog *>(m_fixture->navigator->top());
     QVERIFY(cancel);
     QTest::mouseClick(cancel->findChild<QPushButton *>(QStringLiteral("cancelSaleDialogConfirmButton")), Qt::LeftButton);
@@ -289,7 +377,7 @@ void TestRegisterSales::emptyReasonSendsNothing()
 void TestRegisterSales::cancelDialogCancelOnlyCloses()
 {
     SalesCashier *dialog = showList({saleMap(12, "DONE")});
-    QTest::mouseClick(action(dialog, "Cancel", 0), Qt::LeftButton);
+    clickAction(dialog, "Cancel", 0);
     auto *cancel = qobject_cast<CancelSaleDialog *>(m_fixture->navigator->top());
     QVERIFY(cancel);
     QTest::keyClicks(cancel->reasonField(), QStringLiteral("engano"));
@@ -306,11 +394,18 @@ void TestRegisterSales::completionsAppendTheirText_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QList<int>>("pressed");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("by");
     const QStringList built = Settings::instance().emailCompletions;
-    QTest::newRow("first") << built << "joao" << QList<int>{0} << "joao" + built.at(0);
-    QTest::newRow("first then second") << built << "joao" << QList<int>{0, 1} << "joao" + built.at(0) + built.at(1);
-    QTest::newRow("after a typed @") << built << "joao@" << QList<int>{2} << "joao@" + built.at(2);
-    QTest::newRow("other settings") << QStringList{"@a.com", "@b.org", "@c.net"} << "" << QList<int>{1} << "@b.org";
+    QTest::newRow("first") << built << "joao" << QList<int>{0} << "joao" + built.at(0) << "mouse";
+    QTest::newRow("first then second") << built << "joao" << QList<int>{0, 1} << "joao" + built.at(0) + built.at(1)
+                                       << "mouse";
+    QTest::newRow("after a typed @") << built << "joao@" << QList<int>{2} << "joao@" + built.at(2) << "mouse";
+    QTest::newRow("other settings") << QStringList{"@a.com", "@b.org", "@c.net"} << "" << QList<int>{1} << "@b.org"
+                                    << "mouse";
+    QTest::newRow("first by Tab and Space") << built << "joao" << QList<int>{0} << "joao" + built.at(0) << "space";
+    QTest::newRow("third by Tab and Return") << built << "ana" << QList<int>{2} << "ana" + built.at(2) << "return";
+    QTest::newRow("second, then first, by keys") << built << "" << QList<int>{1, 0} << built.at(1) + built.at(0)
+                                                 << "space";
 }
 
 void TestRegisterSales::completionsAppendTheirText()
@@ -319,6 +414,7 @@ void TestRegisterSales::completionsAppendTheirText()
     QFETCH(QString, typed);
     QFETCH(QList<int>, pressed);
     QFETCH(QString, text);
+    QFETCH(QString, by);
     QCOMPARE(Settings::instance().emailCompletions.size(), 3);
     Settings::instance().emailCompletions = completions;
     EmailSendModal *dialog = showEmail();
@@ -328,8 +424,19 @@ void TestRegisterSales::completionsAppendTheirText()
         shown << button->text();
     QCOMPARE(shown, completions);
     QTest::keyClicks(dialog->emailField(), typed);
-    for (int index : pressed)
-        QTest::mouseClick(dialog->completionButtons().at(index), Qt::LeftButton);
+    for (int index : pressed) {
+        QPushButton *chip = dialog->completionButtons().at(index);
+        if (by == QLatin1String("mouse")) {
+            QTest::mouseClick(chip, Qt::LeftButton);
+            continue;
+        }
+        // Tab on from the field, which takes the focus back after each chip.
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dialog->emailField()));
+        for (int tabs = 0; QApplication::focusWidget() != chip && tabs < 6; ++tabs)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(chip));
+        QTest::keyClick(chip, by == QLatin1String("space") ? Qt::Key_Space : Qt::Key_Return);
+    }
     QCOMPARE(dialog->emailField()->text(), text);
     QCOMPARE(dialog->email(), text);
 }

@@ -2,7 +2,7 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <algorithm>
 #include <cmath>
@@ -67,12 +67,18 @@ const Json kProducts = Json::parse(
     R"([{"id": 10, "name": "Shampoo", "origin_id": 0, "ncm_id": "33051000", "cfop": "5102", "unit_id": "UN",
          "csosn_id": "102", "pis_id": "07", "cofins_id": "07"}])");
 
-QStringList cellTexts(const QTableWidget *table, int row)
+QStringList cellTexts(const QTableView *table, int row)
 {
     QStringList texts;
-    for (int column = 0; column < table->columnCount(); ++column)
-        texts << (table->item(row, column) ? table->item(row, column)->text() : QString());
+    const QAbstractItemModel *model = table->model();
+    for (int column = 0; column < model->columnCount(); ++column)
+        texts << model->index(row, column).data().toString();
     return texts;
+}
+
+QFont cellFont(const QTableView *table, int row, int column)
+{
+    return table->model()->index(row, column).data(Qt::FontRole).value<QFont>();
 }
 
 } // namespace
@@ -203,16 +209,18 @@ void TestSaleDetails::showsTheSaleByItsState()
 void TestSaleDetails::showsLinesAndPayments()
 {
     SalesInfo *dialog = showSale(Sale::fromJson(saleMap(Json::array({productLine(), serviceLine()}))));
-    QTableWidget *items = dialog->itemsTable();
-    QCOMPARE(items->rowCount(), 3);
+    QTableView *items = dialog->itemsTable();
+    QCOMPARE(items->model()->rowCount(), 3);
     QCOMPARE(cellTexts(items, 0), (QStringList{"2.0 UNID Shampoo", "R$ 1,25", "R$ 12,50", "R$ 25,00"}));
     QCOMPARE(cellTexts(items, 1), (QStringList{"1.0 UN Corte", "R$ 0,00", "R$ 30,00", "R$ 30,00"}));
     QCOMPARE(cellTexts(items, 2), (QStringList{"TOTAL", "R$ 1,25", "", "R$ 53,75"}));
-    QVERIFY(items->item(2, 0)->font().bold());
-    QCOMPARE(items->item(2, 3)->font().pixelSize(), 20);
+    QVERIFY(cellFont(items, 2, 0).bold());
+    QCOMPARE(cellFont(items, 2, 3).pixelSize(), 20);
+    QVERIFY(!cellFont(items, 2, 3).bold());
+    QVERIFY(!items->model()->index(1, 0).data(Qt::FontRole).isValid());
 
-    QTableWidget *payments = dialog->paymentsTable();
-    QCOMPARE(payments->rowCount(), 3);
+    QTableView *payments = dialog->paymentsTable();
+    QCOMPARE(payments->model()->rowCount(), 3);
     QCOMPARE(cellTexts(payments, 0), (QStringList{"Dinheiro", "R$ 20,00"}));
     QCOMPARE(cellTexts(payments, 1), (QStringList{"Cartão de Crédito  3x  NSU 123456", "R$ 33,75"}));
     QCOMPARE(cellTexts(payments, 2), (QStringList{"TOTAL", "R$ 53,75"}));

@@ -10,6 +10,7 @@
 
 #include "app/views/sales/sale_table.h"
 #include "app/widgets/app_style.h"
+#include "app/widgets/row_actions_delegate.h"
 #include "support/test_registry.h"
 
 namespace {
@@ -35,8 +36,19 @@ SaleRows saleOf(const QString &kinds)
     return sale;
 }
 
+// The actions whose buttons are painted in a cell.
+QStringList paintedIn(const SaleTable &view, int row, int column)
+{
+    QStringList painted;
+    for (const RowAction &action : view.delegate()->actions()) {
+        if (!view.delegate()->actionRect(view.table()->model()->index(row, column), action.id).isEmpty())
+            painted << action.id + u'/' + action.name;
+    }
+    return painted;
+}
+
 // Everything the table shows: each cell's text, weight and alignment, and
-// the named buttons in it.
+// the buttons painted in it.
 QStringList shown(const SaleTable &view)
 {
     QStringList lines;
@@ -49,13 +61,9 @@ QStringList shown(const SaleTable &view)
             line += cellIndex.data().toString()
                     + (cellIndex.data(Qt::FontRole).value<QFont>().bold() ? QStringLiteral(" bold") : QString())
                     + QStringLiteral(" align %1").arg(cellIndex.data(Qt::TextAlignmentRole).toInt());
-            if (const QWidget *cell = view.cellWidget(row, column)) {
-                QStringList buttons;
-                for (const QPushButton *button : cell->findChildren<QPushButton *>())
-                    buttons << button->objectName() + u'/' + button->accessibleName();
-                std::sort(buttons.begin(), buttons.end());
-                line += QStringLiteral(" [") + buttons.join(u' ') + u']';
-            }
+            const QStringList painted = paintedIn(view, row, column);
+            if (!painted.isEmpty())
+                line += QStringLiteral(" [") + painted.join(u' ') + u']';
             lines << line;
         }
     }
@@ -71,7 +79,9 @@ class TestSaleTable : public QObject
 private slots:
     void showsEverySaleLikeAFreshTable_data();
     void showsEverySaleLikeAFreshTable();
-    void keepsTheCellsOfUnchangedRows();
+    void aScanAddsOneRowAndKeepsTheOthers();
+    void bringsTheRowAddedOrChangedIntoSight_data();
+    void bringsTheRowAddedOrChangedIntoSight();
     void selectedRowKeepsItsButtonsReadable();
 };
 
@@ -91,7 +101,13 @@ void TestSaleTable::showsEverySaleLikeAFreshTable_data()
 void TestSaleTable::showsEverySaleLikeAFreshTable()
 {
     QFETCH(QStringList, sales);
-    SaleTable followed;
+    QWidget window;
+    auto *followedTable = new SaleTable(&window);
+    SaleTable &followed = *followedTable;
+    window.resize(900, 400);
+    followed.resize(900, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
     for (const QString &kinds : std::as_const(sales)) {
         const SaleRows sale = saleOf(kinds);
         followed.setRows(sale);
@@ -99,27 +115,33 @@ void TestSaleTable::showsEverySaleLikeAFreshTable()
         fresh.setRows(sale);
         QCOMPARE(shown(followed), shown(fresh));
 
+        QSignalSpy decrease(&followed, &SaleTable::decreaseRequested);
         QSignalSpy increase(&followed, &SaleTable::increaseRequested);
         QSignalSpy discount(&followed, &SaleTable::discountRequested);
         QSignalSpy remove(&followed, &SaleTable::removeRequested);
         QSignalSpy combo(&followed, &SaleTable::comboDetailsRequested);
+        QTableView *view = followed.table();
         for (int row = 0; row < kinds.size(); ++row) {
-            const auto button = [&](const char *name) -> QPushButton * {
-                for (int column = 0; column < followed.table()->model()->columnCount(); ++column) {
-                    if (QWidget *cell = followed.cellWidget(row, column)) {
-                        if (auto *found = cell->findChild<QPushButton *>(QLatin1String(name) + QString::number(row)))
-                            return found;
-                    }
+            view->scrollTo(view->model()->index(row, 0));
+            // The painted button of an action in this row, if any.
+            const auto button = [&](const char *id) {
+                for (int column = 0; column < view->model()->columnCount(); ++column) {
+                    const QRect rect =
+                        followed.delegate()->actionRect(view->model()->index(row, column), QLatin1String(id));
+                    if (!rect.isEmpty())
+                        return rect;
                 }
-                return nullptr;
+                return QRect();
             };
             const QChar kind = kinds.at(row);
-            QCOMPARE(button("saleCellIncrease") != nullptr, kind != u'W');
-            QCOMPARE(button("saleCellDiscount") != nullptr, kind != u'C');
-            QCOMPARE(button("saleCellCombo") != nullptr, kind == u'C');
-            for (const char *name : {"saleCellIncrease", "saleCellDiscount", "saleCellCombo", "saleCellRemove"}) {
-                if (QPushButton *pressed = button(name))
-                    pressed->click();
+            QCOMPARE(!button("Increase").isEmpty(), kind != u'W');
+            QCOMPARE(!button("Decrease").isEmpty(), kind != u'W');
+            QCOMPARE(!button("Discount").isEmpty(), kind != u'C');
+            QCOMPARE(!button("Combo").isEmpty(), kind == u'C');
+            for (const char *id : {"Decrease", "Increase", "Discount", "Combo", "Remove"}) {
+                const QRect rect = button(id);
+                if (!rect.isEmpty())
+                    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
             }
             const QList<int> expected{row};
             const auto rowsOf = [](QSignalSpy &spy) {
@@ -130,25 +152,90 @@ void TestSaleTable::showsEverySaleLikeAFreshTable()
                 return rows;
             };
             QCOMPARE(rowsOf(remove), expected);
+            QCOMPARE(rowsOf(decrease), kind != u'W' ? expected : QList<int>());
             QCOMPARE(rowsOf(increase), kind != u'W' ? expected : QList<int>());
             QCOMPARE(rowsOf(discount), kind != u'C' ? expected : QList<int>());
             QCOMPARE(rowsOf(combo), kind == u'C' ? expected : QList<int>());
+            // The row clicked is the one the bar acts on.
+            QCOMPARE(followed.currentRow(), row);
         }
     }
 }
 
-// A scan adds one row; the rows already shown keep their cells.
-void TestSaleTable::keepsTheCellsOfUnchangedRows()
+// A scan adds one row: the rows already shown stay (no reset), and so does
+// the row the bar acts on.
+void TestSaleTable::aScanAddsOneRowAndKeepsTheOthers()
 {
     SaleTable table;
     table.setRows(saleOf(QStringLiteral("PWC")));
-    QList<QWidget *> before;
-    for (int row = 0; row < 3; ++row)
-        before << table.cellWidget(row, 6);
+    table.setCurrentRow(1);
+    QSignalSpy reset(table.table()->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(table.table()->model(), &QAbstractItemModel::rowsInserted);
     table.setRows(saleOf(QStringLiteral("PWCS")));
-    for (int row = 0; row < 3; ++row)
-        QCOMPARE(table.cellWidget(row, 6), before.at(row));
-    QVERIFY(table.cellWidget(3, 6));
+    QCOMPARE(reset.count(), 0);
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(inserted.first().at(1).toInt(), 3);
+    QCOMPARE(table.currentRow(), 1);
+}
+
+// In a small window the table shows two or three rows: the row just added,
+// or changed by a scan of the same item or by its buttons, comes into sight.
+void TestSaleTable::bringsTheRowAddedOrChangedIntoSight_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("shownRow");
+    QTest::newRow("the ninth row added") << QStringList{"add 9"} << 8;
+    QTest::newRow("the first row scanned again") << QStringList{"add 9", "scan 0"} << 0;
+    QTest::newRow("a middle row's quantity raised") << QStringList{"add 9", "scan 0", "increase 5"} << 5;
+    QTest::newRow("the last row lowered") << QStringList{"add 9", "scan 0", "decrease 8"} << 8;
+    QTest::newRow("a row removed: the next takes its place") << QStringList{"add 9", "scan 0", "remove 6"} << 6;
+    QTest::newRow("the last row removed") << QStringList{"add 9", "scan 0", "remove 8"} << 7;
+}
+
+void TestSaleTable::bringsTheRowAddedOrChangedIntoSight()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(int, shownRow);
+    QWidget window;
+    auto *table = new SaleTable(&window);
+    window.resize(700, 220);
+    table->resize(700, 220);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    SaleRows sale;
+    const auto add = [&sale](int i) {
+        sale.addRow(QStringLiteral("Item %1").arg(i), 1, 10, 100 + i, QStringLiteral("Product"), 50, false,
+                    std::nullopt);
+    };
+    for (const QString &step : std::as_const(steps)) {
+        const QString verb = step.section(u' ', 0, 0);
+        const int number = step.section(u' ', 1, 1).toInt();
+        if (verb == QLatin1String("add")) {
+            for (int i = 0; i < number; ++i) {
+                add(sale.count());
+                table->setRows(sale);
+            }
+        } else if (verb == QLatin1String("scan")) {
+            add(number);
+        } else if (verb == QLatin1String("increase")) {
+            sale.increaseQuantity(number);
+        } else if (verb == QLatin1String("decrease")) {
+            sale.increaseQuantity(number);
+            table->setRows(sale);
+            table->table()->scrollToTop();
+            sale.decreaseQuantity(number);
+        } else if (verb == QLatin1String("remove")) {
+            sale.destroyRow(number);
+        }
+        table->setRows(sale);
+    }
+    QTableView *view = table->table();
+    const QRect shown = view->visualRect(view->model()->index(shownRow, 0));
+    QVERIFY2(view->viewport()->rect().contains(shown),
+             qPrintable(QStringLiteral("row %1 at %2, viewport %3 high")
+                            .arg(shownRow)
+                            .arg(shown.top())
+                            .arg(view->viewport()->height())));
 }
 
 // The combo's list icon and the "−" and "+" glyphs are dark: the selected

@@ -29,6 +29,7 @@ QString AppStyle::sheet()
                " border-radius: 4px; padding: 0 16px; font-size: 14px; }"
                "QPushButton[role=\"choice\"]:checked { background: %3; }"
                "QPushButton[role=\"choice\"][selected=\"true\"] { background: %3; }"
+               "QPushButton[role=\"choice\"]:focus { border: 2px solid %2; }"
                "QPushButton[role=\"outlined\"] { background: transparent; border: 1px solid #bdbdbd;"
                " border-radius: 4px; padding: 0 12px; font-size: 14px; font-weight: 500; }"
 
@@ -76,7 +77,7 @@ QString AppStyle::sheet()
                "QPushButton[role=\"brandTile\"]:checked:focus { border-color: %1; }"
                "QFrame[role=\"itemTile\"] { border-bottom: 1px solid #e0e0e0; }"
                // A light selection, so the dark glyphs of the row's buttons stay readable.
-               "QTableView[role=\"saleRows\"] { selection-background-color: #cfdde2; selection-color: #212121; }"
+               "QTableView[role=\"recordTable\"] { selection-background-color: #cfdde2; selection-color: #212121; }"
 
                "QPushButton[role=\"catalogueCard\"] { background: %1; border: none; border-radius: 6px; }"
                "QPushButton[role=\"catalogueCard\"]:focus { border: 2px solid %2; }"
@@ -96,6 +97,10 @@ QString AppStyle::sheet()
                "QLineEdit[role=\"largeEntry\"] { font-size: 30px; }"
                "QLineEdit[role=\"largeEntry\"][padded=\"true\"] { padding: 30px 55px; }"
                "QPushButton[role=\"flatLine\"] { border: none; text-align: left; }"
+               // A found customer: a card that is a button, framed while it has the focus.
+               "QAbstractButton[role=\"customerCard\"] { background: white; border: 2px solid transparent;"
+               " border-radius: 6px; }"
+               "QAbstractButton[role=\"customerCard\"]:focus { border-color: %1; }"
                "QPushButton[role=\"outlinedCardButton\"] { color: %1; background: transparent; border: 1px solid %1;"
                " border-radius: 4px; }"
                "QPushButton[role=\"shadedLine\"] { background: #eeeeee; border: none; }"

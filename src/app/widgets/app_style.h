@@ -26,8 +26,10 @@ class QWidget;
 //   largeEntry (+ padded)                 line edits of a single large value
 //   flatLine, shadedLine                  push buttons that are a whole line
 //   outlinedCardButton                    the customer card's edit button
+//   customerCard                          the customer picker's cards
 //   sidePanel, methodArea, paymentsList   the payment dialog's panels
 //   divider, greyRule                     rules
+//   recordTable                           the tables of records (a light selection)
 // Fonts go through here too: a size of the screens' type scale and a weight.
 // Looks whose colours the caller gives (a button's fill, a badge) are the rules
 // below with those colours, on that one widget.

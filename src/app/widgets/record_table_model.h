@@ -2,12 +2,23 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 
 #include <algorithm>
 #include <functional>
 #include <utility>
+
+// The roles a record table answers beside Qt's own, read by RowActionsDelegate.
+namespace RecordTableRole {
+enum : int {
+    // The ids of the row actions a row offers (QStringList), on every cell of the row.
+    Actions = Qt::UserRole + 1,
+    // The fill of a cell whose text is shown as a badge (QColor); none for plain text.
+    BadgeColour,
+};
+} // namespace RecordTableRole
 
 // One column of a RecordTableModel: its header, the text of a record's cell
 // and, optionally, its alignment and any other role.
@@ -40,6 +51,8 @@ class RecordTableModel : public QAbstractTableModel
 {
 public:
     using Column = RecordColumn<Record>;
+    // The ids of the row actions that a record offers.
+    using RowActions = std::function<QStringList(const Record &)>;
 
     explicit RecordTableModel(QList<Column> columns, QObject *parent = nullptr)
         : QAbstractTableModel(parent)
@@ -90,6 +103,8 @@ public:
         endInsertRows();
     }
 
+    void setRowActions(RowActions rowActions) { m_rowActions = std::move(rowActions); }
+
     const QList<Record> &records() const { return m_records; }
     const Record &record(int row) const { return m_records.at(row); }
 
@@ -114,6 +129,8 @@ public:
             return column.display ? column.display(record) : QVariant();
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(int(column.alignment));
+        case RecordTableRole::Actions:
+            return m_rowActions ? QVariant(m_rowActions(record)) : QVariant();
         default:
             return column.role ? column.role(record, role) : QVariant();
         }
@@ -133,4 +150,5 @@ public:
 private:
     QList<Column> m_columns;
     QList<Record> m_records;
+    RowActions m_rowActions;
 };

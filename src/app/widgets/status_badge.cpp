@@ -20,11 +20,18 @@ StatusBadge::StatusBadge(const QString &text, const QColor &background, QWidget 
     AppStyle::setBadge(this, background);
 }
 
-StatusBadge *StatusBadge::forSale(const std::optional<QString> &status, const QString &doneText, QWidget *parent)
+std::optional<StatusBadge::Look> StatusBadge::lookForSale(const std::optional<QString> &status,
+                                                          const QString &doneText)
 {
     if (status == QStringLiteral("DONE") || status == QStringLiteral("ISSUED"))
-        return new StatusBadge(doneText, kDone, parent);
+        return Look{doneText, kDone};
     if (status == QStringLiteral("CANCELED"))
-        return new StatusBadge(QStringLiteral("CANCELADA"), kCanceled, parent);
-    return nullptr;
+        return Look{QStringLiteral("CANCELADA"), kCanceled};
+    return std::nullopt;
+}
+
+StatusBadge *StatusBadge::forSale(const std::optional<QString> &status, const QString &doneText, QWidget *parent)
+{
+    const std::optional<Look> look = lookForSale(status, doneText);
+    return look ? new StatusBadge(look->text, look->background, parent) : nullptr;
 }

@@ -12,10 +12,18 @@ class StatusBadge : public QLabel
 public:
     StatusBadge(const QString &text, const QColor &background, QWidget *parent = nullptr);
 
+    struct Look {
+        QString text;
+        QColor background;
+    };
+
     QColor background() const { return m_background; }
 
-    // The badge of a sale's status: doneText on green for "DONE" or "ISSUED",
-    // "CANCELADA" on red for "CANCELED"; null for any other status.
+    // The look of a sale's status: doneText on green for "DONE" or "ISSUED",
+    // "CANCELADA" on red for "CANCELED"; none for any other status.
+    static std::optional<Look> lookForSale(const std::optional<QString> &status, const QString &doneText);
+
+    // The badge of lookForSale; null for a status without one.
     static StatusBadge *forSale(const std::optional<QString> &status, const QString &doneText,
                                 QWidget *parent = nullptr);
 

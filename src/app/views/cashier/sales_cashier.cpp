@@ -17,12 +17,12 @@
 #include "app/routes/navigator_of.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/icons.h"
+#include "app/widgets/record_table.h"
 #include "app/widgets/sale_text.h"
 #include "app/widgets/status_badge.h"
 
 namespace {
 
-constexpr int kStatusColumn = 2;
 constexpr int kCustomerColumn = 3;
 constexpr int kSalesmanColumn = 4;
 constexpr int kActionsColumn = 7;
@@ -35,14 +35,26 @@ const QColor kGrey500(0x9e, 0x9e, 0x9e);
 const QColor kGrey700(0x61, 0x61, 0x61);
 const QColor kCancelRed(0xf4, 0x43, 0x36);
 
+const QString kCancelAction = QStringLiteral("Cancel");
+const QString kDetailsAction = QStringLiteral("Details");
+const QString kEmailAction = QStringLiteral("Email");
+
 QList<RecordColumn<Sale>> columns()
 {
     using Column = RecordColumn<Sale>;
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    const auto badgeText = [](const Sale &s) {
+        const std::optional<StatusBadge::Look> look = StatusBadge::lookForSale(s.status, QStringLiteral("REALIZADA"));
+        return look ? look->text : QString();
+    };
+    const auto badgeColour = [](const Sale &s, int role) {
+        const std::optional<StatusBadge::Look> look = StatusBadge::lookForSale(s.status, QString());
+        return look && role == RecordTableRole::BadgeColour ? QVariant(look->background) : QVariant();
+    };
     return {
         Column(QStringLiteral("Data"), [](const Sale &s) { return SaleText::dayMonth(s.createdAt); }, left),
         Column(QStringLiteral("Horário"), [](const Sale &s) { return SaleText::hourMinute(s.createdAt); }, left),
-        Column(QStringLiteral("Status"), {}, Qt::AlignCenter),
+        Column(QStringLiteral("Status"), badgeText, Qt::AlignCenter, badgeColour),
         Column(QStringLiteral("Cliente"), [](const Sale &s) { return SaleText::customer(s); }, left),
         Column(QStringLiteral("Profissional/Vendedor"), [](const Sale &s) { return SaleText::salesman(s); }, left),
         Column(QStringLiteral("Desconto"), [](const Sale &s) { return SaleText::plainMoney(s.discount); }, left),
@@ -50,6 +62,35 @@ QList<RecordColumn<Sale>> columns()
                [](const Sale &s) { return s.totalRead ? SaleText::plainMoney(s.total) : QStringLiteral("-"); }, left),
         Column(QStringLiteral("Ações"), {}, Qt::AlignCenter),
     };
+}
+
+QList<RowAction> rowActions()
+{
+    const auto action = [](const QString &id, const QString &name, const QIcon &icon) {
+        RowAction shown;
+        shown.id = id;
+        shown.name = name;
+        shown.column = kActionsColumn;
+        shown.icon = icon;
+        return shown;
+    };
+    return {
+        action(kCancelAction, QStringLiteral("Cancelar venda"), Icons::icon(Icons::Glyph::Close, kCancelRed)),
+        action(kDetailsAction, QStringLiteral("Detalhes da venda"), Icons::icon(Icons::Glyph::Search, kGrey700)),
+        action(kEmailAction, QStringLiteral("Enviar NF-e por e-mail"),
+               Icons::icon(Icons::Glyph::OutgoingMail, kGrey700)),
+    };
+}
+
+QStringList actionsOf(const Sale &sale)
+{
+    QStringList actions;
+    if (sale.status != kCanceled)
+        actions << kCancelAction;
+    actions << kDetailsAction;
+    if (sale.authorizationXml && sale.id)
+        actions << kEmailAction;
+    return actions;
 }
 
 Navigator *navigatorFor(const QWidget *widget)
@@ -75,22 +116,7 @@ SalesCashier::SalesCashier(QList<Sale> sales, QWidget *parent)
     heading->setProperty("role", QStringLiteral("title"));
     heading->setAlignment(Qt::AlignCenter);
 
-    m_model = new RecordTableModel<Sale>(columns(), this);
-    m_table = new QTableView(this);
-    m_table->setObjectName(QStringLiteral("salesCashierTable"));
-    m_table->setAccessibleName(title);
-    m_table->setModel(m_model);
-    m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    // Names take the room left by the columns that fit their content.
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_table->horizontalHeader()->setSectionResizeMode(kCustomerColumn, QHeaderView::Stretch);
-    m_table->horizontalHeader()->setSectionResizeMode(kSalesmanColumn, QHeaderView::Stretch);
-    m_table->horizontalHeader()->setSectionResizeMode(kActionsColumn, QHeaderView::Fixed);
-    m_table->horizontalHeader()->resizeSection(kActionsColumn, 130);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    m_table->setShowGrid(false);
+    m_table = buildTable();
 
     auto *close = new QPushButton(QStringLiteral("FECHAR"), this);
     close->setObjectName(QStringLiteral("salesCashierCloseButton"));
@@ -131,72 +157,51 @@ QSize SalesCashier::sizeHint() const
     return {std::max(hint.width(), kDialogWidth), hint.height()};
 }
 
+RecordTable *SalesCashier::buildTable()
+{
+    m_model = new RecordTableModel<Sale>(columns(), this);
+    m_model->setRowActions(actionsOf);
+    auto *table = new RecordTable(rowActions(), QStringLiteral("salesCashierRow"), this);
+    table->setObjectName(QStringLiteral("salesCashierList"));
+    table->setModel(m_model);
+    QTableView *view = table->view();
+    view->setObjectName(QStringLiteral("salesCashierTable"));
+    view->setAccessibleName(windowTitle());
+    view->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    // Names take the room left by the columns that fit their content.
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    view->horizontalHeader()->setSectionResizeMode(kCustomerColumn, QHeaderView::Stretch);
+    view->horizontalHeader()->setSectionResizeMode(kSalesmanColumn, QHeaderView::Stretch);
+    view->horizontalHeader()->setSectionResizeMode(kActionsColumn, QHeaderView::Fixed);
+    view->horizontalHeader()->resizeSection(kActionsColumn, 130);
+    view->setShowGrid(false);
+    table->setRowDescription([this](int row) {
+        const Sale &sale = m_model->record(row);
+        return QStringLiteral("VENDA ") + (sale.id ? QString::number(*sale.id) : QString()) + QStringLiteral(", ")
+            + SaleText::customer(sale);
+    });
+    connect(table, &RecordTable::actionTriggered, this, &SalesCashier::onAction);
+    return table;
+}
+
 void SalesCashier::rebuild()
 {
     QList<Sale> shown = m_sales;
     std::reverse(shown.begin(), shown.end());
-    m_model->setRecords(shown);
-    for (int row = 0; row < shown.size(); ++row) {
-        const Sale &sale = shown.at(row);
-        m_table->setIndexWidget(m_model->index(row, kStatusColumn), statusCell(sale));
-        m_table->setIndexWidget(m_model->index(row, kActionsColumn), actionsCell(row, sale));
-    }
+    m_model->updateRecords(shown);
 }
 
-QWidget *SalesCashier::statusCell(const Sale &sale)
-{
-    auto *cell = new QWidget;
-    auto *layout = new QHBoxLayout(cell);
-    layout->setContentsMargins(0, 0, 0, 0);
-    if (StatusBadge *badge = StatusBadge::forSale(sale.status, QStringLiteral("REALIZADA"), cell))
-        layout->addWidget(badge, 0, Qt::AlignCenter);
-    return cell;
-}
-
-QPushButton *SalesCashier::actionButton(QWidget *parent, const QString &name, const QString &accessibleName,
-                                        const QIcon &icon)
-{
-    auto *button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setAccessibleName(accessibleName);
-    button->setToolTip(accessibleName);
-    button->setIcon(icon);
-    button->setIconSize(QSize(24, 24));
-    button->setFlat(true);
-    button->setAutoDefault(false);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
-QWidget *SalesCashier::actionsCell(int row, const Sale &sale)
+void SalesCashier::onAction(const QString &actionId, int row)
 {
     const int index = indexOfRow(row);
-    const QString number = QString::number(row);
-    auto *cell = new QWidget;
-    cell->setObjectName(QStringLiteral("salesCashierActions") + number);
-    auto *layout = new QHBoxLayout(cell);
-    layout->setContentsMargins(4, 0, 4, 0);
-    layout->setSpacing(0);
-    if (sale.status != kCanceled) {
-        QPushButton *cancelButton = actionButton(cell, QStringLiteral("salesCashierCancelButton") + number,
-                                                 QStringLiteral("Cancelar venda"),
-                                                 Icons::icon(Icons::Glyph::Close, kCancelRed));
-        connect(cancelButton, &QPushButton::clicked, this, [this, index] { askCancel(index); });
-        layout->addWidget(cancelButton);
-    }
-    QPushButton *details = actionButton(cell, QStringLiteral("salesCashierDetailsButton") + number,
-                                        QStringLiteral("Detalhes da venda"),
-                                        Icons::icon(Icons::Glyph::Search, kGrey700));
-    connect(details, &QPushButton::clicked, this, [this, index] { showDetails(index); });
-    layout->addWidget(details);
-    if (sale.authorizationXml && sale.id) {
-        QPushButton *email = actionButton(cell, QStringLiteral("salesCashierEmailButton") + number,
-                                          QStringLiteral("Enviar NF-e por e-mail"),
-                                          Icons::icon(Icons::Glyph::OutgoingMail, kGrey700));
-        connect(email, &QPushButton::clicked, this, [this, index] { sendEmail(index); });
-        layout->addWidget(email);
-    }
-    return cell;
+    if (index < 0 || index >= m_sales.size())
+        return;
+    if (actionId == kCancelAction)
+        askCancel(index);
+    else if (actionId == kDetailsAction)
+        showDetails(index);
+    else if (actionId == kEmailAction)
+        sendEmail(index);
 }
 
 void SalesCashier::askCancel(int index)

@@ -8,8 +8,7 @@
 #include "app/models/sale.h"
 #include "app/widgets/record_table_model.h"
 
-class QPushButton;
-class QTableView;
+class RecordTable;
 class SalesController;
 
 // The sales of the open register, newest first, each with its state and its
@@ -24,18 +23,16 @@ public:
     explicit SalesCashier(QList<Sale> sales, QWidget *parent = nullptr);
     ~SalesCashier() override;
 
-    QTableView *table() const { return m_table; }
+    RecordTable *table() const { return m_table; }
     RecordTableModel<Sale> *model() const { return m_model; }
     const QList<Sale> &sales() const { return m_sales; }
 
     QSize sizeHint() const override;
 
 private:
+    RecordTable *buildTable();
     void rebuild();
-    QWidget *statusCell(const Sale &sale);
-    QWidget *actionsCell(int row, const Sale &sale);
-    QPushButton *actionButton(QWidget *parent, const QString &name, const QString &accessibleName,
-                              const QIcon &icon);
+    void onAction(const QString &actionId, int row);
     // The position in the given list of the sale shown in row.
     int indexOfRow(int row) const { return int(m_sales.size()) - 1 - row; }
     void askCancel(int index);
@@ -46,5 +43,5 @@ private:
     QList<Sale> m_sales;
     std::shared_ptr<SalesController> m_controller;
     RecordTableModel<Sale> *m_model = nullptr;
-    QTableView *m_table = nullptr;
+    RecordTable *m_table = nullptr;
 };

@@ -2,8 +2,11 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
+#include <QKeyEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOption>
 #include <QVBoxLayout>
 
 #include "app/widgets/app_style.h"
@@ -34,14 +37,16 @@ void addPart(QWidget *card, QLayout *line, Icons::Glyph glyph, const QString &ob
 } // namespace
 
 CustomerCard::CustomerCard(const Customer &customer, int index, QWidget *parent)
-    : QFrame(parent)
+    : QAbstractButton(parent)
     , m_customer(customer)
 {
     const QString name = customer.shortName.value_or(QString());
     setObjectName(QStringLiteral("customerCard%1").arg(index));
     setAccessibleName(name);
-    setProperty("role", "card");
+    setProperty("role", "customerCard");
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QAbstractButton::clicked, this, &CustomerCard::chosen);
 
     auto *nameLabel = new QLabel(name, this);
     nameLabel->setObjectName(QStringLiteral("customerCardName"));
@@ -74,22 +79,21 @@ CustomerCard::CustomerCard(const Customer &customer, int index, QWidget *parent)
     layout->addWidget(m_edit, 0, Qt::AlignVCenter);
 }
 
-// Taking the press makes the release come here, wherever on the card it began.
-void CustomerCard::mousePressEvent(QMouseEvent *event)
+// The card's look is the style sheet's, drawn as for any styled widget.
+void CustomerCard::paintEvent(QPaintEvent *)
 {
-    if (event->button() == Qt::LeftButton) {
-        event->accept();
-        return;
-    }
-    QFrame::mousePressEvent(event);
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
 }
 
-void CustomerCard::mouseReleaseEvent(QMouseEvent *event)
+void CustomerCard::keyPressEvent(QKeyEvent *event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
-        emit chosen();
+        click();
         return;
     }
-    QFrame::mouseReleaseEvent(event);
+    QAbstractButton::keyPressEvent(event);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QFrame>
+#include <QAbstractButton>
 
 #include "app/models/customers.h"
 
@@ -8,8 +8,10 @@ class QPushButton;
 
 // One found customer of the picker: the name, a line with the tax id, the
 // first e-mail and the first phone (each only when there is one) and the
-// "Editar Cliente" button at the right. A click anywhere else picks it.
-class CustomerCard : public QFrame
+// "Editar Cliente" button at the right. A click anywhere else picks it; so
+// do Space and Return when it has the focus, and an assistive tool's press,
+// as on any button.
+class CustomerCard : public QAbstractButton
 {
     Q_OBJECT
 public:
@@ -23,8 +25,8 @@ signals:
     void editRequested();
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     Customer m_customer;

@@ -37,8 +37,8 @@ EmailSendModal::EmailSendModal(qint64 saleId, QWidget *parent)
         button->setObjectName(QStringLiteral("emailSendModalCompletion") + QString::number(index++));
         button->setAccessibleName(completion);
         button->setProperty("role", QStringLiteral("choice"));
-        button->setAutoDefault(false);
-        button->setFocusPolicy(Qt::NoFocus);
+        // Reached by Tab like any button; Return presses the one that has the focus.
+        button->setAutoDefault(true);
         button->setCursor(Qt::PointingHandCursor);
         connect(button, &QPushButton::clicked, this, [this, completion] { updateEmail(completion); });
         completions->addWidget(button, 1);

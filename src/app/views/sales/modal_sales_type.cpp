@@ -169,8 +169,14 @@ void ModalSalesType::buildContent()
                                                QStringLiteral("Nenhum resultado encontrado"), 16));
         return;
     }
+    // Tab goes from the search field through the cards, each before its edit
+    // button, and on to the buttons below.
+    QWidget *previous = m_search;
     for (int i = 0; i < m_customers.size(); ++i) {
         auto *card = new CustomerCard(m_customers.at(i), i, m_content);
+        setTabOrder(previous, card);
+        setTabOrder(card, card->editButton());
+        previous = card->editButton();
         const Customer customer = m_customers.at(i);
         connect(card, &CustomerCard::chosen, this,
                 [this, customer] { report(customer.id, customer.shortName.value_or(QString())); });

@@ -28,7 +28,7 @@ QList<RecordColumn<SaleRow>> saleColumns()
                    Qt::AlignCenter),
         SaleColumn(names.at(SaleRowsModel::Subtotal), [](const SaleRow &r) { return money(r.subtotal); },
                    Qt::AlignCenter),
-        SaleColumn(names.at(SaleRowsModel::Actions), {}, Qt::AlignCenter),
+        SaleColumn(names.at(SaleRowsModel::Actions), {}, Qt::AlignRight | Qt::AlignVCenter),
     };
 }
 
@@ -46,6 +46,17 @@ const QStringList &SaleRowsModel::headers()
 SaleRowsModel::SaleRowsModel(QObject *parent)
     : RecordTableModel<SaleRow>(saleColumns(), parent)
 {
+    setRowActions([](const SaleRow &row) {
+        QStringList actions;
+        if (!row.isWeighed())
+            actions << QStringLiteral("Decrease") << QStringLiteral("Increase");
+        if (row.isCombo())
+            actions << QStringLiteral("Combo");
+        else
+            actions << QStringLiteral("Discount");
+        actions << QStringLiteral("Remove");
+        return actions;
+    });
 }
 
 void SaleRowsModel::showRows(const SaleRows &rows)
@@ -62,6 +73,12 @@ int SaleRowsModel::rowCount(const QModelIndex &parent) const
     if (parent.isValid())
         return 0;
     return records().isEmpty() ? kEmptyRows : int(records().size());
+}
+
+Qt::ItemFlags SaleRowsModel::flags(const QModelIndex &index) const
+{
+    // The empty rows are no records: shown, but nothing to select or act on.
+    return records().isEmpty() ? Qt::ItemIsEnabled : RecordTableModel<SaleRow>::flags(index);
 }
 
 QVariant SaleRowsModel::data(const QModelIndex &index, int role) const

@@ -17,9 +17,10 @@ public:
 
     explicit SaleRowsModel(QObject *parent = nullptr);
 
-    // Rows that stay in their place keep their cell widgets.
+    // Rows that stay in their place are reported changed, not replaced.
     void showRows(const SaleRows &rows);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 };

@@ -1,30 +1,57 @@
 #include "app/views/sales/sale_table.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
 
 #include "app/views/sales/sale_rows_model.h"
 #include "app/widgets/icons.h"
+#include "app/widgets/row_action_bar.h"
 
 namespace {
 
-// Whether a row's actions cell holds the discount button.
-constexpr char kDiscountable[] = "discountable";
+const QString kDecrease = QStringLiteral("Decrease");
+const QString kIncrease = QStringLiteral("Increase");
+const QString kDiscount = QStringLiteral("Discount");
+const QString kCombo = QStringLiteral("Combo");
+const QString kRemove = QStringLiteral("Remove");
 
-QWidget *cellBox(QWidget *parent, Qt::Alignment alignment)
+QList<RowAction> saleActions()
 {
-    auto *box = new QWidget(parent);
-    auto *layout = new QHBoxLayout(box);
-    layout->setContentsMargins(4, 0, 4, 0);
-    layout->setSpacing(4);
-    if (alignment)
-        layout->setAlignment(alignment);
-    return box;
+    using Side = RowAction::Side;
+    const QColor dark(0x00, 0x37, 0x4b);
+    return {
+        {kDecrease, QStringLiteral("Diminuir quantidade"), SaleRowsModel::Quantity, Side::Leading, {},
+         QStringLiteral("−"), {}, Qt::Key_Minus},
+        {kIncrease, QStringLiteral("Aumentar quantidade"), SaleRowsModel::Quantity, Side::Trailing, {},
+         QStringLiteral("+"), {}, Qt::Key_Plus},
+        {kDiscount, QStringLiteral("Desconto"), SaleRowsModel::Actions, Side::Trailing,
+         Icons::icon(Icons::Glyph::Money, Qt::white), {}, QColor(0x4c, 0xaf, 0x50), Qt::Key_unknown},
+        {kCombo, QStringLiteral("Itens do combo"), SaleRowsModel::Product, Side::Trailing,
+         Icons::icon(Icons::Glyph::List, dark), {}, {}, Qt::Key_unknown},
+        {kRemove, QStringLiteral("Remover item"), SaleRowsModel::Actions, Side::Trailing,
+         Icons::icon(Icons::Glyph::Delete, Qt::white), {}, QColor(0xf4, 0x43, 0x36), Qt::Key_Delete},
+    };
+}
+
+// What a row shows: a row whose cells read the same has not changed.
+bool showsTheSame(const SaleRow &a, const SaleRow &b)
+{
+    return a.itemId == b.itemId && a.name == b.name && a.itemType == b.itemType && a.quantity == b.quantity
+        && a.amount == b.amount && a.discount == b.discount && a.subtotal == b.subtotal
+        && a.isWeighed() == b.isWeighed();
+}
+
+// The first row that was added or changed, or -1 when none was.
+int firstChangedRow(const QList<SaleRow> &before, const QList<SaleRow> &after)
+{
+    const qsizetype kept = std::min(before.size(), after.size());
+    for (qsizetype row = 0; row < kept; ++row) {
+        if (!showsTheSame(before.at(row), after.at(row)))
+            return int(row);
+    }
+    // Rows added after the last, or the last rows removed: the new last row.
+    return after.size() != before.size() ? int(after.size() > before.size() ? kept : after.size() - 1) : -1;
 }
 
 } // namespace
@@ -35,221 +62,69 @@ const QStringList &SaleTable::headers()
 }
 
 SaleTable::SaleTable(QWidget *parent)
-    : QWidget(parent)
+    : RecordTable(saleActions(), QStringLiteral("saleRow"), parent)
 {
     setObjectName(QStringLiteral("saleTable"));
-
     m_model = new SaleRowsModel(this);
-    m_table = new QTableView(this);
-    m_table->setObjectName(QStringLiteral("saleRowsTable"));
-    m_table->setAccessibleName(QStringLiteral("Itens da venda"));
-    m_table->setProperty("role", "saleRows");
-    m_table->setModel(m_model);
-    m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_table->horizontalHeader()->setSectionResizeMode(SaleRowsModel::Product, QHeaderView::Stretch);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_table->setTabKeyNavigation(false);
-    m_table->installEventFilter(this);
-    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &SaleTable::refreshActions);
-
-    m_selected = new QLabel(this);
-    m_selected->setObjectName(QStringLiteral("saleRowSelected"));
-    // A long name is elided rather than widening the counter's left part.
-    m_selected->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_selected->installEventFilter(this);
-    m_decrease = barButton(QStringLiteral("saleRowDecrease"), QStringLiteral("Diminuir quantidade"));
-    m_increase = barButton(QStringLiteral("saleRowIncrease"), QStringLiteral("Aumentar quantidade"));
-    m_discount = barButton(QStringLiteral("saleRowDiscount"), QStringLiteral("Desconto"));
-    m_combo = barButton(QStringLiteral("saleRowCombo"), QStringLiteral("Itens do combo"));
-    m_remove = barButton(QStringLiteral("saleRowRemove"), QStringLiteral("Remover item"));
-    connect(m_decrease, &QPushButton::clicked, this, [this] { act(&SaleTable::decreaseRequested); });
-    connect(m_increase, &QPushButton::clicked, this, [this] { act(&SaleTable::increaseRequested); });
-    connect(m_discount, &QPushButton::clicked, this, [this] { act(&SaleTable::discountRequested); });
-    connect(m_combo, &QPushButton::clicked, this, [this] { act(&SaleTable::comboDetailsRequested); });
-    connect(m_remove, &QPushButton::clicked, this, [this] { act(&SaleTable::removeRequested); });
-
-    auto *bar = new QHBoxLayout;
-    bar->setSpacing(8);
-    bar->addWidget(m_selected, 1);
-    for (QPushButton *button : {m_decrease, m_increase, m_discount, m_combo, m_remove})
-        bar->addWidget(button);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    layout->addWidget(m_table, 1);
-    layout->addLayout(bar);
-    refreshActions();
+    QTableView *table = view();
+    table->setObjectName(QStringLiteral("saleRowsTable"));
+    table->setAccessibleName(QStringLiteral("Itens da venda"));
+    table->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setModel(m_model);
+    setRowLabel([this](int row) { return QStringLiteral("Item selecionado: ") + m_model->record(row).name; });
+    setRowDescription([this](int row) { return m_model->record(row).name; });
+    connect(this, &RecordTable::actionTriggered, this, &SaleTable::onAction);
 }
 
-// Only what changed is redrawn: the rows that stay keep their cell widgets
-// while the kind of row in that place stays the same.
 void SaleTable::setRows(const SaleRows &rows)
 {
     const int current = currentRow();
+    const QList<SaleRow> before = m_model->records();
     m_model->showRows(rows);
-    for (int row = 0; row < rows.count(); ++row)
-        showRowWidgets(row, rows.at(row));
     if (!rows.isEmpty())
         setCurrentRow(qBound(0, current, rows.count() - 1));
-    refreshActions();
+    const int changed = firstChangedRow(before, rows.rows());
+    if (changed >= 0)
+        scrollToRow(std::min(changed, rows.count() - 1));
 }
 
-int SaleTable::currentRow() const
+QPushButton *SaleTable::decreaseButton() const
 {
-    const int row = m_table->currentIndex().row();
-    return row >= 0 && row < m_model->records().size() ? row : -1;
+    return actionBar()->button(kDecrease);
 }
 
-void SaleTable::setCurrentRow(int row)
+QPushButton *SaleTable::increaseButton() const
 {
-    if (row >= 0 && row < m_model->records().size())
-        m_table->setCurrentIndex(m_model->index(row, SaleRowsModel::Code));
-    refreshActions();
+    return actionBar()->button(kIncrease);
 }
 
-QWidget *SaleTable::cellWidget(int row, int column) const
+QPushButton *SaleTable::discountButton() const
 {
-    return m_table->indexWidget(m_model->index(row, column));
+    return actionBar()->button(kDiscount);
 }
 
-bool SaleTable::eventFilter(QObject *watched, QEvent *event)
+QPushButton *SaleTable::removeButton() const
 {
-    if (watched == m_table && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        // A disabled button does nothing on click: a weighed row has no "-" nor "+".
-        QPushButton *button = key->key() == Qt::Key_Minus  ? m_decrease
-                              : key->key() == Qt::Key_Plus ? m_increase
-                              : key->key() == Qt::Key_Delete ? m_remove
-                                                             : nullptr;
-        if (button) {
-            if (!m_rowKeysAllowed || m_rowKeysAllowed())
-                button->click();
-            return true;
-        }
-    }
-    if (watched == m_selected && event->type() == QEvent::Resize)
-        showSelectedName();
-    return QWidget::eventFilter(watched, event);
+    return actionBar()->button(kRemove);
 }
 
-void SaleTable::showRowWidgets(int row, const SaleRow &saleRow)
+QPushButton *SaleTable::comboButton() const
 {
-    const QModelIndex product = m_model->index(row, SaleRowsModel::Product);
-    if (saleRow.isCombo() != (m_table->indexWidget(product) != nullptr))
-        m_table->setIndexWidget(product, saleRow.isCombo() ? productCell(row) : nullptr);
-    const QModelIndex quantity = m_model->index(row, SaleRowsModel::Quantity);
-    if (saleRow.isWeighed() == (m_table->indexWidget(quantity) != nullptr))
-        m_table->setIndexWidget(quantity, saleRow.isWeighed() ? nullptr : quantityCell(row));
-    const QModelIndex actionsIndex = m_model->index(row, SaleRowsModel::Actions);
-    const QWidget *actions = m_table->indexWidget(actionsIndex);
-    if (!actions || actions->property(kDiscountable).toBool() == saleRow.isCombo())
-        m_table->setIndexWidget(actionsIndex, actionsCell(row, saleRow));
+    return actionBar()->button(kCombo);
 }
 
-// The cells' texts stay the table's own; the cell widgets only add buttons
-// beside them.
-QWidget *SaleTable::productCell(int row)
+void SaleTable::onAction(const QString &actionId, int row)
 {
-    QWidget *box = cellBox(m_table, Qt::AlignRight | Qt::AlignVCenter);
-    QPushButton *combo = cellButton(QStringLiteral("saleCellCombo%1").arg(row), QStringLiteral("Itens do combo"), {});
-    combo->setIcon(Icons::icon(Icons::Glyph::List, QColor(0x00, 0x37, 0x4b)));
-    connect(combo, &QPushButton::clicked, this, [this, row] { emit comboDetailsRequested(row); });
-    box->layout()->addWidget(combo);
-    return box;
-}
-
-QWidget *SaleTable::quantityCell(int row)
-{
-    QWidget *box = cellBox(m_table, {});
-    QPushButton *minus = cellButton(QStringLiteral("saleCellDecrease%1").arg(row),
-                                    QStringLiteral("Diminuir quantidade"), QStringLiteral("−"));
-    QPushButton *plus = cellButton(QStringLiteral("saleCellIncrease%1").arg(row),
-                                   QStringLiteral("Aumentar quantidade"), QStringLiteral("+"));
-    connect(minus, &QPushButton::clicked, this, [this, row] { emit decreaseRequested(row); });
-    connect(plus, &QPushButton::clicked, this, [this, row] { emit increaseRequested(row); });
-    auto *layout = static_cast<QHBoxLayout *>(box->layout());
-    layout->addWidget(minus);
-    layout->addStretch();
-    layout->addWidget(plus);
-    return box;
-}
-
-QWidget *SaleTable::actionsCell(int row, const SaleRow &saleRow)
-{
-    QWidget *box = cellBox(m_table, Qt::AlignRight | Qt::AlignVCenter);
-    box->setProperty(kDiscountable, !saleRow.isCombo());
-    if (!saleRow.isCombo()) {
-        QPushButton *discount =
-            cellButton(QStringLiteral("saleCellDiscount%1").arg(row), QStringLiteral("Desconto"), {}, "rowMoney");
-        discount->setIcon(Icons::icon(Icons::Glyph::Money, Qt::white));
-        connect(discount, &QPushButton::clicked, this, [this, row] { emit discountRequested(row); });
-        box->layout()->addWidget(discount);
-    }
-    QPushButton *remove =
-        cellButton(QStringLiteral("saleCellRemove%1").arg(row), QStringLiteral("Remover item"), {}, "rowDelete");
-    remove->setIcon(Icons::icon(Icons::Glyph::Delete, Qt::white));
-    connect(remove, &QPushButton::clicked, this, [this, row] { emit removeRequested(row); });
-    box->layout()->addWidget(remove);
-    return box;
-}
-
-// Buttons inside cells are for the mouse only: the keyboard reaches the same
-// actions through the bar under the table.
-QPushButton *SaleTable::cellButton(const QString &objectName, const QString &accessibleName, const QString &text,
-                                   const char *role)
-{
-    auto *button = new QPushButton(text);
-    button->setObjectName(objectName);
-    button->setAccessibleName(accessibleName);
-    button->setToolTip(accessibleName);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFixedSize(32, 32);
-    button->setProperty("role", role);
-    return button;
-}
-
-QPushButton *SaleTable::barButton(const QString &objectName, const QString &text)
-{
-    auto *button = new QPushButton(text, this);
-    button->setObjectName(objectName);
-    button->setAccessibleName(text);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setProperty("role", "outlinedAction");
-    return button;
-}
-
-void SaleTable::refreshActions()
-{
-    const int row = currentRow();
-    const bool has = row >= 0;
-    const SaleRow *saleRow = has ? &m_model->record(row) : nullptr;
-    m_selectedName = has ? QStringLiteral("Item selecionado: ") + saleRow->name : QString();
-    showSelectedName();
-    m_decrease->setEnabled(has && !saleRow->isWeighed());
-    m_increase->setEnabled(has && !saleRow->isWeighed());
-    m_discount->setEnabled(has && !saleRow->isCombo());
-    m_combo->setVisible(has && saleRow->isCombo());
-    m_remove->setEnabled(has);
-    for (QPushButton *button : {m_decrease, m_increase, m_discount, m_combo, m_remove})
-        button->setAccessibleDescription(has ? saleRow->name : QString());
-}
-
-void SaleTable::showSelectedName()
-{
-    m_selected->setAccessibleName(m_selectedName);
-    m_selected->setText(m_selected->fontMetrics().elidedText(m_selectedName, Qt::ElideRight, m_selected->width()));
-}
-
-void SaleTable::act(void (SaleTable::*signal)(int))
-{
-    const int row = currentRow();
-    if (row >= 0)
-        emit(this->*signal)(row);
+    if (actionId == kDecrease)
+        emit decreaseRequested(row);
+    else if (actionId == kIncrease)
+        emit increaseRequested(row);
+    else if (actionId == kDiscount)
+        emit discountRequested(row);
+    else if (actionId == kCombo)
+        emit comboDetailsRequested(row);
+    else if (actionId == kRemove)
+        emit removeRequested(row);
 }

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -16,6 +16,8 @@
 #include "app/routes/navigator_of.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
+#include "app/widgets/record_table.h"
+#include "app/widgets/record_table_model.h"
 #include "app/widgets/sale_text.h"
 #include "app/widgets/status_badge.h"
 #include "platform/real_text.h"
@@ -35,56 +37,55 @@ QFont sized(QFont font, int pixels, bool bold = false)
     return AppStyle::font(font, pixels, AppStyle::boldIf(bold));
 }
 
-QTableWidgetItem *cell(const QString &text, bool numeric)
+// One row of the lines' or the payments' table: its cells' texts; the last
+// row, the total, is written large.
+struct SummaryRow {
+    QStringList cells;
+    bool total = false;
+};
+
+using SummaryModel = RecordTableModel<SummaryRow>;
+
+SummaryModel *summaryModel(const QStringList &headers, QList<SummaryRow> rows, QObject *parent)
 {
-    auto *item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled);
-    item->setTextAlignment(numeric ? (Qt::AlignRight | Qt::AlignVCenter) : (Qt::AlignLeft | Qt::AlignVCenter));
-    return item;
+    QList<RecordColumn<SummaryRow>> columns;
+    for (int column = 0; column < headers.size(); ++column) {
+        // The first column holds names; the others amounts.
+        const Qt::Alignment alignment = column == 0 ? (Qt::AlignLeft | Qt::AlignVCenter)
+                                                    : (Qt::AlignRight | Qt::AlignVCenter);
+        columns.append(RecordColumn<SummaryRow>(
+            headers.at(column), [column](const SummaryRow &row) { return row.cells.value(column); }, alignment,
+            [column](const SummaryRow &row, int role) -> QVariant {
+                if (role != Qt::FontRole || !row.total)
+                    return QVariant();
+                return sized(QFont(), 20, column == 0);
+            }));
+    }
+    auto *model = new SummaryModel(columns, parent);
+    model->setRecords(std::move(rows));
+    return model;
 }
 
-QTableWidget *table(const QString &name, const QStringList &headers, QWidget *parent)
+RecordTable *summaryTable(const QString &name, SummaryModel *model, QWidget *parent)
 {
-    auto *widget = new QTableWidget(0, int(headers.size()), parent);
-    widget->setObjectName(name);
-    widget->setAccessibleName(headers.first());
-    widget->setHorizontalHeaderLabels(headers);
-    widget->verticalHeader()->hide();
-    widget->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    auto *table = new RecordTable({}, name, parent);
+    table->setModel(model);
+    QTableView *view = table->view();
+    view->setObjectName(name);
+    view->setAccessibleName(model->headerData(0, Qt::Horizontal).toString());
+    view->verticalHeader()->setDefaultSectionSize(kRowHeight);
     // The first column (names) takes the room the amounts leave.
-    widget->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    widget->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    widget->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    widget->setSelectionMode(QAbstractItemView::NoSelection);
-    widget->setFocusPolicy(Qt::NoFocus);
-    widget->setShowGrid(false);
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setFocusPolicy(Qt::NoFocus);
+    view->setShowGrid(false);
     // The surrounding column scrolls; each table shows all its rows.
-    widget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    widget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    return widget;
-}
-
-void fitRows(QTableWidget *widget)
-{
-    widget->setFixedHeight(widget->horizontalHeader()->sizeHint().height() + widget->rowCount() * kRowHeight
-                           + 2 * widget->frameWidth());
-}
-
-void appendRow(QTableWidget *widget, const QList<QTableWidgetItem *> &cells)
-{
-    const int row = widget->rowCount();
-    widget->insertRow(row);
-    for (int column = 0; column < cells.size(); ++column)
-        widget->setItem(row, column, cells.at(column));
-}
-
-void appendTotalRow(QTableWidget *widget, const QList<QTableWidgetItem *> &cells)
-{
-    const QFont large = sized(widget->font(), 20);
-    for (QTableWidgetItem *item : cells)
-        item->setFont(large);
-    cells.first()->setFont(sized(widget->font(), 20, true));
-    appendRow(widget, cells);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setFixedHeight(view->horizontalHeader()->sizeHint().height() + model->rowCount() * kRowHeight
+                         + 2 * view->frameWidth());
+    return table;
 }
 
 QString lineText(const SaleItem &item)
@@ -234,18 +235,12 @@ QWidget *SalesInfo::buildTables()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_items = table(QStringLiteral("salesInfoItemsTable"),
-                    {QStringLiteral("Produtos / Serviços"), QStringLiteral("Desconto"), QStringLiteral("Valor UN"),
-                     QStringLiteral("Subtotal")},
-                    inner);
-    fillItems();
+    m_items = itemsTableOf(inner);
     auto *rule = new QFrame(inner);
     rule->setObjectName(QStringLiteral("salesInfoRule"));
     rule->setFrameShape(QFrame::HLine);
     rule->setProperty("role", QStringLiteral("greyRule"));
-    m_payments = table(QStringLiteral("salesInfoPaymentsTable"), {QStringLiteral("Pagamentos"), QStringLiteral("Valor")},
-                       inner);
-    fillPayments();
+    m_payments = paymentsTableOf(inner);
 
     column->addWidget(m_items);
     column->addWidget(rule);
@@ -256,23 +251,38 @@ QWidget *SalesInfo::buildTables()
     return scroll;
 }
 
-void SalesInfo::fillItems()
+QTableView *SalesInfo::itemsTable() const
 {
-    for (const SaleItem &item : sale().saleItems) {
-        appendRow(m_items, {cell(lineText(item), false), cell(SaleText::money(item.discount), true),
-                            cell(SaleText::money(item.price), true), cell(SaleText::money(item.subtotal), true)});
-    }
-    appendTotalRow(m_items, {cell(QStringLiteral("TOTAL"), false), cell(SaleText::money(sale().discount), true),
-                             cell(QString(), true), cell(SaleText::money(sale().total), true)});
-    fitRows(m_items);
+    return m_items->view();
 }
 
-void SalesInfo::fillPayments()
+QTableView *SalesInfo::paymentsTable() const
 {
+    return m_payments->view();
+}
+
+RecordTable *SalesInfo::itemsTableOf(QWidget *parent) const
+{
+    QList<SummaryRow> rows;
+    for (const SaleItem &item : sale().saleItems) {
+        rows.append({{lineText(item), SaleText::money(item.discount), SaleText::money(item.price),
+                      SaleText::money(item.subtotal)}});
+    }
+    rows.append({{QStringLiteral("TOTAL"), SaleText::money(sale().discount), QString(), SaleText::money(sale().total)},
+                 true});
+    const QStringList headers{QStringLiteral("Produtos / Serviços"), QStringLiteral("Desconto"),
+                              QStringLiteral("Valor UN"), QStringLiteral("Subtotal")};
+    return summaryTable(QStringLiteral("salesInfoItemsTable"), summaryModel(headers, rows, parent), parent);
+}
+
+RecordTable *SalesInfo::paymentsTableOf(QWidget *parent) const
+{
+    QList<SummaryRow> rows;
     for (const SalePayment &payment : sale().salePayments)
-        appendRow(m_payments, {cell(paymentText(payment), false), cell(SaleText::money(payment.amount()), true)});
-    appendTotalRow(m_payments, {cell(QStringLiteral("TOTAL"), false), cell(SaleText::money(sale().total), true)});
-    fitRows(m_payments);
+        rows.append({{paymentText(payment), SaleText::money(payment.amount())}});
+    rows.append({{QStringLiteral("TOTAL"), SaleText::money(sale().total)}, true});
+    const QStringList headers{QStringLiteral("Pagamentos"), QStringLiteral("Valor")};
+    return summaryTable(QStringLiteral("salesInfoPaymentsTable"), summaryModel(headers, rows, parent), parent);
 }
 
 QPushButton *SalesInfo::addButton(QLayout *row, const QString &name, const QString &text, QSize size)

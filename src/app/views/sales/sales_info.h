@@ -8,8 +8,9 @@
 #include "app/models/sale.h"
 
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class QVBoxLayout;
+class RecordTable;
 class SalesController;
 
 // The details of one recorded sale: customer, access key, salesman, dates,
@@ -25,8 +26,8 @@ public:
     ~SalesInfo() override;
 
     const Sale &sale() const { return m_saleList.first(); }
-    QTableWidget *itemsTable() const { return m_items; }
-    QTableWidget *paymentsTable() const { return m_payments; }
+    QTableView *itemsTable() const;
+    QTableView *paymentsTable() const;
     // Null when the sale offers no fiscal button.
     QPushButton *fiscalButton() const { return m_fiscal; }
 
@@ -40,8 +41,8 @@ private:
     QWidget *buildDetails();
     QWidget *buildTables();
     void addDetail(QVBoxLayout *column, const QString &name, const QString &label, const QString &value);
-    void fillItems();
-    void fillPayments();
+    RecordTable *itemsTableOf(QWidget *parent) const;
+    RecordTable *paymentsTableOf(QWidget *parent) const;
     void addButtons(QLayout *row);
     QPushButton *addButton(QLayout *row, const QString &name, const QString &text, QSize size);
     void issueOrReprint();
@@ -50,7 +51,7 @@ private:
 
     QList<Sale> m_saleList;
     std::shared_ptr<SalesController> m_controller;
-    QTableWidget *m_items = nullptr;
-    QTableWidget *m_payments = nullptr;
+    RecordTable *m_items = nullptr;
+    RecordTable *m_payments = nullptr;
     QPushButton *m_fiscal = nullptr;
 };

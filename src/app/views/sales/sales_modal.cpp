@@ -414,7 +414,9 @@ void SalesModal::rebuildHistoryList()
                                   QStringLiteral("salesPaymentAmount"), 16, false, entry));
         auto *remove = new QToolButton(entry);
         remove->setObjectName(QStringLiteral("salesPaymentDelete_%1").arg(i));
-        remove->setAccessibleName(QStringLiteral("Remover pagamento"));
+        // Several payments are listed: each button says which one it removes.
+        remove->setAccessibleName(QStringLiteral("Remover pagamento ") + label.left(kLabelWidth).trimmed()
+                                  + u' ' + amount.simplified());
         remove->setIcon(Icons::icon(Icons::Glyph::Close, kDeleteRed));
         remove->setAutoRaise(true);
         remove->setEnabled(!isRecording() && !m_finishing);
