@@ -13,6 +13,7 @@
 #include "app/views/update_offer_dialog.h"
 #include "app/widgets/alert_dialog.h"
 #include "app/widgets/fandrico_submit_button.h"
+#include "app/widgets/error_dialog.h"
 #include "app/widgets/result_dialog.h"
 #include "app/widgets/success_card.h"
 #include "platform/updater.h"
@@ -119,11 +120,11 @@ void TestAccessibility::openScreen(const QString &screen)
     } else if (screen == "result") {
         ResultDialog::open(QStringLiteral("Sucesso"), QStringLiteral("Senha alterada."), QStringLiteral("OK"));
     } else if (screen == "error") {
-        ResultDialog::showError(QStringLiteral("Falhou."));
+        ErrorDialog::open(QStringLiteral("Falhou."));
     } else if (screen == "success card") {
         SuccessCard::open(QStringLiteral("Venda finalizada!"), 60000);
     } else if (screen == "alert") {
-        AlertDialog::openAlert(QStringLiteral("stockAlert"), QStringLiteral("Sem estoque"));
+        AlertDialog::open(QStringLiteral("stockAlert"), QStringLiteral("Sem estoque"));
     } else if (screen == "update offer") {
         m_updater = std::make_unique<Updater>();
         UpdaterItem item;

@@ -517,7 +517,7 @@ void TestCounterDialogs::emptyWeightStaysOpen()
 
 void TestCounterDialogs::barcodeErrorClosesOnOk()
 {
-    BarcodeErrorDialog *dialog = BarcodeErrorDialog::openError();
+    auto *dialog = show<BarcodeErrorDialog>(new BarcodeErrorDialog);
     QCOMPARE(m_fixture->top<BarcodeErrorDialog>(), dialog);
     QCOMPARE(dialog->text(), QStringLiteral("Código de barras inválido, tente novamente!"));
     QCOMPARE(dialog->okButton()->text(), QStringLiteral("OK"));

@@ -12,6 +12,7 @@
 #include "app/routes/dialog_overlay.h"
 #include "app/routes/navigator.h"
 #include "app/routes/snack_bar_host.h"
+#include "app/widgets/error_dialog.h"
 #include "app/widgets/result_dialog.h"
 #include "app/widgets/success_card.h"
 #include "support/test_registry.h"
@@ -300,14 +301,16 @@ void TestNavigator::dialogCloseButtonClosesItsOwnRoute()
 {
     ResultDialog *first = ResultDialog::open(QStringLiteral("Um"), QStringLiteral("primeiro"), QStringLiteral("Ok"));
     first->setObjectName(QStringLiteral("first"));
-    ResultDialog *error = ResultDialog::showError(QStringLiteral("falhou"));
+    ResultDialog *error = ErrorDialog::open(QStringLiteral("falhou"));
     QCOMPARE(error->objectName(), QStringLiteral("errorDialog"));
     QCOMPARE(error->title(), QStringLiteral("Erro"));
     QCOMPARE(error->button()->text(), QStringLiteral("Fechar"));
     QCOMPARE(describe(*m_navigator), QStringLiteral("A [first] [errorDialog]"));
 
-    // The button of the lower dialog closes that dialog only.
-    first->button()->click();
+    // The lower dialog takes no input while another is over it; closing it
+    // (what its button does) closes that dialog only.
+    QVERIFY(!first->button()->isEnabledTo(m_host));
+    first->closeDialog();
     QCOMPARE(describe(*m_navigator), QStringLiteral("A [errorDialog]"));
     QTest::mouseClick(error->button(), Qt::LeftButton);
     QCOMPARE(describe(*m_navigator), QStringLiteral("A"));
@@ -374,7 +377,7 @@ void TestNavigator::successCardClosesItsOwnRoute()
     QVERIFY(card);
     QCOMPARE(card->text(), QStringLiteral("Feito"));
     if (onTop == "dialog")
-        ResultDialog::showError(QStringLiteral("por cima"));
+        ErrorDialog::open(QStringLiteral("por cima"));
     else if (onTop == "page")
         m_navigator->push(named(QStringLiteral("B")));
     QCOMPARE(describe(*m_navigator), before);

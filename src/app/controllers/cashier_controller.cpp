@@ -5,7 +5,7 @@
 #include "app/controllers/controller_action.h"
 #include "app/routes/app_routes.h"
 #include "app/routes/navigator.h"
-#include "app/widgets/result_dialog.h"
+#include "app/widgets/error_dialog.h"
 #include "app/widgets/success_card.h"
 #include "platform/log.h"
 #include "services/api_service.h"
@@ -39,7 +39,7 @@ QCoro::Task<> sendAndShow(QCoro::Task<bool> request, QPointer<Navigator> navigat
     if (!navigator)
         co_return;
     if (!done) {
-        ResultDialog::showError(outcome.failure);
+        ErrorDialog::open(outcome.failure);
         co_return;
     }
     const int section = outcome.section;

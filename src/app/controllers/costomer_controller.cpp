@@ -2,7 +2,7 @@
 
 #include "app/controllers/controller_action.h"
 #include "app/routes/navigator.h"
-#include "app/widgets/result_dialog.h"
+#include "app/widgets/error_dialog.h"
 #include "app/widgets/success_card.h"
 
 namespace {
@@ -55,6 +55,6 @@ void CostomerController::send(QCoro::Task<bool> request, const QString &what)
                   if (saved)
                       controller->showSuccessDialog();
                   else
-                      ResultDialog::showError(kFailed);
+                      ErrorDialog::open(kFailed);
               });
 }

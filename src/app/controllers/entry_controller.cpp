@@ -2,7 +2,7 @@
 
 #include "app/controllers/controller_action.h"
 #include "app/routes/navigator.h"
-#include "app/widgets/result_dialog.h"
+#include "app/widgets/error_dialog.h"
 #include "app/widgets/success_card.h"
 #include "platform/log.h"
 #include "services/api_service.h"
@@ -34,7 +34,7 @@ void EntriesController::create(std::optional<qint64> categoryId, const QString &
                   if (done)
                       SuccessCard::open(QStringLiteral("Realizado com sucesso!"), 2000);
                   else
-                      ResultDialog::showError(QStringLiteral("Não foi possivel realizar! Tente novamente!"));
+                      ErrorDialog::open(QStringLiteral("Não foi possivel realizar! Tente novamente!"));
               });
 }
 

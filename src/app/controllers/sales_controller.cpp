@@ -14,7 +14,7 @@
 #include "app/models/json_reader.h"
 #include "app/routes/app_routes.h"
 #include "app/routes/navigator.h"
-#include "app/widgets/result_dialog.h"
+#include "app/widgets/error_dialog.h"
 #include "app/widgets/success_card.h"
 #include "platform/fiscal_document_reader.h"
 #include "platform/log.h"
@@ -169,7 +169,7 @@ QCoro::Task<> SalesController::record(std::optional<qint64> customerId, double t
         emit saleRecorded(*saleId);
         showRecorded(*saleId);
     } else {
-        ResultDialog::showError(QStringLiteral("Não foi possivel realizar a venda!"));
+        ErrorDialog::open(QStringLiteral("Não foi possivel realizar a venda!"));
     }
 }
 
@@ -475,7 +475,7 @@ QCoro::Task<> SalesController::cancel(Sale sale, QString reason)
     if (cancelled)
         SuccessCard::open(QStringLiteral("Venda cancelada com sucesso!"), kReturnDelayMs);
     else
-        ResultDialog::showError(QStringLiteral("Não foi possivel cancelar a venda!"));
+        ErrorDialog::open(QStringLiteral("Não foi possivel cancelar a venda!"));
 }
 
 bool SalesController::inDeviceWindow(const Sale &sale) const
@@ -521,5 +521,5 @@ QCoro::Task<> SalesController::sendEmail(qint64 saleId, QString email)
     if (sent)
         SuccessCard::open(QStringLiteral("NFE enviada com sucesso!"), kReturnDelayMs);
     else
-        ResultDialog::showError(QStringLiteral("Não foi possivel enviar, tente novamente!"));
+        ErrorDialog::open(QStringLiteral("Não foi possivel enviar, tente novamente!"));
 }

@@ -95,6 +95,9 @@ void Navigator::showDialog(QWidget *dialog, bool dismissOnTapOutside)
                 close(guard);
         });
     }
+    // Before the dialog shows, so that the focus leaving the page does not
+    // land on whatever control of the dialog comes first.
+    keepOnlyTopLive();
     overlay->show();
     overlay->raise();
     m_snackBars->raise();
@@ -233,8 +236,21 @@ void Navigator::forget(QObject *widget)
     afterChange(wasTop ? route.focusBefore.data() : nullptr);
 }
 
+// While a dialog is on top, everything under it (the pages and the dialogs
+// below) is disabled: no click, key, Tab or assistive tool's action reaches it.
+void Navigator::keepOnlyTopLive()
+{
+    const bool dialogOnTop = !m_routes.isEmpty() && m_routes.last().kind == Kind::Dialog;
+    m_pages->setEnabled(!dialogOnTop);
+    for (int i = 0; i < m_routes.size(); ++i) {
+        if (m_routes.at(i).overlay)
+            m_routes.at(i).overlay->setEnabled(i == m_routes.size() - 1);
+    }
+}
+
 void Navigator::afterChange(QWidget *previousFocus)
 {
+    keepOnlyTopLive();
     if (QWidget *page = currentPage()) {
         m_pages->setCurrentWidget(page);
         page->show();

@@ -15,6 +15,7 @@ class SnackBarHost;
 // widget; a dialog route is a widget shown modally over everything below it
 // (a QDialog's accept/reject/done also closes its route). The navigator takes
 // ownership of every widget handed to it and deletes it with its route.
+// Only the top route takes input: under a dialog, the rest is disabled.
 class Navigator : public QObject
 {
     Q_OBJECT
@@ -80,6 +81,7 @@ private:
     void removeAt(int index);
     void removeTop();
     void forget(QObject *widget);
+    void keepOnlyTopLive();
     void afterChange(QWidget *previousFocus = nullptr);
 
     static Navigator *s_instance;

@@ -13,22 +13,20 @@
 #include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/flow_layout.h"
-#include "app/widgets/result_dialog.h"
+#include "app/widgets/error_dialog.h"
 
 CompanySelectionDialog::CompanySelectionDialog(QList<Company> companies, QWidget *parent)
-    : QWidget(parent)
+    : ModalDialog(QStringLiteral("companySelectionDialog"), QStringLiteral("SELECIONE A EMPRESA"), parent)
     , m_companies(std::move(companies))
     , m_application(bindController<ApplicationController>(this))
 {
-    setObjectName(QStringLiteral("companySelectionDialog"));
-    setWindowTitle(QStringLiteral("SELECIONE A EMPRESA"));
     setMinimumWidth(360);
     setMaximumWidth(720);
-
-    auto *title = new QLabel(QStringLiteral("SELECIONE A EMPRESA"), this);
-    title->setObjectName(QStringLiteral("companySelectionTitle"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setProperty("role", "title");
+    titleLabel()->setObjectName(QStringLiteral("companySelectionTitle"));
+    titleLabel()->setAlignment(Qt::AlignCenter);
+    AppStyle::setRole(titleLabel(), QStringLiteral("title"));
+    layout()->setContentsMargins(24, 24, 24, 24);
+    layout()->setSpacing(20);
 
     auto *list = new QWidget(this);
     auto *flow = new FlowLayout(list, 8);
@@ -45,11 +43,7 @@ CompanySelectionDialog::CompanySelectionDialog(QList<Company> companies, QWidget
         m_buttons.append(button);
     }
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 24);
-    layout->setSpacing(20);
-    layout->addWidget(title);
-    layout->addWidget(list);
+    body()->addWidget(list);
 }
 
 CompanySelectionDialog::~CompanySelectionDialog() = default;
@@ -83,7 +77,7 @@ void CompanySelectionDialog::confirmSelection()
                             if (changed)
                                 navigator->replaceAll(Routes::home(0));
                             else
-                                ResultDialog::showError(QStringLiteral("Não foi selecionar a unidade! Tente novamente!"));
+                                ErrorDialog::open(QStringLiteral("Não foi selecionar a unidade! Tente novamente!"));
                         });
     if (navigator)
         navigator->close(this);

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QList>
-#include <QWidget>
 
 #include <memory>
 #include <optional>
 
 #include "app/models/company.h"
+#include "app/widgets/modal_dialog.h"
 
 class ApplicationController;
 class QPushButton;
@@ -14,7 +14,7 @@ class QPushButton;
 // Lists the operator's companies after sign-in. Choosing one stores its id
 // at once, closes the dialog and asks the back office to switch to it; the
 // home shell opens when the back office agrees.
-class CompanySelectionDialog : public QWidget
+class CompanySelectionDialog : public ModalDialog
 {
     Q_OBJECT
 public:

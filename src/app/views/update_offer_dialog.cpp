@@ -1,6 +1,5 @@
 #include "app/views/update_offer_dialog.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -9,68 +8,44 @@
 #include <memory>
 
 #include "app/routes/navigator.h"
+#include "app/widgets/app_style.h"
 #include "platform/updater.h"
 
 UpdateOfferDialog::UpdateOfferDialog(Updater *updater, const UpdaterItem &item, QWidget *parent)
-    : QWidget(parent)
+    : ModalDialog(QStringLiteral("updateOfferDialog"), QStringLiteral("Nova versão disponível"), parent)
     , m_updater(updater)
     , m_item(item)
 {
-    setObjectName(QStringLiteral("updateOfferDialog"));
-    setWindowTitle(QStringLiteral("Nova versão disponível"));
     setMinimumWidth(320);
     setMaximumWidth(560);
+    titleLabel()->setObjectName(QStringLiteral("updateOfferTitle"));
+    titleLabel()->setAlignment(Qt::AlignCenter);
+    AppStyle::setRole(titleLabel(), QStringLiteral("title"));
+    layout()->setContentsMargins(24, 24, 16, 12);
+    // The offer comes unasked, over whatever the operator is doing: a key
+    // meant for the screen below must not start an installation.
+    setReturnPressesButtons(false);
 
-    auto *title = new QLabel(QStringLiteral("Nova versão disponível"), this);
-    title->setObjectName(QStringLiteral("updateOfferTitle"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setProperty("role", "title");
-
-    auto *text = new QLabel(QStringLiteral("A versão %1 do Morvil PDV está disponível. Deseja atualizar agora?")
-                                .arg(item.displayVersion.isEmpty() ? item.version : item.displayVersion),
-                            this);
-    text->setObjectName(QStringLiteral("updateOfferText"));
-    text->setWordWrap(true);
+    auto *text = addLabel(QStringLiteral("updateOfferText"), QStringLiteral("A versão %1 do Morvil PDV está disponível. Deseja atualizar agora?")
+                                .arg(item.displayVersion.isEmpty() ? item.version : item.displayVersion));
     text->setProperty("role", "bodyText");
 
-    m_later = new QPushButton(QStringLiteral("Depois"), this);
-    m_later->setObjectName(QStringLiteral("updateOfferLaterButton"));
-    m_accept = new QPushButton(QStringLiteral("Atualizar"), this);
-    m_accept->setObjectName(QStringLiteral("updateOfferAcceptButton"));
+    m_later = addButton(QStringLiteral("updateOfferLaterButton"), QStringLiteral("Depois"), Qt::transparent);
+    m_accept = addButton(QStringLiteral("updateOfferAcceptButton"), QStringLiteral("Atualizar"), Qt::transparent);
     for (QPushButton *button : {m_later, m_accept}) {
         button->setFlat(true);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setProperty("role", "textButton");
+        AppStyle::setRole(button, QStringLiteral("textButton"));
     }
-    connect(m_later, &QPushButton::clicked, this, &UpdateOfferDialog::later);
-    connect(m_accept, &QPushButton::clicked, this, &UpdateOfferDialog::accept);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_later);
-    buttons->addWidget(m_accept);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 16, 12);
-    layout->setSpacing(16);
-    layout->addWidget(title);
-    layout->addWidget(text);
-    layout->addLayout(buttons);
+    connect(m_later, &QPushButton::clicked, this, &ModalDialog::closeDialog);
+    connect(m_accept, &QPushButton::clicked, this, &UpdateOfferDialog::install);
 }
 
-void UpdateOfferDialog::accept()
+void UpdateOfferDialog::install()
 {
     // The download outlives this dialog; the updater reports how it ended.
     if (m_updater)
         m_updater->installUpdate(m_item);
-    if (Navigator *navigator = Navigator::instance())
-        navigator->close(this);
-}
-
-void UpdateOfferDialog::later()
-{
-    if (Navigator *navigator = Navigator::instance())
-        navigator->close(this);
+    closeDialog();
 }
 
 void UpdateOfferDialog::follow(Updater &updater)

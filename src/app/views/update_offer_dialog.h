@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QPointer>
-#include <QWidget>
+
+#include "app/widgets/modal_dialog.h"
 
 #include "platform/updater_item.h"
 
@@ -10,7 +11,7 @@ class Updater;
 
 // Offers a newer version to the operator: "Atualizar" downloads, verifies
 // and installs it; "Depois" leaves it for the next check.
-class UpdateOfferDialog : public QWidget
+class UpdateOfferDialog : public ModalDialog
 {
     Q_OBJECT
 public:
@@ -24,8 +25,7 @@ public:
     static void follow(Updater &updater);
 
 private:
-    void accept();
-    void later();
+    void install();
 
     QPointer<Updater> m_updater;
     UpdaterItem m_item;

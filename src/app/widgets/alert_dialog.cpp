@@ -9,11 +9,14 @@
 #include "app/widgets/app_theme.h"
 #include "app/widgets/icons.h"
 
-AlertDialog::AlertDialog(const QString &objectName, const QString &text, QWidget *parent)
-    : ModalDialog(objectName, text, parent)
+AlertDialog::AlertDialog(const QString &objectName, const QString &text, const QString &title, QWidget *parent)
+    : ModalDialog(objectName, title, parent)
 {
-    // The text is the whole message; the title line stays empty.
-    findChild<QLabel *>(objectName + QStringLiteral("Title"))->hide();
+    if (title.isEmpty()) {
+        setWindowTitle(text);
+        setAccessibleName(text);
+    }
+    titleLabel()->setAlignment(Qt::AlignCenter);
     layout()->setContentsMargins(20, 20, 20, 20);
 
     auto *icon = new QLabel(this);
@@ -29,6 +32,7 @@ AlertDialog::AlertDialog(const QString &objectName, const QString &text, QWidget
 
     m_ok = addButton(objectName + QStringLiteral("OkButton"), QStringLiteral("OK"), AppTheme::primary());
     connect(m_ok, &QPushButton::clicked, this, &ModalDialog::closeDialog);
+    setDefaultButton(m_ok);
 }
 
 QString AlertDialog::text() const
@@ -36,7 +40,7 @@ QString AlertDialog::text() const
     return m_text->text();
 }
 
-AlertDialog *AlertDialog::openAlert(const QString &objectName, const QString &text)
+AlertDialog *AlertDialog::open(const QString &objectName, const QString &text)
 {
     Navigator *navigator = Navigator::instance();
     if (!navigator)

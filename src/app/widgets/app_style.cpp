@@ -110,7 +110,18 @@ QString AppStyle::sheet()
                "QWidget[role=\"methodArea\"] QPushButton { background: %1; color: white; border: none;"
                " border-radius: 4px; font-size: 21px; }"
                "QWidget[role=\"methodArea\"] QPushButton:disabled { background: #e0e0e0; color: #9e9e9e; }"
-               "QScrollArea[role=\"paymentsList\"] { background: white; }")
+               "QScrollArea[role=\"paymentsList\"] { background: white; }"
+
+               // The focused control always shows: a ring in a colour its fill does not have.
+               "QPushButton[role=\"choice\"]:focus { border: 2px solid %2; }"
+               "QPushButton[role=\"textButton\"]:focus, QPushButton[role=\"plainTextButton\"]:focus,"
+               " QPushButton[role=\"closeButton\"]:focus, QPushButton[role=\"link\"]:focus,"
+               " QPushButton[role=\"outlined\"]:focus, QPushButton[role=\"outlinedAction\"]:focus,"
+               " QPushButton[role=\"iconButton\"]:focus, QPushButton[role=\"flatLine\"]:focus,"
+               " QPushButton[role=\"shadedLine\"]:focus, QPushButton[role=\"outlinedCardButton\"]:focus"
+               " { border: 2px solid %1; }"
+               "QPushButton[role=\"rowMoney\"]:focus, QPushButton[role=\"rowDelete\"]:focus { border: 2px solid %1; }"
+               "QAbstractItemView:focus { border: 2px solid %1; }")
         .arg(primary, secondary, primaryPressed);
 }
 
@@ -172,11 +183,19 @@ void AppStyle::setFilledButton(QPushButton *button, const QColor &fill, const QC
 {
     QString sheet = QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
                                    " border-radius: 4px; padding: 8px 16px; font-weight: 500; }"
-                                   "QPushButton:disabled { background: #e0e0e0; color: #9e9e9e; }")
-                        .arg(fill.name(QColor::HexArgb), text.name(QColor::HexArgb));
+                                   "QPushButton:disabled { background: #e0e0e0; color: #9e9e9e; }"
+                                   "QPushButton:focus { border: 2px solid %3; }")
+                        .arg(fill.name(QColor::HexArgb), text.name(QColor::HexArgb), focusRing(fill).name());
     if (pixelSize > 0)
         sheet += QStringLiteral("QPushButton { font-size: %1px; }").arg(pixelSize);
     button->setStyleSheet(sheet);
+}
+
+QColor AppStyle::focusRing(const QColor &fill)
+{
+    // A dark fill takes the light accent; a light or clear one the primary colour.
+    const bool dark = fill.alpha() > 0 && fill.lightness() < 128;
+    return dark ? AppTheme::secondary() : AppTheme::primary();
 }
 
 void AppStyle::setOutlinedTextEdit(QPlainTextEdit *field)

@@ -59,6 +59,8 @@ public:
     // A push button filled with one colour (white text unless told), greyed when disabled.
     static void setFilledButton(QPushButton *button, const QColor &fill, const QColor &text = Qt::white,
                                 int pixelSize = 0);
+    // The colour of the ring around a focused control filled with fill.
+    static QColor focusRing(const QColor &fill);
     // A multi-line field in a thin grey box, at 16 px. On the field itself, so that
     // its frame and font are known at once (a height may follow them).
     static void setOutlinedTextEdit(QPlainTextEdit *field);

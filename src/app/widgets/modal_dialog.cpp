@@ -5,11 +5,48 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
 #include "app/widgets/app_style.h"
+
+namespace {
+
+// Free room kept around a dialog on each side of its window.
+constexpr int kWindowMargin = 16;
+constexpr char kKeepsEnter[] = "keepsEnter";
+
+// The content column's scroll area asks for the whole of its content (a
+// plain QScrollArea asks for a fraction of the screen at most), so that a
+// dialog is only as small as its window makes it.
+class DialogBodyScroll : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize sizeHint() const override
+    {
+        const int frame = 2 * frameWidth();
+        QSize hint(frame, frame);
+        if (const QWidget *content = widget()) {
+            QSize wanted = content->sizeHint().expandedTo(content->minimumSizeHint());
+            // Content that wraps (tiles in rows) is as tall as its rows at the width it gets.
+            if (content->hasHeightForWidth()) {
+                const int width = std::max(wanted.width(), viewport()->width());
+                wanted.setHeight(std::max(wanted.height(), content->heightForWidth(width)));
+            }
+            hint += wanted;
+        }
+        return hint;
+    }
+};
+
+} // namespace
 
 ModalDialog::ModalDialog(const QString &objectName, const QString &title, QWidget *parent)
     : QDialog(parent)
@@ -20,21 +57,32 @@ ModalDialog::ModalDialog(const QString &objectName, const QString &title, QWidge
 
     m_title = new QLabel(title, this);
     m_title->setObjectName(objectName + QStringLiteral("Title"));
+    m_title->setVisible(!title.isEmpty());
     AppStyle::setText(m_title, 20, AppStyle::Weight::Medium);
 
-    m_body = new QVBoxLayout;
+    auto *content = new QWidget;
+    content->setObjectName(objectName + QStringLiteral("Content"));
+    m_body = new QVBoxLayout(content);
+    m_body->setContentsMargins(0, 0, 0, 0);
     m_body->setSpacing(12);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->setSpacing(8);
-    m_buttons = buttons;
+    m_scroll = new DialogBodyScroll(this);
+    m_scroll->setObjectName(objectName + QStringLiteral("Scroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    // Tab goes to the controls; the area follows the focused one into view.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->setWidget(content);
+
+    m_buttons = new QHBoxLayout;
+    m_buttons->addStretch();
+    m_buttons->setSpacing(8);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 16);
     layout->setSpacing(16);
     layout->addWidget(m_title);
-    layout->addLayout(m_body);
-    layout->addLayout(buttons);
+    layout->addWidget(m_scroll, 1);
+    layout->addLayout(m_buttons);
 }
 
 QString ModalDialog::title() const
@@ -49,6 +97,33 @@ void ModalDialog::closeDialog()
         navigator = Navigator::instance();
     if (navigator)
         navigator->close(this);
+}
+
+QSize ModalDialog::roomIn(const QSize &windowSize)
+{
+    return (windowSize - QSize(2 * kWindowMargin, 2 * kWindowMargin)).expandedTo(QSize(0, 0));
+}
+
+QSize ModalDialog::sizeHint() const
+{
+    QSize hint = QDialog::sizeHint();
+    // A scroll bar goes beside the content when the window cuts it, never over it.
+    if (m_window) {
+        const QSize room = roomIn(m_window->size());
+        if (hint.height() > room.height())
+            hint.rwidth() += m_scroll->verticalScrollBar()->sizeHint().width();
+    }
+    if (m_preferred.width() >= 0)
+        hint.setWidth(m_preferred.width());
+    if (m_preferred.height() >= 0)
+        hint.setHeight(m_preferred.height());
+    return m_window ? hint.boundedTo(roomIn(m_window->size())) : hint;
+}
+
+void ModalDialog::setPreferredSize(const QSize &size)
+{
+    m_preferred = size;
+    updateGeometry();
 }
 
 QPushButton *ModalDialog::addButton(const QString &objectName, const QString &text, const QColor &color)
@@ -110,6 +185,38 @@ void ModalDialog::setFieldError(QLineEdit *field, const QString &message)
     }
 }
 
+void ModalDialog::setDefaultButton(QPushButton *button)
+{
+    m_defaultButton = button;
+}
+
+void ModalDialog::setReturnPressesButtons(bool presses)
+{
+    m_returnPressesButtons = presses;
+}
+
+void ModalDialog::keepEnter(QWidget *field)
+{
+    field->setProperty(kKeepsEnter, true);
+}
+
+// Return reaches the dialog when the focused control did not take it.
+bool ModalDialog::pressForReturn()
+{
+    if (!m_returnPressesButtons)
+        return false;
+    QWidget *focus = focusWidget();
+    if (focus && isAncestorOf(focus) && focus->property(kKeepsEnter).toBool())
+        return false;
+    QPushButton *button = qobject_cast<QPushButton *>(focus);
+    if (!button || !isAncestorOf(button))
+        button = m_defaultButton;
+    if (!button || !button->isEnabled() || !button->isVisibleTo(this))
+        return false;
+    button->click();
+    return true;
+}
+
 void ModalDialog::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
@@ -119,9 +226,58 @@ void ModalDialog::keyPressEvent(QKeyEvent *event)
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        if (event->modifiers() & ~Qt::KeypadModifier) {
+            event->accept();
+            return;
+        }
+        pressForReturn();
         event->accept();
         return;
     default:
         QDialog::keyPressEvent(event);
     }
+}
+
+void ModalDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // A button inside a QDialog presses itself on Return while focused.
+    if (!m_returnPressesButtons) {
+        for (QPushButton *button : findChildren<QPushButton *>())
+            button->setAutoDefault(false);
+    }
+    QWidget *host = window();
+    if (host == this || host == m_window)
+        return fitToWindow();
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = host;
+    m_window->installEventFilter(this);
+    fitToWindow();
+}
+
+bool ModalDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::Resize)
+        fitToWindow();
+    return QDialog::eventFilter(watched, event);
+}
+
+// Never larger than the window, whatever size the dialog itself was given;
+// the content scrolls in what is left.
+void ModalDialog::fitToWindow()
+{
+    if (!m_window)
+        return;
+    if (!m_sizesTaken) {
+        m_sizesTaken = true;
+        m_hasOwnMinimum = !minimumSize().isNull();
+        m_ownMinimum = minimumSize();
+        m_ownMaximum = maximumSize();
+    }
+    const QSize room = roomIn(m_window->size());
+    if (m_hasOwnMinimum)
+        setMinimumSize(m_ownMinimum.boundedTo(room));
+    setMaximumSize(m_ownMaximum.boundedTo(room));
+    updateGeometry();
 }

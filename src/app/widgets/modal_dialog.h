@@ -1,28 +1,51 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
+#include <QPushButton>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
-class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
-// Base of the small dialogs shown as navigator dialog routes: a title, a
-// content column and a row of buttons. Escape is left to the route (which
-// closes it only when a tap outside may), and Enter never presses a button
-// on its own: each dialog wires Enter in its fields itself.
+// Base of every dialog shown as a navigator dialog route: a title, a content
+// column that scrolls and a row of buttons. Shown in a window, the dialog is
+// never larger than that window (less a margin): what does not fit scrolls.
+//
+// Keys: Escape is left to the route (which closes it only when a tap outside
+// may). Return presses the focused button, else the default button; a field
+// that keeps its own Enter, and a multi-line field, keep it. A dialog whose
+// Return must never press anything (a scanner's Enter could finish what it
+// is doing) says so with setReturnPressesButtons(false).
 class ModalDialog : public QDialog
 {
     Q_OBJECT
 public:
+    // title: the heading line; an empty title shows none.
     ModalDialog(const QString &objectName, const QString &title, QWidget *parent = nullptr);
+
+    // The static openers of the dialog kinds are named open too.
+    using QDialog::open;
 
     QString title() const;
     // Closes this dialog's route.
     void closeDialog();
 
+    QPushButton *defaultButton() const { return m_defaultButton; }
+    bool returnPressesButtons() const { return m_returnPressesButtons; }
+    QScrollArea *scrollArea() const { return m_scroll; }
+
+    QSize sizeHint() const override;
+    // The room a dialog may take in a window of windowSize.
+    static QSize roomIn(const QSize &windowSize);
+
 protected:
+    QLabel *titleLabel() const { return m_title; }
+    // The content column, inside the scrolling area.
     QVBoxLayout *body() const { return m_body; }
+    QHBoxLayout *buttonRow() const { return m_buttons; }
     // A button of the row at the end of the dialog, in the order added.
     QPushButton *addButton(const QString &objectName, const QString &text, const QColor &color);
     // A field label or message line of the body.
@@ -34,10 +57,34 @@ protected:
     // Shows message under field; an empty message hides the line.
     void setFieldError(QLineEdit *field, const QString &message);
 
+    // The button Return presses when no button has the focus.
+    void setDefaultButton(QPushButton *button);
+    void setReturnPressesButtons(bool presses);
+    // Enter in field does what the field does with it, and nothing more.
+    static void keepEnter(QWidget *field);
+    // The size the dialog asks for before the window caps it; a negative
+    // side keeps the size its layout asks for.
+    void setPreferredSize(const QSize &size);
+
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void fitToWindow();
+    bool pressForReturn();
+
     QLabel *m_title = nullptr;
+    QScrollArea *m_scroll = nullptr;
     QVBoxLayout *m_body = nullptr;
-    QLayout *m_buttons = nullptr;
+    QHBoxLayout *m_buttons = nullptr;
+    QPointer<QPushButton> m_defaultButton;
+    bool m_returnPressesButtons = true;
+    QSize m_preferred{-1, -1};
+    // What the dialog itself asked for, before any window capped it.
+    QSize m_ownMinimum;
+    QSize m_ownMaximum;
+    bool m_hasOwnMinimum = false;
+    bool m_sizesTaken = false;
+    QPointer<QWidget> m_window;
 };

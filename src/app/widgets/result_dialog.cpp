@@ -1,56 +1,37 @@
 #include "app/widgets/result_dialog.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/routes/navigator.h"
-#include "app/widgets/app_theme.h"
+#include "app/widgets/app_style.h"
 
 ResultDialog::ResultDialog(const QString &title, const QString &text, const QString &buttonText, QWidget *parent)
-    : QWidget(parent)
+    : ResultDialog(QStringLiteral("resultDialog"), title, text, buttonText, parent)
 {
-    setObjectName(QStringLiteral("resultDialog"));
-    setWindowTitle(title);
-    setMinimumWidth(320);
-    setMaximumWidth(560);
-
-    m_title = new QLabel(title, this);
-    m_title->setObjectName(QStringLiteral("resultDialogTitle"));
-    m_title->setAlignment(Qt::AlignCenter);
-    m_title->setProperty("role", "title");
-
-    m_text = new QLabel(text, this);
-    m_text->setObjectName(QStringLiteral("resultDialogText"));
-    m_text->setWordWrap(true);
-    m_text->setProperty("role", "bodyText");
-
-    m_button = new QPushButton(buttonText, this);
-    m_button->setObjectName(QStringLiteral("resultDialogButton"));
-    m_button->setFlat(true);
-    m_button->setCursor(Qt::PointingHandCursor);
-    m_button->setProperty("role", "textButton");
-    connect(m_button, &QPushButton::clicked, this, [this] {
-        if (Navigator *navigator = Navigator::instance())
-            navigator->close(this);
-    });
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_button);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 16, 12);
-    layout->setSpacing(16);
-    layout->addWidget(m_title);
-    layout->addWidget(m_text);
-    layout->addLayout(buttons);
 }
 
-QString ResultDialog::title() const
+ResultDialog::ResultDialog(const QString &objectName, const QString &title, const QString &text,
+                           const QString &buttonText, QWidget *parent)
+    : ModalDialog(objectName, title, parent)
 {
-    return m_title->text();
+    setMinimumWidth(320);
+    setMaximumWidth(560);
+    layout()->setContentsMargins(24, 24, 16, 12);
+    // The parts keep the names of the kind, whichever dialog of it this is.
+    titleLabel()->setObjectName(QStringLiteral("resultDialogTitle"));
+    titleLabel()->setAlignment(Qt::AlignCenter);
+    AppStyle::setRole(titleLabel(), QStringLiteral("title"));
+
+    m_text = addLabel(QStringLiteral("resultDialogText"), text);
+    m_text->setProperty("role", "bodyText");
+
+    m_button = addButton(QStringLiteral("resultDialogButton"), buttonText, Qt::transparent);
+    m_button->setFlat(true);
+    AppStyle::setRole(m_button, QStringLiteral("textButton"));
+    connect(m_button, &QPushButton::clicked, this, &ModalDialog::closeDialog);
+    setDefaultButton(m_button);
 }
 
 QString ResultDialog::text() const
@@ -65,13 +46,5 @@ ResultDialog *ResultDialog::open(const QString &title, const QString &text, cons
         return nullptr;
     auto *dialog = new ResultDialog(title, text, buttonText);
     navigator->showDialog(dialog, true);
-    return dialog;
-}
-
-ResultDialog *ResultDialog::showError(const QString &text)
-{
-    ResultDialog *dialog = open(QStringLiteral("Erro"), text, QStringLiteral("Fechar"));
-    if (dialog)
-        dialog->setObjectName(QStringLiteral("errorDialog"));
     return dialog;
 }

@@ -11,10 +11,10 @@
 #include "app/widgets/icons.h"
 
 SuccessCard::SuccessCard(const QString &text, QWidget *parent)
-    : QWidget(parent)
+    : ModalDialog(QStringLiteral("successCard"), QString(), parent)
 {
-    setObjectName(QStringLiteral("successCard"));
     setWindowTitle(text);
+    setAccessibleName(text);
     setMinimumWidth(280);
 
     auto *icon = new QLabel(this);
@@ -28,11 +28,10 @@ SuccessCard::SuccessCard(const QString &text, QWidget *parent)
     m_text->setWordWrap(true);
     AppStyle::setText(m_text, 20);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(32, 24, 32, 24);
-    layout->setSpacing(12);
-    layout->addWidget(icon, 0, Qt::AlignHCenter);
-    layout->addWidget(m_text);
+    layout()->setContentsMargins(32, 24, 32, 24);
+    layout()->setSpacing(0);
+    body()->addWidget(icon, 0, Qt::AlignHCenter);
+    body()->addWidget(m_text);
 }
 
 QString SuccessCard::text() const

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QWidget>
-
 #include <functional>
+
+#include "app/widgets/modal_dialog.h"
 
 class QLabel;
 
 // The success card: a green check and a short text. A tap outside does not
 // close it; it closes itself after a delay.
-class SuccessCard : public QWidget
+class SuccessCard : public ModalDialog
 {
     Q_OBJECT
 public:

@@ -14,7 +14,7 @@
 #include "app/routes/navigator_of.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/custom_number_text_input_formatter.h"
-#include "app/widgets/result_dialog.h"
+#include "app/widgets/error_dialog.h"
 
 FecharCaixaModal::FecharCaixaModal(double amount, QWidget *parent)
     : ModalDialog(QStringLiteral("fecharCaixaModal"), QStringLiteral("FECHAR CAIXA"), parent)
@@ -41,6 +41,8 @@ FecharCaixaModal::FecharCaixaModal(double amount, QWidget *parent)
         addButton(QStringLiteral("fecharCaixaConfirmButton"), QStringLiteral("Confirmar"), AppTheme::primary());
     connect(close, &QPushButton::clicked, this, &ModalDialog::closeDialog);
     connect(confirmButton, &QPushButton::clicked, this, &FecharCaixaModal::confirm);
+    // A scanner's Enter must never close the register.
+    setReturnPressesButtons(false);
     setFocusProxy(m_deposit);
     // The notes come first in the dialog; the deposit takes the keyboard once shown.
     QTimer::singleShot(0, m_deposit, [field = m_deposit] { field->setFocus(); });
@@ -67,7 +69,7 @@ void FecharCaixaModal::checkAnswered(std::optional<QList<CheckCashier>> check)
     const bool confirmed = std::exchange(m_confirmAfterCheck, false);
     if (!check) {
         if (isOnScreen(this))
-            ResultDialog::showError(QStringLiteral("Não foi possivel verificar o caixa! Tente novamente!"));
+            ErrorDialog::open(QStringLiteral("Não foi possivel verificar o caixa! Tente novamente!"));
         return;
     }
     m_cashierCheck = std::move(check);

@@ -50,6 +50,7 @@ CostModal::CostModal(QWidget *parent)
         addButton(QStringLiteral("costConfirmButton"), QStringLiteral("Confirmar"), AppTheme::primary());
     connect(close, &QPushButton::clicked, this, &ModalDialog::closeDialog);
     connect(confirmButton, &QPushButton::clicked, this, &CostModal::confirm);
+    setDefaultButton(confirmButton);
     setFocusProxy(m_amount);
     m_amount->setFocus();
     fetchCategories();

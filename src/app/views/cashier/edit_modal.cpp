@@ -26,12 +26,14 @@ EditModal::EditModal(double startAmount, qint64 cashierId, QWidget *parent)
     m_field->setText(RealText::plainWithComma(startAmount));
     new CustomNumberTextInputFormatter(m_field, 2);
     connect(m_field, &QLineEdit::returnPressed, this, &EditModal::confirm);
+    keepEnter(m_field);
 
     auto *close = addButton(QStringLiteral("editModalCloseButton"), QStringLiteral("FECHAR"), AppTheme::disabled());
     auto *confirmButton =
         addButton(QStringLiteral("editModalConfirmButton"), QStringLiteral("CONFIRMAR"), AppTheme::primary());
     connect(close, &QPushButton::clicked, this, &ModalDialog::closeDialog);
     connect(confirmButton, &QPushButton::clicked, this, &EditModal::confirm);
+    setDefaultButton(confirmButton);
     setFocusProxy(m_field);
     m_field->setFocus();
 }

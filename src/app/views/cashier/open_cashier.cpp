@@ -36,6 +36,8 @@ OpenCashModal::OpenCashModal(QWidget *parent)
     connect(cancelButton, &QPushButton::clicked, this, &OpenCashModal::cancel);
     connect(openButton, &QPushButton::clicked, this, &OpenCashModal::openRegister);
     connect(m_amount, &QLineEdit::returnPressed, this, &OpenCashModal::openRegister);
+    keepEnter(m_amount);
+    setDefaultButton(openButton);
 
     setFocusProxy(m_amount);
     m_amount->setFocus();

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -32,6 +33,7 @@ constexpr int kContentHeight = 600;
 constexpr int kDialogWidth = 1000;
 const QString kCanceled = QStringLiteral("CANCELED");
 const QColor kGrey500(0x9e, 0x9e, 0x9e);
+const QString kSalesCashierTitle = QStringLiteral("VENDAS DO CAIXA ATUAL");
 const QColor kGrey700(0x61, 0x61, 0x61);
 const QColor kCancelRed(0xf4, 0x43, 0x36);
 
@@ -102,60 +104,29 @@ Navigator *navigatorFor(const QWidget *widget)
 } // namespace
 
 SalesCashier::SalesCashier(QList<Sale> sales, QWidget *parent)
-    : QDialog(parent)
+    : ModalDialog(QStringLiteral("salesCashier"), kSalesCashierTitle, parent)
     , m_sales(std::move(sales))
     , m_controller(bindController<SalesController>(this))
 {
-    const QString title = QStringLiteral("VENDAS DO CAIXA ATUAL");
-    setObjectName(QStringLiteral("salesCashier"));
-    setWindowTitle(title);
-    setAccessibleName(title);
-
-    auto *heading = new QLabel(title, this);
-    heading->setObjectName(QStringLiteral("salesCashierTitle"));
-    heading->setProperty("role", QStringLiteral("title"));
-    heading->setAlignment(Qt::AlignCenter);
+    const QString title = kSalesCashierTitle;
+    setPreferredSize(QSize(kDialogWidth, -1));
+    titleLabel()->setAlignment(Qt::AlignCenter);
+    layout()->setContentsMargins(16, 16, 16, 16);
 
     m_table = buildTable();
 
-    auto *close = new QPushButton(QStringLiteral("FECHAR"), this);
-    close->setObjectName(QStringLiteral("salesCashierCloseButton"));
-    close->setAccessibleName(close->text());
-    close->setAutoDefault(false);
-    close->setCursor(Qt::PointingHandCursor);
-    close->setMinimumHeight(36);
-    AppStyle::setFilledButton(close, kGrey500);
-    connect(close, &QPushButton::clicked, this, [this] {
-        if (Navigator *navigator = navigatorFor(this))
-            navigator->close(this);
-    });
+    auto *close = addButton(QStringLiteral("salesCashierCloseButton"), QStringLiteral("FECHAR"), kGrey500);
+    connect(close, &QPushButton::clicked, this, &ModalDialog::closeDialog);
+    setDefaultButton(close);
 
-    auto *content = new QWidget(this);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
-    column->addWidget(m_table, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(close);
-    column->addLayout(buttons);
-    content->setMaximumHeight(kContentHeight);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->setSpacing(16);
-    layout->addWidget(heading);
-    layout->addWidget(content, 1);
+    // Return on a row is the table's own.
+    keepEnter(m_table);
+    body()->addWidget(m_table, 1);
+    scrollArea()->setMaximumHeight(kContentHeight);
     rebuild();
 }
 
 SalesCashier::~SalesCashier() = default;
-
-QSize SalesCashier::sizeHint() const
-{
-    const QSize hint = QDialog::sizeHint();
-    return {std::max(hint.width(), kDialogWidth), hint.height()};
-}
 
 RecordTable *SalesCashier::buildTable()
 {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QDialog>
 #include <QList>
 
 #include <memory>
 
 #include "app/models/sale.h"
+#include "app/widgets/modal_dialog.h"
 #include "app/widgets/record_table_model.h"
 
 class RecordTable;
@@ -15,7 +15,7 @@ class SalesController;
 // actions: cancel with a reason, the details and, for a sale with a fiscal
 // document, sending it by e-mail. It shows the list it was given and never
 // asks the server again.
-class SalesCashier : public QDialog
+class SalesCashier : public ModalDialog
 {
     Q_OBJECT
 public:
@@ -26,8 +26,6 @@ public:
     RecordTable *table() const { return m_table; }
     RecordTableModel<Sale> *model() const { return m_model; }
     const QList<Sale> &sales() const { return m_sales; }
-
-    QSize sizeHint() const override;
 
 private:
     RecordTable *buildTable();

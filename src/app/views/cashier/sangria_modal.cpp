@@ -23,11 +23,13 @@ SangriaModal::SangriaModal(std::optional<qint64> categoryId, QString operation, 
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     new CustomNumberTextInputFormatter(m_amount, 2);
     connect(m_amount, &QLineEdit::returnPressed, this, &SangriaModal::realize);
+    keepEnter(m_amount);
 
     auto *realizeButton =
         addButton(QStringLiteral("sangriaRealizeButton"), QStringLiteral("Realizar"), AppTheme::primary());
     auto *close = addButton(QStringLiteral("sangriaCloseButton"), QStringLiteral("Fechar"), AppTheme::disabled());
     connect(realizeButton, &QPushButton::clicked, this, &SangriaModal::realize);
+    setDefaultButton(realizeButton);
     connect(close, &QPushButton::clicked, this, &ModalDialog::closeDialog);
     setFocusProxy(m_amount);
     m_amount->setFocus();

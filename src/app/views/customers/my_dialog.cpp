@@ -21,7 +21,7 @@
 #include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/masked_line_edit.h"
-#include "app/widgets/result_dialog.h"
+#include "app/widgets/error_dialog.h"
 #include "platform/diacritics.h"
 #include "platform/log.h"
 #include "platform/text_mask.h"
@@ -106,6 +106,8 @@ MyDialog::MyDialog(std::optional<Customer> customer, QWidget *parent)
     , m_controller(bindController<CostomerController>(this))
 {
     setMinimumWidth(1000);
+    // Return never sends the form; the postal code keeps its own Enter.
+    setReturnPressesButtons(false);
     buildForm();
     fetchStates();
     fetchChannels();
@@ -404,8 +406,7 @@ void MyDialog::buscarCep()
                             if (!dialog || !dialog->m_lookups.isLatest(ticket))
                                 co_return;
                             if (!address) {
-                                ResultDialog::open(QStringLiteral("Erro"), QStringLiteral("CEP não encontrado!"),
-                                                   QStringLiteral("Fechar"));
+                                ErrorDialog::open(QStringLiteral("CEP não encontrado!"));
                                 co_return;
                             }
                             dialog->applyAddress(*address);
@@ -418,8 +419,7 @@ void MyDialog::applyAddress(const CepAddress &address)
 {
     if (!fitsTheForm(address)) {
         Log::warning(QStringLiteral("Postal-code lookup refused: a value longer than its field"));
-        ResultDialog::open(QStringLiteral("Erro"), QStringLiteral("Endereço do CEP longo demais!"),
-                           QStringLiteral("Fechar"));
+        ErrorDialog::open(QStringLiteral("Endereço do CEP longo demais!"));
         return;
     }
     const auto stop = [this](const char *key) {

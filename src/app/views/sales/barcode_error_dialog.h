@@ -8,7 +8,4 @@ class BarcodeErrorDialog : public AlertDialog
     Q_OBJECT
 public:
     explicit BarcodeErrorDialog(QWidget *parent = nullptr);
-
-    // Shows the dialog over the current routes; null without a main window.
-    static BarcodeErrorDialog *openError();
 };

@@ -55,6 +55,7 @@ CancelSaleDialog::CancelSaleDialog(std::function<void(QString)> onConfirm, QWidg
     auto *confirmButton = addButton(QStringLiteral("cancelSaleDialogConfirmButton"), QStringLiteral("CONFIRMAR"), kRed);
     connect(cancel, &QPushButton::clicked, this, &ModalDialog::closeDialog);
     connect(confirmButton, &QPushButton::clicked, this, &CancelSaleDialog::confirm);
+    setDefaultButton(confirmButton);
     setFocusProxy(m_field);
     m_field->setFocus();
 }

@@ -15,12 +15,14 @@ codModal::codModal(std::function<void(QString)> onConfirm, QWidget *parent)
     m_field->setAlignment(Qt::AlignCenter);
     m_field->setProperty("role", QStringLiteral("largeEntry"));
     connect(m_field, &QLineEdit::returnPressed, this, &codModal::confirm);
+    keepEnter(m_field);
 
     auto *close = addButton(QStringLiteral("codModalCloseButton"), QStringLiteral("FECHAR"), AppTheme::disabled());
     auto *confirmButton =
         addButton(QStringLiteral("codModalConfirmButton"), QStringLiteral("CONFIRMAR"), AppTheme::primary());
     connect(close, &QPushButton::clicked, this, &ModalDialog::closeDialog);
     connect(confirmButton, &QPushButton::clicked, this, &codModal::confirm);
+    setDefaultButton(confirmButton);
     setFocusProxy(m_field);
     m_field->setFocus();
 }

@@ -1,10 +1,10 @@
 #include "app/views/sales/combo_detail_modal.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
+
+#include "app/widgets/app_style.h"
 
 #include "platform/decimal_text.h"
 #include "platform/money_text.h"
@@ -28,56 +28,31 @@ double readAmount(const std::optional<QString> &text)
 } // namespace
 
 ComboDetailModal::ComboDetailModal(Item item, QWidget *parent)
-    : QDialog(parent)
+    : ModalDialog(QStringLiteral("comboDetailModal"), QStringLiteral("Detalhes de ") + item.name.value_or(QString()),
+                  parent)
     , m_item(std::move(item))
 {
-    const QString titleText = QStringLiteral("Detalhes de ") + m_item.name.value_or(QString());
-    setObjectName(QStringLiteral("comboDetailModal"));
-    setWindowTitle(titleText);
-    setAccessibleName(titleText);
     setMinimumWidth(420);
+    titleLabel()->setObjectName(QStringLiteral("comboDetailTitle"));
+    titleLabel()->setTextFormat(Qt::PlainText);
+    layout()->setContentsMargins(24, 24, 16, 12);
+    body()->setSpacing(0);
 
-    auto *title = line(titleText, QStringLiteral("comboDetailTitle"), this);
-    title->setProperty("role", "title");
-
-    auto *content = new QWidget;
-    auto *contentLayout = new QVBoxLayout(content);
-    contentLayout->setContentsMargins(0, 0, 0, 0);
-    contentLayout->setSpacing(0);
-    auto *heading = line(QStringLiteral("Itens do Combo:"), QStringLiteral("comboDetailHeading"), content);
+    auto *heading = line(QStringLiteral("Itens do Combo:"), QStringLiteral("comboDetailHeading"), this);
     heading->setProperty("role", "strongText");
-    contentLayout->addWidget(heading);
+    body()->addWidget(heading);
     const QList<ComboComponent> components = m_item.items.value_or(QList<ComboComponent>());
     for (int i = 0; i < components.size(); ++i) {
-        contentLayout->addWidget(componentBlock(components.at(i), i));
-        contentLayout->addSpacing(8);
+        body()->addWidget(componentBlock(components.at(i), i));
+        body()->addSpacing(8);
     }
-    contentLayout->addStretch();
+    body()->addStretch();
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("comboDetailScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(content);
-
-    m_close = new QPushButton(QStringLiteral("Fechar"), this);
-    m_close->setObjectName(QStringLiteral("comboDetailCloseButton"));
-    m_close->setAccessibleName(QStringLiteral("Fechar"));
+    m_close = addButton(QStringLiteral("comboDetailCloseButton"), QStringLiteral("Fechar"), Qt::transparent);
     m_close->setFlat(true);
-    m_close->setCursor(Qt::PointingHandCursor);
-    m_close->setProperty("role", "plainTextButton");
-    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_close);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 16, 12);
-    layout->setSpacing(16);
-    layout->addWidget(title);
-    layout->addWidget(scroll, 1);
-    layout->addLayout(buttons);
+    AppStyle::setRole(m_close, QStringLiteral("plainTextButton"));
+    connect(m_close, &QPushButton::clicked, this, &ModalDialog::closeDialog);
+    setDefaultButton(m_close);
 }
 
 QWidget *ComboDetailModal::componentBlock(const ComboComponent &component, int index)

@@ -1,14 +1,13 @@
 #pragma once
 
-#include <QDialog>
-
 #include "app/models/itens.h"
+#include "app/widgets/modal_dialog.h"
 
 class QPushButton;
 
 // Lists the components of a combo: name, quantity and value of each, in the
 // order of the combo's items. Reports nothing.
-class ComboDetailModal : public QDialog
+class ComboDetailModal : public ModalDialog
 {
     Q_OBJECT
 public:

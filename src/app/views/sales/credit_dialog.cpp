@@ -92,6 +92,7 @@ CreditDialog::CreditDialog(QString amountText, std::function<void(PaymentDetails
         addButton(QStringLiteral("creditConfirmButton"), QStringLiteral("Confirmar"), AppTheme::primary());
     connect(cancel, &QPushButton::clicked, this, &ModalDialog::closeDialog);
     connect(confirmButton, &QPushButton::clicked, this, &CreditDialog::confirm);
+    setDefaultButton(confirmButton);
 
     refresh();
     rebuildBrandArea();
@@ -214,7 +215,7 @@ void CreditDialog::selectBrand(qint64 id)
 void CreditDialog::confirm()
 {
     if (!m_selected) {
-        AlertDialog::openAlert(QStringLiteral("creditNoBrandDialog"), QStringLiteral("Selecione uma bandeira válida!"));
+        AlertDialog::open(QStringLiteral("creditNoBrandDialog"), QStringLiteral("Selecione uma bandeira válida!"));
         return;
     }
     PaymentDetails details;

@@ -40,6 +40,7 @@ DiscountDialog::DiscountDialog(std::function<void(double)> onApply, std::functio
     auto *close = addButton(QStringLiteral("discountCloseButton"), QStringLiteral("Fechar"), AppTheme::disabled());
     connect(m_apply, &QPushButton::clicked, this, &DiscountDialog::apply);
     connect(close, &QPushButton::clicked, this, &ModalDialog::closeDialog);
+    setDefaultButton(m_apply);
 
     // The initial text is set before the validity rule listens, so the rule
     // first runs when the text is selected after the first frame.

@@ -27,6 +27,7 @@ EmailSendModal::EmailSendModal(qint64 saleId, QWidget *parent)
     m_field->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     AppStyle::setText(m_field, 20);
     connect(m_field, &QLineEdit::returnPressed, this, &EmailSendModal::confirm);
+    keepEnter(m_field);
     body()->addSpacing(20);
 
     auto *completions = new QHBoxLayout;
@@ -51,6 +52,7 @@ EmailSendModal::EmailSendModal(qint64 saleId, QWidget *parent)
         addButton(QStringLiteral("emailSendModalConfirmButton"), QStringLiteral("CONFIRMAR"), AppTheme::primary());
     connect(close, &QPushButton::clicked, this, &ModalDialog::closeDialog);
     connect(confirmButton, &QPushButton::clicked, this, &EmailSendModal::confirm);
+    setDefaultButton(confirmButton);
     setFocusProxy(m_field);
     m_field->setFocus();
 }

@@ -1,7 +1,5 @@
 #include "app/views/sales/empty_fields_dialog.h"
 
-#include <QLabel>
-
 namespace {
 
 const QString kName = QStringLiteral("emptyFieldsDialog");
@@ -10,15 +8,8 @@ const QString kTitle = QStringLiteral("Campos Vazios");
 } // namespace
 
 EmptyFieldsDialog::EmptyFieldsDialog(bool noProfessional, bool noOperator, bool noRow, QWidget *parent)
-    : AlertDialog(kName, message(noProfessional, noOperator, noRow), parent)
+    : AlertDialog(kName, message(noProfessional, noOperator, noRow), kTitle, parent)
 {
-    setWindowTitle(kTitle);
-    setAccessibleName(kTitle);
-    if (auto *title = findChild<QLabel *>(kName + QStringLiteral("Title"))) {
-        title->setText(kTitle);
-        title->setAlignment(Qt::AlignCenter);
-        title->show();
-    }
 }
 
 QString EmptyFieldsDialog::message(bool noProfessional, bool noOperator, bool noRow)

@@ -21,12 +21,14 @@ kGModal::kGModal(double initialWeight, std::function<void(double)> onConfirm, QW
     m_field->setText(RealText::plainWithComma(initialWeight));
     new CustomNumberTextInputFormatter(m_field, 3);
     connect(m_field, &QLineEdit::returnPressed, this, &kGModal::confirm);
+    keepEnter(m_field);
 
     auto *close = addButton(QStringLiteral("kGModalCloseButton"), QStringLiteral("FECHAR"), AppTheme::disabled());
     auto *confirmButton =
         addButton(QStringLiteral("kGModalConfirmButton"), QStringLiteral("CONFIRMAR"), AppTheme::primary());
     connect(close, &QPushButton::clicked, this, &ModalDialog::closeDialog);
     connect(confirmButton, &QPushButton::clicked, this, &kGModal::confirm);
+    setDefaultButton(confirmButton);
     setFocusProxy(m_field);
     m_field->setFocus();
     // The first digit typed replaces the initial weight.

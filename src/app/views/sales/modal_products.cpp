@@ -1,6 +1,5 @@
 #include "app/views/sales/modal_products.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -14,6 +13,8 @@
 #include "app/routes/navigator_of.h"
 #include "app/views/sales/product_tile.h"
 #include "app/views/sales/products_list_view.h"
+#include "app/widgets/app_style.h"
+#include "app/widgets/app_theme.h"
 
 using ItemPicker::ProductTile;
 using ItemPicker::ProductsListView;
@@ -21,19 +22,20 @@ using ItemPicker::ProductsListView;
 namespace {
 
 const QString kItemSearchTitle = QStringLiteral("Pesquisar item");
+constexpr int kResultsHeight = 550;
 
 } // namespace
 
 ModalProducts::ModalProducts(AddRow addRow, AskWeight askWeight, QWidget *parent)
-    : QDialog(parent)
+    : ModalDialog(QStringLiteral("modalProducts"), QString(), parent)
     , m_controller(bindController<CounterController>(this))
     , m_addRow(std::move(addRow))
     , m_askWeight(std::move(askWeight))
 {
-    setObjectName(QStringLiteral("modalProducts"));
     setWindowTitle(kItemSearchTitle);
     setAccessibleName(kItemSearchTitle);
     setMinimumWidth(900);
+    layout()->setContentsMargins(24, 24, 24, 24);
 
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("itemPickerSearchField"));
@@ -42,34 +44,19 @@ ModalProducts::ModalProducts(AddRow addRow, AskWeight askWeight, QWidget *parent
     m_search->setClearButtonEnabled(true);
     m_search->setMinimumHeight(40);
     connect(m_search, &QLineEdit::textChanged, this, &ModalProducts::searchChanged);
+    // Above the results, so that it stays in view while they scroll.
+    qobject_cast<QVBoxLayout *>(layout())->insertWidget(0, m_search);
 
     m_results = new ProductsListView;
     connect(m_results, &ProductsListView::addRequested, this, &ModalProducts::add);
     connect(m_results, &ProductsListView::comboDetailsRequested, this, &ModalProducts::openComboDetails);
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("itemPickerScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setMaximumHeight(550);
-    scroll->setWidget(m_results);
+    body()->addWidget(m_results, 1);
+    // The results take up to this much before they scroll.
+    scrollArea()->setMaximumHeight(kResultsHeight);
 
-    m_close = new QPushButton(QStringLiteral("Fechar"), this);
-    m_close->setObjectName(QStringLiteral("itemPickerCloseButton"));
-    m_close->setAccessibleName(QStringLiteral("Fechar"));
-    m_close->setCursor(Qt::PointingHandCursor);
-    m_close->setProperty("role", "closeButton");
-    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_close);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 24);
-    layout->setSpacing(16);
-    layout->addWidget(m_search);
-    layout->addWidget(scroll, 1);
-    layout->addLayout(buttons);
+    m_close = addButton(QStringLiteral("itemPickerCloseButton"), QStringLiteral("Fechar"), AppTheme::disabled());
+    AppStyle::setRole(m_close, QStringLiteral("closeButton"));
+    connect(m_close, &QPushButton::clicked, this, &ModalDialog::closeDialog);
     setFocusProxy(m_search);
 }
 
@@ -77,7 +64,7 @@ ModalProducts::~ModalProducts() = default;
 
 void ModalProducts::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
+    ModalDialog::showEvent(event);
     m_search->setFocus();
 }
 
@@ -123,7 +110,7 @@ void ModalProducts::add(ProductTile *tile)
     m_addRow(item.name.value_or(QString()), tile->quantity(), *ProductTile::priceOf(item), *item.id,
              item.type.value_or(QString()), ProductTile::availableOf(item), item.weighed,
              item.items.value_or(QList<ComboComponent>()));
-    accept();
+    closeDialog();
 }
 
 void ModalProducts::addWeighed(ProductTile *tile)
@@ -139,10 +126,10 @@ void ModalProducts::addWeighed(ProductTile *tile)
                item.items.value_or(QList<ComboComponent>()));
     }) : nullptr;
     if (!weightDialog) {
-        accept();
+        closeDialog();
         return;
     }
-    connect(weightDialog, &QObject::destroyed, this, &QDialog::accept);
+    connect(weightDialog, &QObject::destroyed, this, &ModalDialog::closeDialog);
 }
 
 void ModalProducts::openComboDetails(const Item &item)

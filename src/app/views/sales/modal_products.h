@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QCoroTask>
-#include <QDialog>
 #include <QList>
 #include <QPointer>
 
@@ -12,6 +11,7 @@
 #include "app/models/itens.h"
 #include "app/routes/app_routes.h"
 #include "app/widgets/latest_answer.h"
+#include "app/widgets/modal_dialog.h"
 
 class CounterController;
 class QLineEdit;
@@ -24,7 +24,7 @@ class ProductsListView;
 
 // The item picker: searches the catalogue by name from 3 characters, and
 // hands the chosen item with its quantity to the opener's addRow, then closes.
-class ModalProducts : public QDialog
+class ModalProducts : public ModalDialog
 {
     Q_OBJECT
 public:

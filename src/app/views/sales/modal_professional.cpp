@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <utility>
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "app/controllers/controller_action.h"
 #include "app/controllers/controller_binding.h"
 #include "app/controllers/counter_controller.h"
 #include "app/views/sales/professional_tile.h"
+#include "app/widgets/app_style.h"
+#include "app/widgets/app_theme.h"
 #include "app/widgets/flow_layout.h"
 
 namespace {
@@ -22,45 +21,23 @@ const QString kTitle = QStringLiteral("SELECIONE O(A) PROFISSIONAL");
 } // namespace
 
 ModalProfessional::ModalProfessional(OnSelect onSelect, QWidget *parent)
-    : QDialog(parent)
+    : ModalDialog(QStringLiteral("modalProfessional"), kTitle, parent)
     , m_controller(bindController<CounterController>(this))
     , m_onSelect(std::move(onSelect))
 {
-    setObjectName(QStringLiteral("modalProfessional"));
-    setWindowTitle(kTitle);
-    setAccessibleName(kTitle);
-    setFixedSize(1050, 750);
-
-    auto *title = new QLabel(kTitle, this);
-    title->setObjectName(QStringLiteral("modalProfessionalTitle"));
-    title->setProperty("role", "dialogTitle");
+    // A smaller window gets less; the tiles then scroll.
+    setPreferredSize(QSize(1050, 750));
+    AppStyle::setWeight(titleLabel(), AppStyle::Weight::Bold);
+    layout()->setContentsMargins(24, 24, 24, 24);
 
     m_list = new QWidget;
     m_list->setObjectName(QStringLiteral("professionalList"));
     m_flow = new FlowLayout(m_list, 8);
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("professionalScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(m_list);
+    body()->addWidget(m_list, 1);
 
-    m_close = new QPushButton(QStringLiteral("Fechar"), this);
-    m_close->setObjectName(QStringLiteral("modalProfessionalCloseButton"));
-    m_close->setAccessibleName(QStringLiteral("Fechar"));
-    m_close->setCursor(Qt::PointingHandCursor);
-    m_close->setProperty("role", "closeButton");
-    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_close);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 24);
-    layout->setSpacing(16);
-    layout->addWidget(title);
-    layout->addWidget(scroll, 1);
-    layout->addLayout(buttons);
+    m_close = addButton(QStringLiteral("modalProfessionalCloseButton"), QStringLiteral("Fechar"), AppTheme::disabled());
+    AppStyle::setRole(m_close, QStringLiteral("closeButton"));
+    connect(m_close, &QPushButton::clicked, this, &ModalDialog::closeDialog);
 
     fetchProfissionals();
 }
@@ -96,7 +73,7 @@ void ModalProfessional::showProfessionals(QList<Professional> professionals)
 
 void ModalProfessional::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
+    ModalDialog::showEvent(event);
     sizeTiles();
 }
 
@@ -116,5 +93,5 @@ void ModalProfessional::choose(const Professional &professional)
     if (m_onSelect)
         m_onSelect(*professional.id, professional.name.value_or(QString()), professional.avatarUrl.value_or(QString()));
     if (self)
-        accept();
+        closeDialog();
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QCoroTask>
-#include <QDialog>
 #include <QList>
 #include <QPointer>
 
@@ -9,6 +8,7 @@
 
 #include "app/models/professional.h"
 #include "app/routes/app_routes.h"
+#include "app/widgets/modal_dialog.h"
 
 class CounterController;
 class FlowLayout;
@@ -19,7 +19,7 @@ class QPushButton;
 // the unit, loaded afresh each time it opens. A tap on a tile reports the
 // professional (id, name, avatar address) and closes the dialog; "Fechar"
 // closes it without reporting.
-class ModalProfessional : public QDialog
+class ModalProfessional : public ModalDialog
 {
     Q_OBJECT
 public:

@@ -1,11 +1,9 @@
 #include "app/views/sales/modal_sales_type.h"
 
 #include <QAction>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -25,19 +23,6 @@ const QString kCustomerSearchTitle = QStringLiteral("Pesquisar cliente");
 const QString kCounterSale = QStringLiteral("VENDA BALCÃO");
 constexpr int kMinimumSearch = 2;
 
-QPushButton *makeButton(QWidget *parent, const QString &objectName, const QString &text, const QColor &fill,
-                        const QColor &textColour)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(objectName);
-    button->setAccessibleName(text);
-    button->setAutoDefault(false);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setMinimumHeight(36);
-    AppStyle::setFilledButton(button, fill, textColour);
-    return button;
-}
-
 QLabel *centredText(QWidget *parent, const QString &objectName, const QString &text, int pixels)
 {
     auto *label = new QLabel(text, parent);
@@ -51,12 +36,14 @@ QLabel *centredText(QWidget *parent, const QString &objectName, const QString &t
 } // namespace
 
 ModalSalesType::ModalSalesType(OnSelected onSelected, QWidget *parent)
-    : QDialog(parent)
+    : ModalDialog(QStringLiteral("modalSalesType"), QString(), parent)
     , m_onSelected(std::move(onSelected))
 {
-    setObjectName(QStringLiteral("modalSalesType"));
     setWindowTitle(kCustomerSearchTitle);
     setAccessibleName(kCustomerSearchTitle);
+    // The search field, the results and the buttons take 800 by 600 where the window has room.
+    setPreferredSize(QSize(800 + 2 * 24, 600 + 2 * 24));
+    layout()->setContentsMargins(24, 24, 24, 24);
 
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("customerSearchField"));
@@ -65,48 +52,25 @@ ModalSalesType::ModalSalesType(OnSelected onSelected, QWidget *parent)
     m_search->setMinimumHeight(44);
     m_search->addAction(Icons::icon(Icons::Glyph::Search, QColor(0x61, 0x61, 0x61)), QLineEdit::LeadingPosition);
     connect(m_search, &QLineEdit::textChanged, this, &ModalSalesType::searchChanged);
+    // Above the results, so that it stays in view while they scroll.
+    qobject_cast<QVBoxLayout *>(layout())->insertWidget(0, m_search);
 
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("customerResults"));
     m_contentLayout = new QVBoxLayout(m_content);
     m_contentLayout->setContentsMargins(0, 0, 0, 0);
     m_contentLayout->setSpacing(8);
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("customerResultsScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(m_content);
+    body()->addWidget(m_content, 1);
 
-    auto *close = makeButton(this, QStringLiteral("customerPickerCloseButton"), QStringLiteral("Fechar"),
-                             Qt::transparent, Qt::black);
-    auto *remove = makeButton(this, QStringLiteral("customerPickerRemoveButton"), QStringLiteral("Remover Cliente"),
-                              QColor(0xd3, 0x2f, 0x2f), Qt::white);
-    auto *create = makeButton(this, QStringLiteral("customerPickerNewButton"), QStringLiteral("Novo Cliente"),
-                              QColor(0x38, 0x8e, 0x3c), Qt::white);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    auto *close = addButton(QStringLiteral("customerPickerCloseButton"), QStringLiteral("Fechar"), Qt::transparent);
+    AppStyle::setFilledButton(close, Qt::transparent, Qt::black);
+    auto *remove = addButton(QStringLiteral("customerPickerRemoveButton"), QStringLiteral("Remover Cliente"),
+                             QColor(0xd3, 0x2f, 0x2f));
+    auto *create = addButton(QStringLiteral("customerPickerNewButton"), QStringLiteral("Novo Cliente"),
+                             QColor(0x38, 0x8e, 0x3c));
+    connect(close, &QPushButton::clicked, this, &ModalDialog::closeDialog);
     connect(remove, &QPushButton::clicked, this, [this] { report(std::nullopt, kCounterSale); });
     connect(create, &QPushButton::clicked, this, [this] { openCustomerDialog(std::nullopt); });
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->setSpacing(8);
-    buttons->addWidget(close);
-    buttons->addWidget(remove);
-    buttons->addWidget(create);
-
-    auto *area = new QWidget(this);
-    area->setObjectName(QStringLiteral("customerPickerArea"));
-    area->setFixedSize(800, 600);
-    auto *column = new QVBoxLayout(area);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
-    column->addWidget(m_search);
-    column->addWidget(scroll, 1);
-    column->addLayout(buttons);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 24);
-    layout->addWidget(area);
 
     setFocusProxy(m_search);
     buildContent();
@@ -114,7 +78,7 @@ ModalSalesType::ModalSalesType(OnSelected onSelected, QWidget *parent)
 
 void ModalSalesType::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
+    ModalDialog::showEvent(event);
     QTimer::singleShot(0, m_search, [search = m_search] { search->setFocus(); });
 }
 
@@ -193,7 +157,7 @@ void ModalSalesType::report(std::optional<qint64> id, const QString &name)
     if (m_onSelected)
         m_onSelected(id, name);
     if (self)
-        accept();
+        closeDialog();
 }
 
 void ModalSalesType::openCustomerDialog(std::optional<Customer> customer)

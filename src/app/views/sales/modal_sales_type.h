@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QCoroTask>
-#include <QDialog>
 #include <QList>
 #include <QPointer>
 
@@ -10,6 +9,7 @@
 
 #include "app/models/customers.h"
 #include "app/widgets/latest_answer.h"
+#include "app/widgets/modal_dialog.h"
 
 class CustomerCard;
 class QLabel;
@@ -22,7 +22,7 @@ class QVBoxLayout;
 // ("VENDA BALCÃO") for "Remover Cliente", then closes. Only the answer to the
 // newest search is shown. "Novo Cliente" and "Editar Cliente" open the
 // customer dialog over it.
-class ModalSalesType : public QDialog
+class ModalSalesType : public ModalDialog
 {
     Q_OBJECT
 public:

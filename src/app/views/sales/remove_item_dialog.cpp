@@ -29,6 +29,7 @@ RemoveItemDialog::RemoveItemDialog(const QString &itemName, std::function<void()
                          AppTheme::disabled());
     connect(m_ok, &QPushButton::clicked, this, &RemoveItemDialog::confirm);
     connect(m_cancel, &QPushButton::clicked, this, &ModalDialog::closeDialog);
+    setDefaultButton(m_ok);
 }
 
 QString RemoveItemDialog::text() const

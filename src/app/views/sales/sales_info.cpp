@@ -8,12 +8,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 #include "app/controllers/controller_binding.h"
 #include "app/controllers/sales_controller.h"
-#include "app/routes/navigator.h"
-#include "app/routes/navigator_of.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/record_table.h"
@@ -95,6 +91,12 @@ QString lineText(const SaleItem &item)
         + item.itemName.value_or(QString());
 }
 
+QString saleTitle(const QList<Sale> &saleList)
+{
+    const std::optional<qint64> id = saleList.isEmpty() ? std::nullopt : saleList.first().id;
+    return QStringLiteral("VENDA ") + (id ? QString::number(*id) : QString());
+}
+
 QString paymentText(const SalePayment &payment)
 {
     const QString name = payment.paymentMethodName().value_or(QString());
@@ -106,16 +108,14 @@ QString paymentText(const SalePayment &payment)
 } // namespace
 
 SalesInfo::SalesInfo(QList<Sale> saleList, QWidget *parent)
-    : QDialog(parent)
+    : ModalDialog(QStringLiteral("salesInfo"), saleTitle(saleList), parent)
     , m_saleList(std::move(saleList))
     , m_controller(bindController<SalesController>(this))
 {
     if (m_saleList.isEmpty())
         m_saleList.append(Sale{});
-    const QString title = QStringLiteral("VENDA ") + (sale().id ? QString::number(*sale().id) : QString());
-    setObjectName(QStringLiteral("salesInfo"));
-    setWindowTitle(title);
-    setAccessibleName(title);
+    setPreferredSize(QSize(kDialogWidth, -1));
+    buildTitle();
 
     auto *content = new QWidget(this);
     content->setObjectName(QStringLiteral("salesInfoContent"));
@@ -124,28 +124,13 @@ SalesInfo::SalesInfo(QList<Sale> saleList, QWidget *parent)
     columns->setSpacing(16);
     columns->addWidget(buildDetails(), 1);
     columns->addWidget(buildTables(), 3);
-    content->setMaximumHeight(kContentHeight);
+    body()->addWidget(content, 1);
+    scrollArea()->setMaximumHeight(kContentHeight);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch();
-    addButtons(buttons);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 16);
-    layout->setSpacing(16);
-    layout->addWidget(buildTitle());
-    layout->addWidget(content, 1);
-    layout->addLayout(buttons);
+    addButtons(buttonRow());
 }
 
 SalesInfo::~SalesInfo() = default;
-
-QSize SalesInfo::sizeHint() const
-{
-    const QSize hint = QDialog::sizeHint();
-    return {std::max(hint.width(), kDialogWidth), hint.height()};
-}
 
 QString SalesInfo::getCanceledByName() const
 {
@@ -159,23 +144,23 @@ QString SalesInfo::getCanceledByName() const
     return QString();
 }
 
-QWidget *SalesInfo::buildTitle()
+// The title centred, with the sale's status beside it.
+void SalesInfo::buildTitle()
 {
-    auto *row = new QWidget(this);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    layout->addStretch();
-    auto *title = new QLabel(windowTitle(), row);
-    title->setObjectName(QStringLiteral("salesInfoTitle"));
+    QLabel *title = titleLabel();
     title->setFont(sized(title->font(), 25));
-    layout->addWidget(title);
-    if (StatusBadge *badge = StatusBadge::forSale(sale().status, QStringLiteral("REALIZADO"), row)) {
+    auto *row = new QHBoxLayout;
+    row->setSpacing(8);
+    row->addStretch();
+    auto *layout = qobject_cast<QVBoxLayout *>(this->layout());
+    layout->removeWidget(title);
+    row->addWidget(title);
+    if (StatusBadge *badge = StatusBadge::forSale(sale().status, QStringLiteral("REALIZADO"), this)) {
         badge->setObjectName(QStringLiteral("salesInfoStatus"));
-        layout->addWidget(badge);
+        row->addWidget(badge);
     }
-    layout->addStretch();
-    return row;
+    row->addStretch();
+    layout->insertLayout(0, row);
 }
 
 QWidget *SalesInfo::buildDetails()
@@ -226,11 +211,8 @@ void SalesInfo::addDetail(QVBoxLayout *column, const QString &name, const QStrin
 
 QWidget *SalesInfo::buildTables()
 {
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("salesInfoTables"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *inner = new QWidget(scroll);
+    auto *inner = new QWidget(this);
+    inner->setObjectName(QStringLiteral("salesInfoTables"));
     auto *column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -247,8 +229,7 @@ QWidget *SalesInfo::buildTables()
     column->addSpacing(16);
     column->addWidget(m_payments);
     column->addStretch();
-    scroll->setWidget(inner);
-    return scroll;
+    return inner;
 }
 
 QTableView *SalesInfo::itemsTable() const
@@ -304,7 +285,8 @@ QPushButton *SalesInfo::addButton(QLayout *row, const QString &name, const QStri
 void SalesInfo::addButtons(QLayout *row)
 {
     QPushButton *close = addButton(row, QStringLiteral("salesInfoCloseButton"), QStringLiteral("FECHAR"), {135, 38});
-    connect(close, &QPushButton::clicked, this, &SalesInfo::closeDialog);
+    connect(close, &QPushButton::clicked, this, &ModalDialog::closeDialog);
+    setDefaultButton(close);
     if (sale().status != QStringLiteral("CANCELED") && sale().hasProducts()) {
         const QString text = sale().accessKey ? QStringLiteral("IMPRIMIR NFE ") : QStringLiteral("EMITIR NFE ");
         m_fiscal = addButton(row, QStringLiteral("salesInfoFiscalButton"), text, {165, 40});
@@ -330,13 +312,4 @@ void SalesInfo::printReceipt()
     if (sale().id)
         SalesController::create()->printCupom(*sale().id);
     closeDialog();
-}
-
-void SalesInfo::closeDialog()
-{
-    Navigator *navigator = navigatorOf(this);
-    if (!navigator)
-        navigator = Navigator::instance();
-    if (navigator)
-        navigator->close(this);
 }

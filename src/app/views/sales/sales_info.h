@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QDialog>
 #include <QList>
 
 #include <memory>
 
 #include "app/models/sale.h"
+#include "app/widgets/modal_dialog.h"
 
 class QPushButton;
 class QTableView;
@@ -17,7 +17,7 @@ class SalesController;
 // the cancellation, its lines and payments. Its buttons issue or reprint the
 // fiscal receipt and print the receipt without fiscal value; each starts a
 // controller of its own that reports after this dialog has closed.
-class SalesInfo : public QDialog
+class SalesInfo : public ModalDialog
 {
     Q_OBJECT
 public:
@@ -31,13 +31,11 @@ public:
     // Null when the sale offers no fiscal button.
     QPushButton *fiscalButton() const { return m_fiscal; }
 
-    QSize sizeHint() const override;
-
     // The name of the stored professional who cancelled the sale; empty when none matches.
     QString getCanceledByName() const;
 
 private:
-    QWidget *buildTitle();
+    void buildTitle();
     QWidget *buildDetails();
     QWidget *buildTables();
     void addDetail(QVBoxLayout *column, const QString &name, const QString &label, const QString &value);
@@ -47,7 +45,6 @@ private:
     QPushButton *addButton(QLayout *row, const QString &name, const QString &text, QSize size);
     void issueOrReprint();
     void printReceipt();
-    void closeDialog();
 
     QList<Sale> m_saleList;
     std::shared_ptr<SalesController> m_controller;

@@ -149,6 +149,8 @@ SalesModal::SalesModal(std::function<void()> onFinished, SaleRows saleRows, qint
     m_finish->setMinimumSize(280, 60);
     connect(m_cancel, &QPushButton::clicked, this, &ModalDialog::closeDialog);
     connect(m_finish, &QPushButton::clicked, this, &SalesModal::finish);
+    // A scanner's Enter must never finish the sale.
+    setReturnPressesButtons(false);
 
     rebuildMethodButtons();
     rebuildHistoryList();

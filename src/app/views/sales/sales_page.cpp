@@ -26,7 +26,7 @@
 #include "app/widgets/barcode_listener.h"
 #include "app/widgets/flow_layout.h"
 #include "app/widgets/icons.h"
-#include "app/widgets/result_dialog.h"
+#include "app/widgets/error_dialog.h"
 #include "app/widgets/visibility_detector.h"
 #include "platform/decimal_text.h"
 #include "platform/log.h"
@@ -340,7 +340,7 @@ void SalesPage::showModal()
 // answered they say so and ask again.
 void SalesPage::registerNotChecked()
 {
-    ResultDialog::showError(kRegisterNotChecked);
+    ErrorDialog::open(kRegisterNotChecked);
     checkCashier();
 }
 

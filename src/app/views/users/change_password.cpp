@@ -1,7 +1,5 @@
 #include "app/views/users/change_password.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -10,52 +8,36 @@
 #include "app/controllers/change_password_controller.h"
 #include "app/controllers/controller_action.h"
 #include "app/controllers/controller_binding.h"
-#include "app/routes/navigator.h"
-#include "app/routes/navigator_of.h"
-#include "app/widgets/app_theme.h"
+#include "app/widgets/app_style.h"
 #include "app/widgets/result_dialog.h"
 
 ChangePasswordModal::ChangePasswordModal(QWidget *parent)
-    : QWidget(parent)
+    : ModalDialog(QStringLiteral("changePasswordModal"), QStringLiteral("ALTERAR SENHA"), parent)
     , m_controller(bindController<ChangePasswordController>(this))
 {
-    setObjectName(QStringLiteral("changePasswordModal"));
-    setWindowTitle(QStringLiteral("ALTERAR SENHA"));
     setMinimumWidth(420);
-
-    auto *title = new QLabel(QStringLiteral("ALTERAR SENHA"), this);
-    title->setObjectName(QStringLiteral("changePasswordTitle"));
-    title->setProperty("role", "title");
+    titleLabel()->setObjectName(QStringLiteral("changePasswordTitle"));
+    AppStyle::setRole(titleLabel(), QStringLiteral("title"));
+    layout()->setContentsMargins(24, 24, 16, 12);
+    layout()->setSpacing(12);
 
     m_current = passwordField(QStringLiteral("currentPasswordField"), QStringLiteral("Informe a senha atual"));
     m_new = passwordField(QStringLiteral("newPasswordField"), QStringLiteral("Informe a nova senha"));
     m_confirmation = passwordField(QStringLiteral("confirmPasswordField"), QStringLiteral("Confirme a nova senha"));
 
-    auto *cancel = new QPushButton(QStringLiteral("Cancelar"), this);
-    cancel->setObjectName(QStringLiteral("changePasswordCancelButton"));
-    auto *confirmButton = new QPushButton(QStringLiteral("Confirmar"), this);
-    confirmButton->setObjectName(QStringLiteral("changePasswordConfirmButton"));
+    for (QLineEdit *field : {m_current, m_new, m_confirmation})
+        body()->addWidget(field);
+
+    auto *cancel = addButton(QStringLiteral("changePasswordCancelButton"), QStringLiteral("Cancelar"), Qt::transparent);
+    auto *confirmButton =
+        addButton(QStringLiteral("changePasswordConfirmButton"), QStringLiteral("Confirmar"), Qt::transparent);
     for (QPushButton *button : {cancel, confirmButton}) {
         button->setFlat(true);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setProperty("role", "textButton");
+        AppStyle::setRole(button, QStringLiteral("textButton"));
     }
-    connect(cancel, &QPushButton::clicked, this, &ChangePasswordModal::closeDialog);
+    connect(cancel, &QPushButton::clicked, this, &ModalDialog::closeDialog);
     connect(confirmButton, &QPushButton::clicked, this, &ChangePasswordModal::confirm);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cancel);
-    buttons->addWidget(confirmButton);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 16, 12);
-    layout->setSpacing(12);
-    layout->addWidget(title);
-    layout->addWidget(m_current);
-    layout->addWidget(m_new);
-    layout->addWidget(m_confirmation);
-    layout->addLayout(buttons);
+    setDefaultButton(confirmButton);
     setFocusProxy(m_current);
     m_current->setFocus();
 }
@@ -97,10 +79,4 @@ void ChangePasswordModal::showOutcome(bool changed)
                            QStringLiteral("Erro ao trocar de senha. Tente novamente ou consulte os requisitos "
                                           "para uma nova senha."),
                            QStringLiteral("Fechar"));
-}
-
-void ChangePasswordModal::closeDialog()
-{
-    if (Navigator *navigator = navigatorOf(this))
-        navigator->close(this);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QWidget>
-
 #include <memory>
+
+#include "app/widgets/modal_dialog.h"
 
 class ChangePasswordController;
 class QLineEdit;
@@ -11,7 +11,7 @@ class QPushButton;
 // The change-password dialog: current, new and confirmed password.
 // "Confirmar" sends only when the new password and its confirmation match,
 // and closes the dialog either way.
-class ChangePasswordModal : public QWidget
+class ChangePasswordModal : public ModalDialog
 {
     Q_OBJECT
 public:
@@ -23,7 +23,6 @@ public:
 private:
     QLineEdit *passwordField(const QString &name, const QString &label);
     void confirm();
-    void closeDialog();
     static void showOutcome(bool changed);
 
     std::shared_ptr<ChangePasswordController> m_controller;

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "app/widgets/result_dialog.h"
+
+// The error dialog: "Erro", a fixed text and "Fechar".
+class ErrorDialog : public ResultDialog
+{
+    Q_OBJECT
+public:
+    explicit ErrorDialog(const QString &text, QWidget *parent = nullptr);
+
+    // Shows the error over the current routes; null without a main window.
+    static ErrorDialog *open(const QString &text);
+};
