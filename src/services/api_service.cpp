@@ -7,6 +7,7 @@
 #include "app/models/appointments.h"
 #include "app/models/cashier.h"
 #include "app/models/categories.h"
+#include "app/models/cfe_sync_answer.h"
 #include "app/models/channels.h"
 #include "app/models/check_cashier.h"
 #include "app/models/cities.h"
@@ -15,6 +16,7 @@
 #include "app/models/customers.h"
 #include "app/models/entries.h"
 #include "app/models/entries_cashier.h"
+#include "app/models/fiscal_authorization.h"
 #include "app/models/itens.h"
 #include "app/models/model_error.h"
 #include "app/models/mymaterial.h"
@@ -24,6 +26,7 @@
 #include "app/models/professional.h"
 #include "app/models/sale.h"
 #include "app/models/sale_per_professional.h"
+#include "app/models/sale_request.h"
 #include "app/models/services.h"
 #include "app/models/state.h"
 #include "platform/local_store.h"
@@ -339,6 +342,13 @@ QCoro::Task<qint64> ApiService::postSales(std::optional<qint64> customerId, doub
     co_return reading.value.get<qint64>();
 }
 
+QCoro::Task<qint64> ApiService::postSales(SaleRequest request)
+{
+    co_return co_await postSales(request.customerId(), request.total(), request.subtotal(), request.discount(),
+                                 request.cashierId(), request.salesmanId(), request.itemMaps(),
+                                 request.paymentMaps());
+}
+
 QCoro::Task<bool> ApiService::cancelSale(Sale sale, QString reason)
 {
     const QString id = sale.id ? QString::number(*sale.id) : QStringLiteral("null");
@@ -359,6 +369,11 @@ QCoro::Task<Json> ApiService::postIssueCfe(Sale sale)
         {"emission_at", RequestText::orNull(emissionAt)},
     };
     return call(Route::issueCfe, withBody(body), object);
+}
+
+QCoro::Task<CfeSyncAnswer> ApiService::syncCfe(Sale sale)
+{
+    co_return CfeSyncAnswer::fromJson(co_await postIssueCfe(std::move(sale)));
 }
 
 QCoro::Task<Sale> ApiService::getSale(qint64 saleId)
@@ -382,6 +397,11 @@ QCoro::Task<QList<Sale>> ApiService::getSales(QDateTime date, std::optional<qint
 QCoro::Task<Json> ApiService::sendDanfe(qint64 saleId)
 {
     return call(Route::danfe, withBody({{"sale_id", saleId}}), object);
+}
+
+QCoro::Task<FiscalAuthorization> ApiService::issueNfce(qint64 saleId)
+{
+    co_return FiscalAuthorization::fromNfceAnswer(co_await sendDanfe(saleId));
 }
 
 QCoro::Task<bool> ApiService::sendEmailNFE(qint64 saleId, QString email)
