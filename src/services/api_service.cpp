@@ -7,6 +7,7 @@
 #include "app/models/appointments.h"
 #include "app/models/cashier.h"
 #include "app/models/categories.h"
+#include "app/models/cfe_sync_answer.h"
 #include "app/models/channels.h"
 #include "app/models/check_cashier.h"
 #include "app/models/cities.h"
@@ -15,6 +16,7 @@
 #include "app/models/customers.h"
 #include "app/models/entries.h"
 #include "app/models/entries_cashier.h"
+#include "app/models/fiscal_authorization.h"
 #include "app/models/itens.h"
 #include "app/models/model_error.h"
 #include "app/models/mymaterial.h"
@@ -24,156 +26,21 @@
 #include "app/models/professional.h"
 #include "app/models/sale.h"
 #include "app/models/sale_per_professional.h"
+#include "app/models/sale_request.h"
 #include "app/models/services.h"
 #include "app/models/state.h"
 #include "platform/local_store.h"
 #include "platform/local_store_batch.h"
 #include "services/api_endpoint.h"
+#include "services/api_readings.h"
+#include "services/api_routes.h"
 #include "services/request_text.h"
 #include "services/store_policy.h"
 
 namespace {
 
-using Kind = ApiError::Kind;
-constexpr auto Utf8 = ApiEndpoint::Decoding::Utf8;
-constexpr auto Declared = ApiEndpoint::Decoding::Declared;
-constexpr std::optional<ApiEndpoint::Decoding> Unread;
-
-// Every endpoint: verb, path, expected status, error kind, decoding of a
-// success, key path of the result.
-namespace Route {
-using E = ApiEndpoint;
-// Authentication and the signed-in user.
-constexpr E signin{"POST", "/auth/v1/signin", 201, Kind::Messages, Utf8, "content"};
-constexpr E forgotPassword{"POST", "/auth/v1/authentications/forgot_password", 201, Kind::Forgot, Unread, ""};
-constexpr E changePassword{"POST", "/private/v1/users/change_password", 201, Kind::Message, Unread, ""};
-constexpr E changeCompany{"POST", "/private/v1/users/change_company", 201, Kind::Messages, Declared, "content"};
-constexpr E users{"GET", "/private/v1/users/list", 200, Kind::Messages, Declared, "content"};
-// Catalogue, sales and fiscal.
-constexpr E items{"GET", "/private/v1/items/list", 200, Kind::Messages, Utf8, "content"};
-constexpr E products{"GET", "/private/v1/products/list", 200, Kind::Messages, Utf8, "content"};
-constexpr E productByBarcode{"GET", "/private/v1/products/get_product_by_barcode", 200, Kind::Messages, Utf8, "content"};
-constexpr E paymentMethods{"GET", "/private/v1/payment_methods/list", 200, Kind::Messages, Utf8, "content"};
-constexpr E cardBrands{"GET", "/private/v1/payment_method_flags/list", 200, Kind::Messages, Utf8, "content"};
-constexpr E recordSale{"POST", "/private/v1/pos", 201, Kind::Messages, Declared, "content.id"};
-constexpr E cancelSale{"DELETE", "/private/v1/pos/%1", 200, Kind::False, Unread, ""};
-constexpr E issueCfe{"PUT", "/private/v1/pos/cfe_issue", 200, Kind::Messages, Declared, "content"};
-constexpr E sale{"GET", "/private/v1/sales/%1", 200, Kind::Messages, Utf8, "content"};
-constexpr E saleShown{"GET", "/private/v1/sales/%1", 200, Kind::Exception, Utf8, "content"};
-constexpr E sales{"GET", "/private/v1/sales/list", 200, Kind::Messages, Utf8, "content.sales"};
-constexpr E danfe{"POST", "/private/v1/nfces", 201, Kind::Message, Declared, "content"};
-constexpr E emailNfe{"GET", "/private/v1/nfces/print", 200, Kind::Message, Unread, ""};
-// Registers and finance.
-constexpr E checkCashier{"GET", "/private/v1/cashiers/check_cashier", 200, Kind::FixedText, Declared, "content",
-                         "Failed to load check cashiers", 404};
-constexpr E openCashier{"POST", "/private/v1/cashiers", 201, Kind::Messages, Unread, ""};
-constexpr E startAmount{"PUT", "/private/v1/cashiers/%1", 200, Kind::Messages, Unread, ""};
-constexpr E cashierPosition{"GET", "/private/v1/cashiers/%1", 200, Kind::Messages, Utf8, "content"};
-constexpr E closeCashier{"DELETE", "/private/v1/cashiers", 200, Kind::Messages, Unread, ""};
-constexpr E reopenCashier{"GET", "/private/v1/cashiers/reopen", 200, Kind::Messages, Unread, ""};
-constexpr E cashiers{"GET", "/private/v1/cashiers/list", 200, Kind::Messages, Declared, "content.cashier"};
-constexpr E cashierSales{"GET", "/private/v1/cashiers/%1/sales", 200, Kind::Messages, Utf8, "content"};
-constexpr E cashierEntries{"GET", "/private/v1/cashiers/%1/entries", 200, Kind::Messages, Utf8, "content"};
-constexpr E categories{"GET", "/private/v1/categories/list", 200, Kind::Messages, Utf8, "content.categories"};
-constexpr E newEntry{"POST", "/private/v1/entries", 201, Kind::Messages, Unread, ""};
-constexpr E entries{"GET", "/private/v1/entries/list", 200, Kind::Messages, Utf8, "content.entries"};
-constexpr E cancelEntry{"DELETE", "/entries/%1", 200, Kind::False, Unread, ""};
-// Customers, stock, reports and appointments.
-constexpr E customers{"GET", "/private/v1/contacts/list", 200, Kind::Messages, Utf8, "content.contacts"};
-constexpr E customer{"GET", "/private/v1/contacts/%1", 200, Kind::Messages, Utf8, "content"};
-constexpr E newCustomer{"POST", "/private/v1/contacts", 201, Kind::Messages, Unread, ""};
-constexpr E updateCustomer{"PUT", "/private/v1/contacts/%1", 200, Kind::Messages, Unread, ""};
-constexpr E states{"GET", "/private/v1/states/list", 200, Kind::Messages, Utf8, "content"};
-constexpr E cities{"GET", "/private/v1/cities/list", 200, Kind::Messages, Utf8, "content"};
-constexpr E channels{"GET", "/private/v1/channels/list", 200, Kind::Messages, Utf8, "content"};
-constexpr E materials{"GET", "/materials", 200, Kind::Messages, Declared, "materials"};
-constexpr E newMaterial{"POST", "/materials", 200, Kind::Messages, Unread, ""};
-constexpr E adjust{"POST", "/private/v1/adjusts/%1", 201, Kind::Messages, Unread, ""};
-constexpr E salesPerProfessional{"GET", "/reports/sales_per_professional", 200, Kind::Messages, Declared, "professionals"};
-constexpr E appointments{"GET", "/appointments", 200, Kind::Messages, Declared, "appointments"};
-constexpr E newAppointment{"POST", "/appointments", 200, Kind::Messages, Unread, ""};
-constexpr E updateAppointment{"PUT", "/appointments/%1", 200, Kind::Messages, Unread, ""};
-constexpr E appointmentHistory{"GET", "/appointments/%1/history", 200, Kind::Messages, Declared, ""};
-constexpr E services{"GET", "/private/v1/services/list", 200, Kind::Messages, Utf8, "content"};
-} // namespace Route
-
-// Runs a record reading; its failure becomes a Shape error of the answer.
-template<typename Parse>
-auto readRecords(const ApiAnswer &answer, Parse parse) -> decltype(parse())
-{
-    try {
-        return parse();
-    } catch (const ModelError &error) {
-        throw ApiFrame::shape(answer, QStringLiteral("record: %1").arg(QString::fromStdString(error.what())));
-    } catch (const Json::exception &error) {
-        throw ApiFrame::shape(answer, QStringLiteral("record: %1").arg(QString::fromStdString(error.what())));
-    }
-}
-
-// Calls the endpoint and completes with what read makes of its reading.
-template<typename Read>
-QCoro::Task<std::invoke_result_t<Read, const ApiReading &>> call(ApiEndpoint endpoint, ApiRequest request, Read read)
-{
-    const ApiReading reading = co_await ApiEndpoint::exchange(endpoint, std::move(request));
-    co_return readRecords(reading.answer, [&] { return read(reading); });
-}
-
-// Readings of a result.
-
-bool confirmed(const ApiReading &)
-{
-    return true;
-}
-
-Json object(const ApiReading &reading)
-{
-    return ApiFrame::objectAt(reading.answer, reading.value, {});
-}
-
-// The records of the list at the key path.
-template<typename Parse>
-auto listBy(Parse parse)
-{
-    return [parse](const ApiReading &reading) { return parse(ApiFrame::listAt(reading.answer, reading.value, {})); };
-}
-
-// A list of one record: the object at the key path.
-template<typename Parse>
-auto oneBy(Parse parse)
-{
-    return [parse](const ApiReading &reading) { return parse(Json::array({object(reading)})); };
-}
-
-// One record: the object at the key path.
-template<typename Parse>
-auto recordBy(Parse parse)
-{
-    return [parse](const ApiReading &reading) { return parse(object(reading)); };
-}
-
-// The open register, or the record of id -1 when none is open.
-QList<CheckCashier> openRegister(const ApiReading &reading)
-{
-    const Json value = reading.value.is_null() ? Json{{"id", -1}} : reading.value;
-    if (!value.is_object())
-        throw ApiFrame::shape(reading.answer, QStringLiteral("no object where an object is read"));
-    return {CheckCashier::fromJson(value)};
-}
-
-ApiRequest withBody(Json body, QString pathValue = QString())
-{
-    return ApiRequest{std::move(pathValue), QString(), std::move(body)};
-}
-
-ApiRequest withQuery(const RequestText::Query &pairs, QString pathValue = QString())
-{
-    return ApiRequest{std::move(pathValue), RequestText::query(pairs), std::nullopt};
-}
-
-ApiRequest forId(qint64 id)
-{
-    return ApiRequest{QString::number(id), QString(), std::nullopt};
-}
+namespace Route = ApiRoute;
+using namespace ApiReadings;
 
 LocalStore &store()
 {
@@ -339,6 +206,13 @@ QCoro::Task<qint64> ApiService::postSales(std::optional<qint64> customerId, doub
     co_return reading.value.get<qint64>();
 }
 
+QCoro::Task<qint64> ApiService::postSales(SaleRequest request)
+{
+    co_return co_await postSales(request.customerId(), request.total(), request.subtotal(), request.discount(),
+                                 request.cashierId(), request.salesmanId(), request.itemMaps(),
+                                 request.paymentMaps());
+}
+
 QCoro::Task<bool> ApiService::cancelSale(Sale sale, QString reason)
 {
     const QString id = sale.id ? QString::number(*sale.id) : QStringLiteral("null");
@@ -359,6 +233,11 @@ QCoro::Task<Json> ApiService::postIssueCfe(Sale sale)
         {"emission_at", RequestText::orNull(emissionAt)},
     };
     return call(Route::issueCfe, withBody(body), object);
+}
+
+QCoro::Task<CfeSyncAnswer> ApiService::syncCfe(Sale sale)
+{
+    co_return CfeSyncAnswer::fromJson(co_await postIssueCfe(std::move(sale)));
 }
 
 QCoro::Task<Sale> ApiService::getSale(qint64 saleId)
@@ -382,6 +261,11 @@ QCoro::Task<QList<Sale>> ApiService::getSales(QDateTime date, std::optional<qint
 QCoro::Task<Json> ApiService::sendDanfe(qint64 saleId)
 {
     return call(Route::danfe, withBody({{"sale_id", saleId}}), object);
+}
+
+QCoro::Task<FiscalAuthorization> ApiService::issueNfce(qint64 saleId)
+{
+    co_return FiscalAuthorization::fromNfceAnswer(co_await sendDanfe(saleId));
 }
 
 QCoro::Task<bool> ApiService::sendEmailNFE(qint64 saleId, QString email)

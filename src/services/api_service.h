@@ -14,6 +14,7 @@
 struct AppoitmentModel;
 struct Cashier;
 struct Categorie;
+struct CfeSyncAnswer;
 struct Channel;
 struct CheckCashier;
 struct City;
@@ -21,6 +22,7 @@ struct Company;
 struct Credit;
 struct Customer;
 struct Entries;
+struct FiscalAuthorization;
 struct EntriesCashier;
 struct Item;
 struct Mymaterial;
@@ -30,6 +32,7 @@ struct Product;
 struct Professional;
 struct Sale;
 struct SalePerProfessional;
+class SaleRequest;
 struct Service;
 struct Statie;
 
@@ -61,12 +64,17 @@ public:
     static QCoro::Task<qint64> postSales(std::optional<qint64> customerId, double total, double subtotal,
                                        double discount, qint64 cashierId, qint64 salesmanId,
                                        Json saleItems, Json salePayments);
+    static QCoro::Task<qint64> postSales(SaleRequest request);
     static QCoro::Task<bool> cancelSale(Sale sale, QString reason);
     static QCoro::Task<Json> postIssueCfe(Sale sale);
+    // postIssueCfe's answer, read.
+    static QCoro::Task<CfeSyncAnswer> syncCfe(Sale sale);
     static QCoro::Task<Sale> getSale(qint64 saleId);
     static QCoro::Task<Sale> saleShow(qint64 saleId);
     static QCoro::Task<QList<Sale>> getSales(QDateTime date, std::optional<qint64> salesmanId = std::nullopt);
     static QCoro::Task<Json> sendDanfe(qint64 saleId);
+    // sendDanfe's answer, read.
+    static QCoro::Task<FiscalAuthorization> issueNfce(qint64 saleId);
     static QCoro::Task<bool> sendEmailNFE(qint64 saleId, QString email);
 
     // Registers and finance.

@@ -354,3 +354,8 @@ Json NfcService::getInfo(const QString &cfeBase64)
         {"emissionAt", utf8(QDateTime::currentDateTime().toString(Qt::ISODateWithMs))},
     };
 }
+
+FiscalAuthorization NfcService::authorization(const SatReply &reply)
+{
+    return FiscalAuthorization::fromCfeInfo(getInfo(reply.cfeBase64), reply.accessKey());
+}

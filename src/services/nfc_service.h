@@ -6,8 +6,10 @@
 #include <QCoroTask>
 
 #include "app/models/company.h"
+#include "app/models/fiscal_authorization.h"
 #include "app/models/product.h"
 #include "app/models/sale.h"
+#include "app/models/sat_reply.h"
 #include "platform/json.h"
 #include "services/cfe_payments.h"
 
@@ -32,6 +34,9 @@ public:
     // Decodes the device's base64 CF-e: "xml", "invoiceNumber", "invoiceSerie"
     // and "emissionAt" (the local date-time of the decoding, ISO text).
     static Json getInfo(const QString &cfeBase64);
+    // The CF-e of a device reply (getInfo of its base64 CF-e) with the
+    // reply's access key.
+    static FiscalAuthorization authorization(const SatReply &reply);
 
     // The sale document from products already fetched. Each product line gets
     // its product attached. Fails, before anything reaches the device, when a

@@ -160,6 +160,11 @@ Json SatService::enviarDados(const QString &activationCode, const QString &saleX
     return parseReply(replyText(enviar(m_sessionNumber, code.get(), data.get())));
 }
 
+SatReply SatService::sendSale(const QString &activationCode, const QString &saleXml)
+{
+    return SatReply::fromJson(enviarDados(activationCode, saleXml));
+}
+
 Json SatService::CancelarUltimaVenda(const Sale &sale)
 {
     if (!isAccessKey(sale.accessKey))

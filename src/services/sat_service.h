@@ -6,6 +6,7 @@
 
 #include "app/models/company.h"
 #include "app/models/sale.h"
+#include "app/models/sat_reply.h"
 #include "platform/json.h"
 
 class NativeLibrary;
@@ -24,6 +25,8 @@ public:
     explicit SatService(const QString &satModel);
 
     Json enviarDados(const QString &activationCode, const QString &saleXml);
+    // enviarDados's reply, read.
+    SatReply sendSale(const QString &activationCode, const QString &saleXml);
     // Cancels the sale on the device; the reply gets "xml", the decoded
     // cancellation CF-e, only when the device answered "07000" with a
     // cancellation CF-e that reads as one.

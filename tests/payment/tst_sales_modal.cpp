@@ -13,7 +13,6 @@
 #include "app/views/sales/discount_dialog.h"
 #include "app/views/sales/sales_modal.h"
 #include "app/widgets/success_card.h"
-#include "platform/money_text.h"
 #include "shell/shell_fixture.h"
 #include "support/test_registry.h"
 
@@ -94,10 +93,6 @@ private slots:
     void totalsAndPaymentTexts();
     void sendsTheSaleBody_data();
     void sendsTheSaleBody();
-    void comboLinesAddUpToTheTotal_data();
-    void comboLinesAddUpToTheTotal();
-    void spreadsInCents_data();
-    void spreadsInCents();
     void discountMaximumLeavesNonCashPaid_data();
     void discountMaximumLeavesNonCashPaid();
     void inertWhileRecording();
@@ -459,79 +454,6 @@ void TestSalesModal::sendsTheSaleBody()
     QTRY_VERIFY(isClosed(guard));
     QCOMPARE(m_fixture->server.requestsTo(QStringLiteral("POST"), kRecord).size(), 1);
     QCOMPARE(m_fixture->server.requestsTo(QStringLiteral("POST"), kRecord).first().bodyText(), body);
-}
-
-void TestSalesModal::comboLinesAddUpToTheTotal_data()
-{
-    QTest::addColumn<QString>("rowDiscount");
-    QTest::addColumn<QString>("generalDiscount");
-    QTest::addColumn<QList<double>>("componentSubtotals");
-    QTest::addColumn<QList<double>>("componentDiscounts");
-
-    // A combo of 50,00 whose components are priced 30,00 + 25,00.
-    QTest::newRow("scaled to the combo") << "" << "" << QList<double>{27.28, 22.72} << QList<double>{0, 0};
-    QTest::newRow("with a general discount") << "" << "1000" << QList<double>{21.82, 18.18}
-                                             << QList<double>{5.46, 4.54};
-    QTest::newRow("with the combo's own discount") << "500" << "" << QList<double>{24.55, 20.45}
-                                                   << QList<double>{2.73, 2.27};
-}
-
-void TestSalesModal::comboLinesAddUpToTheTotal()
-{
-    QFETCH(QString, rowDiscount);
-    QFETCH(QString, generalDiscount);
-    QFETCH(QList<double>, componentSubtotals);
-    QFETCH(QList<double>, componentDiscounts);
-
-    SaleRows sale;
-    sale.addRow("Combo Corte + Barba", 1, 50.0, 301, "Combo", 10, false,
-                QList<ComboComponent>{component(201, "30.00"), component(202, "25.00")});
-    if (!rowDiscount.isEmpty())
-        sale.setDiscount(0, rowDiscount.toDouble() / 100.0);
-    SalesModal *dialog = open(std::move(sale));
-    QVERIFY(dialog);
-    QStringList steps;
-    if (!generalDiscount.isEmpty())
-        steps << QStringLiteral("discount ") + generalDiscount;
-    steps << QStringLiteral("type 5000") << QStringLiteral("pay Dinheiro");
-    run(dialog, steps);
-    if (QTest::currentTestFailed())
-        return;
-    QPointer<SalesModal> guard(dialog);
-    QTest::mouseClick(dialog->finishButton(), Qt::LeftButton);
-    QTRY_VERIFY(isClosed(guard));
-
-    const Json body = recorded();
-    const Json &items = body.at("sale_items");
-    QCOMPARE(items.size(), std::size_t(2));
-    qint64 lines = 0;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        QCOMPARE(items.at(i).at("subtotal").get<double>(), componentSubtotals.at(qsizetype(i)));
-        QCOMPARE(items.at(i).at("discount").get<double>(), componentDiscounts.at(qsizetype(i)));
-        lines += MoneyText::toCents(items.at(i).at("subtotal").get<double>());
-    }
-    QCOMPARE(lines, MoneyText::toCents(body.at("total").get<double>()));
-}
-
-void TestSalesModal::spreadsInCents_data()
-{
-    QTest::addColumn<qint64>("discount");
-    QTest::addColumn<QList<qint64>>("subtotals");
-    QTest::addColumn<QList<qint64>>("shares");
-
-    QTest::newRow("remainder on the largest line") << qint64(1000) << QList<qint64>{2990, 8500, 125, 8000, 6000}
-                                                   << QList<qint64>{116, 334, 4, 312, 234};
-    QTest::newRow("no discount") << qint64(0) << QList<qint64>{100, 200} << QList<qint64>{0, 0};
-    QTest::newRow("the whole sale") << qint64(300) << QList<qint64>{100, 200} << QList<qint64>{100, 200};
-    QTest::newRow("a line never below zero") << qint64(2) << QList<qint64>{1, 1, 1} << QList<qint64>{1, 1, 0};
-}
-
-void TestSalesModal::spreadsInCents()
-{
-    QFETCH(qint64, discount);
-    QFETCH(QList<qint64>, subtotals);
-    QFETCH(QList<qint64>, shares);
-    QCOMPARE(SalesModal::spreadDiscount(discount, subtotals), shares);
 }
 
 void TestSalesModal::discountMaximumLeavesNonCashPaid_data()

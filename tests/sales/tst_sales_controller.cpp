@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "app/controllers/sales_controller.h"
+#include "app/models/sale_request.h"
 #include "app/routes/navigator.h"
 #include "app/routes/snack_bar_host.h"
 #include "app/widgets/result_dialog.h"
@@ -56,6 +57,14 @@ Json saleMap(const Json &lines)
             {"sale_items", lines},
             {"sale_payments", Json::array({{{"amount", "53.75"}, {"payment_method_sefaz_id", "1"},
                                             {"payment_method", {{"name", "Dinheiro"}}}}})}};
+}
+
+// One service of 30,00 paid in cash, for customer 12 at register 3 by salesman 9.
+SaleRequest counterSale()
+{
+    SaleRows rows;
+    rows.addRow(QStringLiteral("Corte"), 1, 30.0, 20, QStringLiteral("Service"), 10, false, std::nullopt);
+    return SaleRequest(rows, 0, {{1, 3000, QStringLiteral(" ")}}, 12, 3, 9);
 }
 
 const Json kProducts = Json::parse(
@@ -219,32 +228,40 @@ void TestSalesController::sendsTheSaleBodyAsTheDialogBuildsIt()
 {
     storeCompany("MG", Json());
     server().onJson("POST", "/private/v1/pos", 201, {{"content", {{"id", kSaleId}}}});
-    const Json items = Json::parse(R"([
-        {"item_type": "Product", "item_id": 10, "price": "12.50", "qty": 2, "discount": 1.25, "subtotal": 23.75},
-        {"item_type": "Service", "item_id": 20, "price": "30.00", "qty": 1, "discount": 0, "subtotal": 30.0},
-        {"item_type": "Product", "item_id": 11, "price": "5.00", "qty": 2.0, "discount": 0, "subtotal": "5.00",
-         "parent_id": 30},
-        {"item_type": "Service", "item_id": 21, "price": "10.00", "qty": 1.0, "discount": 0, "subtotal": "10.00",
-         "parent_id": 30}])");
-    const Json payments = Json::parse(R"([
-        {"payment_method_id": 1, "amount": 50.0, "change": 0, "parcels": " "},
-        {"payment_method_id": 3, "amount": 17.5, "change": 0, "parcels": "3"}])");
+    SaleRows rows;
+    rows.addRow(QStringLiteral("Shampoo"), 2, 12.5, 10, QStringLiteral("Product"), 10, false, std::nullopt);
+    rows.setDiscount(0, 1.25);
+    rows.addRow(QStringLiteral("Corte"), 1, 30.0, 20, QStringLiteral("Service"), 10, false, std::nullopt);
+    ComboComponent product;
+    product.itemId = 11;
+    product.itemType = QStringLiteral("Product");
+    product.itemPrice = QStringLiteral("5.00");
+    product.itemAvailable = 10;
+    product.qty = QStringLiteral("1");
+    product.subtotal = QStringLiteral("5.00");
+    ComboComponent service = product;
+    service.itemId = 21;
+    service.itemType = QStringLiteral("Service");
+    service.itemPrice = service.subtotal = QStringLiteral("10.00");
+    rows.addRow(QStringLiteral("Combo"), 1, 15.0, 30, QStringLiteral("Combo"), 10, false,
+                QList<ComboComponent>{product, service});
 
-    SalesController::create()->create(std::nullopt, 67.5, 68.75, 1.25, 3, 9, payments, items);
+    SalesController::create()->create(
+        SaleRequest(rows, 0, {{1, 5000, QStringLiteral(" ")}, {3, 1875, QStringLiteral("3")}}, std::nullopt, 3, 9));
 
     QTRY_COMPARE(requestsTo("POST", "/private/v1/pos"), 1);
     QCOMPARE(server().requestsTo("POST", "/private/v1/pos").first().bodyText(),
              QString::fromUtf8(
-                 R"({"customer_id":null,"total":67.5,"payment_condition":1,"subtotal":68.75,"discount":1.25,)"
+                 R"({"customer_id":null,"total":68.75,"payment_condition":1,"subtotal":70.0,"discount":1.25,)"
                  R"("cashier_id":3,"salesman_id":9,"sale_items":[)"
-                 R"({"item_type":"Product","item_id":10,"price":"12.50","qty":2,"discount":1.25,"subtotal":23.75},)"
-                 R"({"item_type":"Service","item_id":20,"price":"30.00","qty":1,"discount":0,"subtotal":30.0},)"
-                 R"({"item_type":"Product","item_id":11,"price":"5.00","qty":2.0,"discount":0,"subtotal":"5.00",)"
+                 R"({"item_type":"Product","item_id":10,"price":12.5,"qty":2.0,"discount":1.25,"subtotal":23.75},)"
+                 R"({"item_type":"Service","item_id":20,"price":30.0,"qty":1.0,"discount":0.0,"subtotal":30.0},)"
+                 R"({"item_type":"Product","item_id":11,"price":"5.00","qty":1.0,"discount":0,"subtotal":5.0,)"
                  R"("parent_id":30},)"
-                 R"({"item_type":"Service","item_id":21,"price":"10.00","qty":1.0,"discount":0,"subtotal":"10.00",)"
+                 R"({"item_type":"Service","item_id":21,"price":"10.00","qty":1.0,"discount":0,"subtotal":10.0,)"
                  R"("parent_id":30}],)"
                  R"("sale_payments":[{"payment_method_id":1,"amount":50.0,"change":0,"parcels":" "},)"
-                 R"({"payment_method_id":3,"amount":17.5,"change":0,"parcels":"3"}]})"));
+                 R"({"payment_method_id":3,"amount":18.75,"change":0,"parcels":"3"}]})"));
     QTRY_COMPARE(topName(), QStringLiteral("successCard"));
     QCOMPARE(LocalStore::instance().read("idXML"), Json(kSaleId));
 }
@@ -270,7 +287,7 @@ void TestSalesController::followsTheAutoIssueFlag()
     server().onJson("POST", "/private/v1/pos", 201, {{"content", {{"id", kSaleId}}}});
     scriptSale(saleMap(Json::array({serviceLine()})));
 
-    SalesController::create()->create(12, 30, 30, 0, 3, 9, Json::array(), Json::array());
+    SalesController::create()->create(counterSale());
 
     QTRY_COMPARE(topName(), QStringLiteral("successCard"));
     QCOMPARE(find<SuccessCard>("successCard")->text(), QStringLiteral("Venda concluída com sucesso!"));
@@ -311,7 +328,7 @@ void TestSalesController::offeredIssueButtons()
     server().onJson("POST", "/private/v1/pos", 201, {{"content", {{"id", kSaleId}}}});
     scriptSale(saleMap(Json::array({serviceLine()})));
     auto controller = SalesController::create();
-    controller->create(12, 30, 30, 0, 3, 9, Json::array(), Json::array());
+    controller->create(counterSale());
     QTRY_VERIFY(find<QPushButton>(button));
     controller.reset(); // the card keeps what its buttons need
 
@@ -332,7 +349,7 @@ void TestSalesController::keepsTheCounterWhenRecordingFails()
     storeCompany("MG", true);
     server().onJson("POST", "/private/v1/pos", 422, {{"messages", "sem estoque"}});
 
-    SalesController::create()->create(12, 30, 30, 0, 3, 9, Json::array(), Json::array());
+    SalesController::create()->create(counterSale());
 
     QTRY_COMPARE(errorText(), QStringLiteral("Não foi possivel realizar a venda!"));
     QTest::qWait(2300);
@@ -351,18 +368,18 @@ void TestSalesController::recordsOneSaleAtATime()
     auto controller = SalesController::create();
     QSignalSpy updates(controller.get(), &Controller::updated);
 
-    controller->create(12, 30, 30, 0, 3, 9, Json::array(), Json::array());
-    QVERIFY(controller->isRecording());
+    controller->create(counterSale());
+    QVERIFY(controller->isLoading());
     QVERIFY(!updates.isEmpty());
-    controller->create(12, 30, 30, 0, 3, 9, Json::array(), Json::array());
+    controller->create(counterSale());
 
-    QTRY_VERIFY(!controller->isRecording());
+    QTRY_VERIFY(!controller->isLoading());
     QTRY_COMPARE(topName(), QStringLiteral("successCard"));
     QCOMPARE(requestsTo("POST", "/private/v1/pos"), 1);
     QCOMPARE(LocalStore::instance().read("idXML"), Json(91));
 
     // Once recorded, the next sale goes.
-    controller->create(12, 30, 30, 0, 3, 9, Json::array(), Json::array());
+    controller->create(counterSale());
     QTRY_COMPARE(requestsTo("POST", "/private/v1/pos"), 2);
 }
 
@@ -647,7 +664,7 @@ void TestSalesController::reportsAFailedFiscalFollowUp()
     server().onJson("POST", "/private/v1/nfces", 422, {{"message", "rejeitada"}});
     server().onJson("POST", "/private/v1/pos", 201, {{"content", {{"id", kSaleId}}}});
 
-    SalesController::create()->create(12, 30, 30, 0, 3, 9, Json::array(), Json::array());
+    SalesController::create()->create(counterSale());
 
     QTRY_COMPARE(m_snacks, QStringList{snack});
     // It stays until the operator closes it.

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "app/controllers/sales_controller.h"
+#include "app/models/sale_request.h"
 #include "app/models/check_cashier.h"
 #include "app/routes/navigator.h"
 #include "app/routes/snack_bar_host.h"
@@ -116,16 +117,25 @@ void TestSalesRoad::sellsIssuesAndCancels()
     const qint64 registerId = registers.value->first().id.value();
 
     // A product, a weighed product and a combo's two services, paid in cash.
-    const Json items = Json::parse(R"([
-        {"item_type": "Product", "item_id": 101, "price": "29.90", "qty": 1, "discount": 0, "subtotal": 29.9},
-        {"item_type": "Product", "item_id": 104, "price": "79.90", "qty": 0.35, "discount": 0, "subtotal": 27.97},
-        {"item_type": "Service", "item_id": 201, "price": "45.00", "qty": 1, "discount": 0, "subtotal": "40.00",
-         "parent_id": 301},
-        {"item_type": "Service", "item_id": 202, "price": "35.00", "qty": 1, "discount": 0, "subtotal": "30.00",
-         "parent_id": 301}])");
-    const Json payments = Json::parse(R"([{"payment_method_id": 1, "amount": 130.0, "change": 0, "parcels": " "}])");
+    ComboComponent cut;
+    cut.itemId = 201;
+    cut.itemType = QStringLiteral("Service");
+    cut.itemPrice = QStringLiteral("45.00");
+    cut.itemAvailable = 10;
+    cut.qty = QStringLiteral("1");
+    cut.subtotal = QStringLiteral("40.00");
+    ComboComponent beard = cut;
+    beard.itemId = 202;
+    beard.itemPrice = QStringLiteral("35.00");
+    beard.subtotal = QStringLiteral("30.00");
+    SaleRows rows;
+    rows.addRow(QStringLiteral("Shampoo"), 1, 29.9, 101, QStringLiteral("Product"), 10, false, std::nullopt);
+    rows.addRow(QStringLiteral("Café"), 0.35, 79.9, 104, QStringLiteral("Product"), 10, true, std::nullopt);
+    rows.addRow(QStringLiteral("Combo"), 1, 70.0, 301, QStringLiteral("Combo"), 10, false,
+                QList<ComboComponent>{cut, beard});
+    QCOMPARE(rows.calculateTotal(), 127.87);
     auto controller = SalesController::create();
-    controller->create(std::nullopt, 127.87, 127.87, 0.0, registerId, 3, payments, items);
+    controller->create(SaleRequest(rows, 0, {{1, 13000, QStringLiteral(" ")}}, std::nullopt, registerId, 3));
 
     // SP issues at once; MG offers the issue on the card.
     QTRY_VERIFY_WITH_TIMEOUT(m_host->findChild<SuccessCard *>(QStringLiteral("successCard")), 10000);

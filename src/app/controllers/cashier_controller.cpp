@@ -98,24 +98,12 @@ void CashierController::closeCashier(double deposit, double endAmount)
               });
 }
 
-QCoro::Task<std::optional<QList<CheckCashier>>> CashierController::checkCashier()
+QCoro::Task<QList<CheckCashier>> CashierController::checkCashier()
 {
-    try {
-        co_return co_await ApiService::checkCashier();
-    } catch (const std::exception &error) {
-        Log::warning(QStringLiteral("Register check failed: %1").arg(QString::fromUtf8(error.what())));
-    }
-    co_return std::nullopt;
+    co_return co_await ApiService::checkCashier();
 }
 
-QCoro::Task<std::optional<QList<Sale>>> CashierController::salesOfCashier(qint64 cashierId)
+QCoro::Task<QList<Sale>> CashierController::salesOfCashier(qint64 cashierId)
 {
-    try {
-        co_return co_await ApiService::getSaleByCashier(cashierId);
-    } catch (const std::exception &error) {
-        Log::warning(QStringLiteral("Sales of register %1 failed: %2")
-                         .arg(cashierId)
-                         .arg(QString::fromUtf8(error.what())));
-    }
-    co_return std::nullopt;
+    co_return co_await ApiService::getSaleByCashier(cashierId);
 }

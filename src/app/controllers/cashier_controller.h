@@ -27,11 +27,11 @@ public:
     // confirmed the close.
     void closeCashier(double deposit, double endAmount);
 
-    // A fresh open-register check; no value when it fails (the failure goes
-    // to the console).
-    QCoro::Task<std::optional<QList<CheckCashier>>> checkCashier();
-    // The sales of a register; no value when the request fails.
-    QCoro::Task<std::optional<QList<Sale>>> salesOfCashier(qint64 cashierId);
+    // A fresh open-register check. Raises the request's error, as every
+    // read of a controller does; the screen that asked decides what it shows.
+    QCoro::Task<QList<CheckCashier>> checkCashier();
+    // The sales of a register; raises the request's error.
+    QCoro::Task<QList<Sale>> salesOfCashier(qint64 cashierId);
 
 protected:
     using Controller::Controller;

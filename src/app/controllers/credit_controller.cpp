@@ -1,6 +1,5 @@
 #include "app/controllers/credit_controller.h"
 
-#include "platform/log.h"
 #include "services/api_service.h"
 
 std::shared_ptr<CreditController> CreditController::create()
@@ -10,10 +9,5 @@ std::shared_ptr<CreditController> CreditController::create()
 
 QCoro::Task<QList<Credit>> CreditController::fetchCredit()
 {
-    try {
-        co_return co_await ApiService::getCredit();
-    } catch (const std::exception &error) {
-        Log::warning(QStringLiteral("Card brands failed: %1").arg(QString::fromUtf8(error.what())));
-    }
-    co_return QList<Credit>{};
+    co_return co_await ApiService::getCredit();
 }

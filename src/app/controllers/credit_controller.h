@@ -15,8 +15,8 @@ class CreditController : public Controller
 public:
     static std::shared_ptr<CreditController> create();
 
-    // The server's brands; an empty list when the request fails (the failure
-    // goes to the console).
+    // The server's brands. Raises the request's error, as every read of a
+    // controller does; the screen that asked decides what it shows.
     QCoro::Task<QList<Credit>> fetchCredit();
 
 protected:

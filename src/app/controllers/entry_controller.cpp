@@ -38,22 +38,12 @@ void EntriesController::create(std::optional<qint64> categoryId, const QString &
               });
 }
 
-QCoro::Task<std::optional<QList<EntriesCashier>>> EntriesController::entriesOf(qint64 cashierId)
+QCoro::Task<QList<EntriesCashier>> EntriesController::entriesOf(qint64 cashierId)
 {
-    try {
-        co_return co_await ApiService::getEntries(cashierId);
-    } catch (const std::exception &error) {
-        Log::warning(QStringLiteral("Error fetching entries: %1").arg(QString::fromUtf8(error.what())));
-    }
-    co_return std::nullopt;
+    co_return co_await ApiService::getEntries(cashierId);
 }
 
 QCoro::Task<QList<Categorie>> EntriesController::categories()
 {
-    try {
-        co_return co_await ApiService::getCategories();
-    } catch (const std::exception &error) {
-        Log::warning(QStringLiteral("Categories failed: %1").arg(QString::fromUtf8(error.what())));
-    }
-    co_return QList<Categorie>{};
+    co_return co_await ApiService::getCategories();
 }

@@ -25,10 +25,10 @@ public:
     void create(std::optional<qint64> categoryId, const QString &description, double amount,
                 const QString &operation);
 
-    // The entries of a register; no value when the request fails (the
-    // failure goes to the console).
-    QCoro::Task<std::optional<QList<EntriesCashier>>> entriesOf(qint64 cashierId);
-    // The financial categories; an empty list when the request fails.
+    // The entries of a register. Raises the request's error, as every read
+    // of a controller does; the screen that asked decides what it shows.
+    QCoro::Task<QList<EntriesCashier>> entriesOf(qint64 cashierId);
+    // The financial categories; raises the request's error.
     QCoro::Task<QList<Categorie>> categories();
 
 protected:

@@ -7,6 +7,7 @@
 #include "platform/log.h"
 #include "platform/native_arena.h"
 #include "platform/settings.h"
+#include "platform/xml_to_json.h"
 #include "services/cupom_printer.h"
 #include "services/custom_printer.h"
 #include "services/print_error.h"
@@ -32,6 +33,11 @@ QCoro::Task<> PrinterController::printCustomLayout(Json map)
 {
     const QByteArray receipt = co_await CupomPrinter().buildReceipt(std::move(map));
     sendJob(receipt);
+}
+
+QCoro::Task<> PrinterController::printCupomXml(QString cupomXml)
+{
+    co_await printCustomLayout(XmlToJson::convert(cupomXml));
 }
 
 void PrinterController::sendJob(const QByteArray &receipt)

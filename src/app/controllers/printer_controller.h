@@ -26,6 +26,8 @@ public:
     // Builds the receipt without fiscal value from the converted "Cupom" XML
     // and prints it; fails like sendJob, or with the build's error.
     QCoro::Task<> printCustomLayout(Json map);
+    // The same from the "Cupom" XML text, converted here.
+    QCoro::Task<> printCupomXml(QString cupomXml);
 
     // One job of one page with the whole receipt, then the snack bar
     // "Cupom impresso com sucesso.". Throws PrintError with the spooler's

@@ -1,24 +1,22 @@
 #include "app/controllers/sales_controller.h"
-#include <nlohmann/json.hpp>
 
-#include <QHBoxLayout>
-#include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #include <exception>
 
 #include "app/controllers/controller_action.h"
 #include "app/controllers/printer_controller.h"
-#include "app/models/json_reader.h"
+#include "app/models/cfe_sync_answer.h"
+#include "app/models/fiscal_authorization.h"
+#include "app/models/sale_request.h"
+#include "app/models/sat_reply.h"
 #include "app/routes/app_routes.h"
 #include "app/routes/navigator.h"
 #include "app/widgets/error_dialog.h"
 #include "app/widgets/success_card.h"
 #include "platform/fiscal_document_reader.h"
 #include "platform/log.h"
-#include "platform/xml_to_json.h"
 #include "services/api_service.h"
 #include "services/cupom_service.h"
 #include "services/io_service.h"
@@ -84,14 +82,6 @@ QString cancelFile(const Sale &sale)
         + QStringLiteral("_cfe.xml");
 }
 
-QString replyText(const Json &reply, const char *key)
-{
-    const auto found = reply.find(key);
-    if (found == reply.end() || !found->is_string())
-        return QString();
-    return QString::fromStdString(found->get<std::string>());
-}
-
 QString failureText(std::exception_ptr error)
 {
     try {
@@ -101,19 +91,6 @@ QString failureText(std::exception_ptr error)
     } catch (...) {
         return QStringLiteral("unknown error");
     }
-}
-
-QPushButton *cardButton(const QString &text, const QString &name, const QColor &textColor, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setAccessibleName(text.trimmed());
-    button->setProperty("role", QStringLiteral("outlined"));
-    button->setFixedSize(140, 38);
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, textColor);
-    button->setPalette(palette);
-    return button;
 }
 
 } // namespace
@@ -140,31 +117,25 @@ bool SalesController::isSp() const
 
 // Recording
 
-void SalesController::create(std::optional<qint64> customerId, double total, double subtotal, double discount,
-                             qint64 registerId, qint64 salesmanId, const Json &payments, const Json &items)
+void SalesController::create(SaleRequest request)
 {
-    if (m_recording)
+    if (isLoading())
         return;
-    m_recording = true;
     runAction(self(), kNoScreen, QStringLiteral("Recording the sale"),
-              [=](std::shared_ptr<SalesController> controller, QPointer<QWidget>) -> QCoro::Task<> {
-                  co_await controller->record(customerId, total, subtotal, discount, registerId, salesmanId,
-                                              payments, items);
+              [request = std::move(request)](std::shared_ptr<SalesController> controller,
+                                             QPointer<QWidget>) -> QCoro::Task<> {
+                  co_await controller->record(request);
               });
 }
 
-QCoro::Task<> SalesController::record(std::optional<qint64> customerId, double total, double subtotal,
-                                      double discount, qint64 registerId, qint64 salesmanId, Json payments,
-                                      Json items)
+QCoro::Task<> SalesController::record(SaleRequest request)
 {
     std::optional<qint64> saleId;
     try {
-        saleId = co_await ApiService::postSales(customerId, total, subtotal, discount, registerId, salesmanId,
-                                                std::move(items), std::move(payments));
+        saleId = co_await ApiService::postSales(std::move(request));
     } catch (...) {
         ControllerAction::logFailure(QStringLiteral("Recording the sale"), std::current_exception());
     }
-    m_recording = false;
     if (saleId) {
         emit saleRecorded(*saleId);
         showRecorded(*saleId);
@@ -178,46 +149,26 @@ void SalesController::showRecorded(qint64 saleId)
     const QString text = QStringLiteral("Venda concluída com sucesso!");
     const std::optional<bool> autoIssue = m_company ? m_company->autoIssue : std::nullopt;
     if (autoIssue != false) {
-        SuccessCard *card = SuccessCard::open(text, kReturnDelayMs, Navigator::instance(), &goHome);
-        if (auto *layout = card ? qobject_cast<QVBoxLayout *>(card->layout()) : nullptr)
-            layout->addSpacing(15);
+        if (SuccessCard *card = SuccessCard::open(text, kReturnDelayMs, Navigator::instance(), &goHome))
+            card->addSpace(15);
         if (autoIssue == true)
             emitNfe(saleId);
         return;
     }
 
-    Navigator *navigator = Navigator::instance();
-    if (!navigator)
-        return;
-    auto *card = new SuccessCard(text);
-    auto *layout = qobject_cast<QVBoxLayout *>(card->layout());
-    layout->addSpacing(15);
-    auto *row = new QWidget(card);
-    row->setFixedWidth(470);
-    auto *buttons = new QHBoxLayout(row);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(16);
-    QPushButton *issueButton = cardButton(QStringLiteral(" EMITIR NFE"), QStringLiteral("emitNfeButton"),
-                                          QColor::fromRgba(0xff00374b), row);
-    QPushButton *newSaleButton = cardButton(QStringLiteral("NOVA VENDA"), QStringLiteral("newSaleButton"),
-                                            Qt::black, row);
-    buttons->addStretch();
-    buttons->addWidget(issueButton);
-    buttons->addWidget(newSaleButton);
-    buttons->addStretch();
-    layout->addWidget(row, 0, Qt::AlignHCenter);
-
     // The card keeps the controller for its buttons, whatever became of the
     // payment dialog.
     std::shared_ptr<SalesController> controller = self();
-    connect(issueButton, &QPushButton::clicked, card, [controller, card, saleId] {
-        if (Navigator *current = Navigator::instance())
-            current->close(card);
-        controller->emitNfe(saleId);
-        goHomeLater();
-    });
-    connect(newSaleButton, &QPushButton::clicked, card, [] { goHome(); });
-    navigator->showDialog(card, false);
+    const SuccessCard::Action issue{QStringLiteral(" EMITIR NFE"), QStringLiteral("emitNfeButton"),
+                                    QColor::fromRgba(0xff00374b), [controller, saleId](SuccessCard *card) {
+                                        if (Navigator *current = Navigator::instance())
+                                            current->close(card);
+                                        controller->emitNfe(saleId);
+                                        goHomeLater();
+                                    }};
+    const SuccessCard::Action newSale{QStringLiteral("NOVA VENDA"), QStringLiteral("newSaleButton"),
+                                      QColor(Qt::black), [](SuccessCard *) { goHome(); }};
+    SuccessCard::open(text, {issue, newSale});
 }
 
 // Fiscal follow-up
@@ -296,30 +247,22 @@ QCoro::Task<> SalesController::issueCfe(Sale sale, SatService &sat)
     }
 
     const QString activationCode = m_company->satActivationCode.value_or(QString());
-    const Json reply = sat.enviarDados(activationCode, xml);
+    const SatReply reply = sat.sendSale(activationCode, xml);
     // The reply and the document carry the customer's tax id and name: only
     // codes and messages go to the console.
-    Log::info(QStringLiteral("SAT: sale %1, reply %2 %3: %4")
-                  .arg(saleId)
-                  .arg(replyText(reply, "EEEEE"), replyText(reply, "CCCC"), replyText(reply, "mensagem")));
+    Log::info(QStringLiteral("SAT: sale %1, reply %2 %3: %4").arg(saleId).arg(reply.code, reply.status, reply.message));
 
-    if (replyText(reply, "CCCC") == QStringLiteral("SAT Desconectado")) {
+    if (reply.isDisconnected()) {
         fiscalFailure(kDisconnected);
         co_return;
     }
-    const QString cfe = replyText(reply, "arquivoCFeBase64");
-    if (cfe.size() <= 100) {
+    if (!reply.hasCfe()) {
         Log::warning(QStringLiteral("The SAT device issued no CF-e for sale %1").arg(saleId));
         fiscalFailure(kDeviceRefused);
         co_return;
     }
     snack(QStringLiteral("Cupom Fiscal Emitido com sucesso"));
-    const Json info = NfcService::getInfo(cfe);
-    sale.authorizationXml = JsonReader::text(info, "xml");
-    sale.invoiceNumber = JsonReader::textForm(info, "invoiceNumber");
-    sale.invoiceSerie = JsonReader::textForm(info, "invoiceSerie");
-    sale.emissionAt = JsonReader::parseIsoDateTime(JsonReader::textForm(info, "emissionAt"), "emissionAt");
-    sale.accessKey = replyText(reply, "chaveConsulta").mid(3);
+    NfcService::authorization(reply).applyTo(sale);
     Log::info(QStringLiteral("SAT: sale %1 authorised, access key %2").arg(saleId).arg(*sale.accessKey));
 
     writeFile(saleFile(saleId, "_cfe.xml"), xml);
@@ -338,11 +281,7 @@ QCoro::Task<> SalesController::resyncCfe(qint64 saleId)
     }
     const QString xml = co_await IoService::read(saleFile(saleId, kAuthorisedCfe));
     const FiscalDocument document = FiscalDocumentReader::read(xml);
-    sale.authorizationXml = xml;
-    sale.invoiceNumber = document.number;
-    sale.invoiceSerie = document.series;
-    sale.emissionAt = document.emittedAt;
-    sale.accessKey = document.accessKey;
+    FiscalAuthorization{xml, document.number, document.series, document.emittedAt, document.accessKey}.applyTo(sale);
     Log::info(QStringLiteral("SAT: sale %1 already has the authorised CF-e %2; synchronising it again")
                   .arg(saleId)
                   .arg(document.accessKey));
@@ -354,10 +293,10 @@ QCoro::Task<> SalesController::resyncCfe(qint64 saleId)
 QCoro::Task<> SalesController::syncAndPrint(Sale sale)
 {
     const qint64 saleId = sale.id.value_or(0);
-    Json answer;
+    CfeSyncAnswer answer;
     std::exception_ptr refusal;
     try {
-        answer = co_await ApiService::postIssueCfe(sale);
+        answer = co_await ApiService::syncCfe(sale);
     } catch (...) {
         refusal = std::current_exception();
     }
@@ -366,9 +305,8 @@ QCoro::Task<> SalesController::syncAndPrint(Sale sale)
         fiscalFailure(kSyncFailed);
         co_return;
     }
-    const bool synced = answer.is_object() && replyText(answer, "result") == QStringLiteral("success");
-    Log::info(QStringLiteral("Sale %1: CF-e sync answered \"%2\"").arg(saleId).arg(replyText(answer, "result")));
-    if (synced) {
+    Log::info(QStringLiteral("Sale %1: CF-e sync answered \"%2\"").arg(saleId).arg(answer.result));
+    if (answer.succeeded()) {
         snack(QStringLiteral("Cupom Fiscal Sincronizado com sucesso"));
     } else {
         Log::warning(QStringLiteral("The CF-e of sale %1 was not synchronised").arg(saleId));
@@ -380,12 +318,7 @@ QCoro::Task<> SalesController::syncAndPrint(Sale sale)
 QCoro::Task<> SalesController::issueNfce(Sale sale)
 {
     const qint64 saleId = sale.id.value_or(0);
-    const Json answer = co_await ApiService::sendDanfe(saleId);
-    sale.authorizationXml = JsonReader::text(answer, "authorization_xml");
-    sale.invoiceNumber = JsonReader::textForm(answer, "invoice_number");
-    sale.invoiceSerie = JsonReader::textForm(answer, "invoice_serie");
-    sale.emissionAt = JsonReader::parseIsoDateTime(JsonReader::textForm(answer, "emission_at"), "emission_at");
-    sale.accessKey = JsonReader::textForm(answer, "access_key");
+    (co_await ApiService::issueNfce(saleId)).applyTo(sale);
     Log::info(QStringLiteral("NFC-e: sale %1 authorised, number %2, access key %3")
                   .arg(saleId)
                   .arg(*sale.invoiceNumber, *sale.accessKey));
@@ -435,7 +368,7 @@ QCoro::Task<> SalesController::printReceipt(qint64 saleId)
 {
     const Sale sale = co_await ApiService::getSale(saleId);
     const QString xml = co_await cupomService::saleXml(sale);
-    co_await print(PrinterController().printCustomLayout(XmlToJson::convert(xml)));
+    co_await print(PrinterController().printCupomXml(xml));
 }
 
 QCoro::Task<> SalesController::print(QCoro::Task<> job)

@@ -8,8 +8,8 @@
 #include "app/controllers/controller.h"
 #include "app/models/company.h"
 #include "app/models/sale.h"
-#include "platform/json.h"
 
+class SaleRequest;
 class SatService;
 
 // Records a paid sale and drives what follows a recorded sale: its fiscal
@@ -24,13 +24,9 @@ class SalesController : public Controller
 public:
     static std::shared_ptr<SalesController> create();
 
-    // Records the sale: payments and items are the lists of the body's
-    // "sale_payments" and "sale_items" element maps. Does nothing while a
-    // recording of this controller runs.
-    void create(std::optional<qint64> customerId, double total, double subtotal, double discount,
-                qint64 registerId, qint64 salesmanId, const Json &payments, const Json &items);
-    // True from create() until the recording has ended.
-    bool isRecording() const { return m_recording; }
+    // Records the sale. Does nothing while an action of this controller
+    // runs (isLoading()).
+    void create(SaleRequest request);
 
     void emitNfe(qint64 saleId);
     void printCfe(Sale sale);
@@ -47,8 +43,7 @@ protected:
 
 private:
     std::shared_ptr<SalesController> self();
-    QCoro::Task<> record(std::optional<qint64> customerId, double total, double subtotal, double discount,
-                         qint64 registerId, qint64 salesmanId, Json payments, Json items);
+    QCoro::Task<> record(SaleRequest request);
     void showRecorded(qint64 saleId);
     QCoro::Task<> issue(qint64 saleId);
     QCoro::Task<> issueCfe(Sale sale, SatService &sat);
@@ -67,5 +62,4 @@ private:
     bool inDeviceWindow(const Sale &sale) const;
 
     std::optional<Company> m_company;
-    bool m_recording = false;
 };

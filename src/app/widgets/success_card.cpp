@@ -1,7 +1,9 @@
 #include "app/widgets/success_card.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -37,6 +39,50 @@ SuccessCard::SuccessCard(const QString &text, QWidget *parent)
 QString SuccessCard::text() const
 {
     return m_text->text();
+}
+
+void SuccessCard::addSpace(int height)
+{
+    static_cast<QVBoxLayout *>(layout())->addSpacing(height);
+}
+
+void SuccessCard::addActions(const QList<Action> &actions)
+{
+    auto *row = new QWidget(this);
+    row->setFixedWidth(470);
+    auto *buttons = new QHBoxLayout(row);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(16);
+    buttons->addStretch();
+    for (const Action &action : actions) {
+        auto *button = new QPushButton(action.text, row);
+        button->setObjectName(action.objectName);
+        button->setAccessibleName(action.text.trimmed());
+        AppStyle::setRole(button, QStringLiteral("outlined"));
+        button->setFixedSize(140, 38);
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::ButtonText, action.textColor);
+        button->setPalette(palette);
+        connect(button, &QPushButton::clicked, this, [this, run = action.run] {
+            if (run)
+                run(this);
+        });
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    static_cast<QVBoxLayout *>(layout())->addWidget(row, 0, Qt::AlignHCenter);
+}
+
+SuccessCard *SuccessCard::open(const QString &text, const QList<Action> &actions)
+{
+    Navigator *navigator = Navigator::instance();
+    if (!navigator)
+        return nullptr;
+    auto *card = new SuccessCard(text);
+    card->addSpace(15);
+    card->addActions(actions);
+    navigator->showDialog(card, false);
+    return card;
 }
 
 SuccessCard *SuccessCard::open(const QString &text, int closeAfterMs)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QColor>
+#include <QList>
+
 #include <functional>
 
 #include "app/widgets/modal_dialog.h"
@@ -12,9 +15,22 @@ class SuccessCard : public ModalDialog
 {
     Q_OBJECT
 public:
+    // A button of a card that waits for the operator: an outlined button
+    // whose press runs `run` with the card.
+    struct Action {
+        QString text;
+        QString objectName;
+        QColor textColor;
+        std::function<void(SuccessCard *card)> run;
+    };
+
     explicit SuccessCard(const QString &text, QWidget *parent = nullptr);
 
     QString text() const;
+    // Room under what the card shows so far.
+    void addSpace(int height);
+    // A centred row, 470 wide, of 140 × 38 buttons 16 apart.
+    void addActions(const QList<Action> &actions);
 
     // Shows the card over the current routes and, closeAfterMs later, closes
     // this card's own route (whatever is on top by then). Returns null
@@ -24,6 +40,9 @@ public:
     // as both context and the main window live.
     static SuccessCard *open(const QString &text, int closeAfterMs, const QObject *context,
                              std::function<void()> then);
+    // A card that waits for one of its actions (a space of 15 above them)
+    // instead of closing itself. Returns null without a main window.
+    static SuccessCard *open(const QString &text, const QList<Action> &actions);
 
 private:
     QLabel *m_text = nullptr;

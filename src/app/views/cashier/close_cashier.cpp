@@ -57,7 +57,14 @@ void FecharCaixaModal::checkCashier()
     startWithoutWaiting(m_controller, this, QStringLiteral("Register check before closing"),
                         [](std::shared_ptr<CashierController> controller,
                            QPointer<FecharCaixaModal> dialog) -> QCoro::Task<> {
-                            std::optional<QList<CheckCashier>> check = co_await controller->checkCashier();
+                            std::optional<QList<CheckCashier>> check;
+                            try {
+                                check = co_await controller->checkCashier();
+                            } catch (...) {
+                                if (dialog)
+                                    dialog->checkAnswered(std::nullopt);
+                                throw;
+                            }
                             if (dialog)
                                 dialog->checkAnswered(std::move(check));
                         });

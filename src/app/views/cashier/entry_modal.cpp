@@ -77,9 +77,10 @@ void EntryPage::getEntries()
     startWithoutWaiting(m_controller, this, QStringLiteral("Register entries"),
                         [cashierId = m_cashierId](std::shared_ptr<EntriesController> controller,
                                                   QPointer<EntryPage> page) -> QCoro::Task<> {
-                            std::optional<QList<EntriesCashier>> entries = co_await controller->entriesOf(cashierId);
+                            // A failed read leaves the list empty.
+                            QList<EntriesCashier> entries = co_await controller->entriesOf(cashierId);
                             if (page)
-                                page->m_model->setRecords(entries.value_or(QList<EntriesCashier>{}));
+                                page->m_model->setRecords(std::move(entries));
                         });
 }
 

@@ -262,9 +262,10 @@ void PositionModal::openSales()
     runAction(m_controller, this, QStringLiteral("Sales of the register"),
               [cashierId = *m_cashierId](std::shared_ptr<CashierController> controller,
                                          QPointer<PositionModal> dialog) -> QCoro::Task<> {
-                  const std::optional<QList<Sale>> sales = co_await controller->salesOfCashier(cashierId);
-                  if (sales && isOnScreen(dialog))
-                      navigatorOf(dialog)->showDialog(Routes::salesCashier(*sales));
+                  // A failed read opens nothing.
+                  const QList<Sale> sales = co_await controller->salesOfCashier(cashierId);
+                  if (isOnScreen(dialog))
+                      navigatorOf(dialog)->showDialog(Routes::salesCashier(sales));
               });
 }
 

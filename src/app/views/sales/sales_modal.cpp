@@ -1,7 +1,5 @@
 #include "app/views/sales/sales_modal.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -629,116 +627,15 @@ void SalesModal::applyGeneralDiscount(double value)
 
 bool SalesModal::isRecording() const
 {
-    return m_controller && m_controller->isRecording();
+    return m_controller && m_controller->isLoading();
 }
 
-QList<qint64> SalesModal::spreadDiscount(qint64 discountCents, const QList<qint64> &subtotalCents)
+SaleRequest SalesModal::saleRequest() const
 {
-    QList<qint64> shares(subtotalCents.size(), 0);
-    qint64 base = 0;
-    for (qint64 subtotal : subtotalCents)
-        base += std::max<qint64>(subtotal, 0);
-    if (discountCents <= 0 || base <= 0)
-        return shares;
-    const qint64 discount = std::min(discountCents, base);
-    qint64 given = 0;
-    for (int i = 0; i < subtotalCents.size(); ++i) {
-        const qint64 subtotal = std::max<qint64>(subtotalCents.at(i), 0);
-        shares[i] = qint64(static_cast<__int128>(discount) * subtotal / base);
-        given += shares.at(i);
-    }
-    // The cents left by the proportion go on the largest line, or on the
-    // next largest where a line cannot take them all.
-    QList<int> bySize(subtotalCents.size());
-    std::iota(bySize.begin(), bySize.end(), 0);
-    std::stable_sort(bySize.begin(), bySize.end(),
-                     [&](int a, int b) { return subtotalCents.at(a) > subtotalCents.at(b); });
-    qint64 rest = discount - given;
-    for (int index : bySize) {
-        if (rest <= 0)
-            break;
-        const qint64 room = std::max<qint64>(subtotalCents.at(index), 0) - shares.at(index);
-        const qint64 taken = std::min(rest, room);
-        shares[index] += taken;
-        rest -= taken;
-    }
-    return shares;
-}
-
-Json SalesModal::itemMaps() const
-{
-    struct Line {
-        Json map;
-        qint64 subtotal = 0;
-        qint64 discount = 0;
-        bool component = false;
-    };
-    QList<Line> lines;
-    for (const SaleRow &row : m_saleRows.rows()) {
-        if (row.isCombo())
-            continue;
-        Line line;
-        line.map = {{"item_type", row.itemType.toStdString()},
-                    {"item_id", row.itemId},
-                    {"price", row.amount},
-                    {"qty", row.quantity},
-                    {"discount", row.discount},
-                    {"subtotal", row.subtotal}};
-        line.subtotal = MoneyText::toCents(row.subtotal);
-        line.discount = MoneyText::toCents(row.discount);
-        lines.append(std::move(line));
-    }
-    for (const SaleRow &row : m_saleRows.rows()) {
-        if (!row.isCombo())
-            continue;
-        // The components carry the combo row's value and its own discount.
-        const QList<ComboComponent> components = row.items.value_or(QList<ComboComponent>());
-        const QList<qint64> shares = SaleRows::comboShares(row);
-        const QList<qint64> rowDiscounts = spreadDiscount(MoneyText::toCents(row.discount), shares);
-        for (qsizetype i = 0; i < components.size(); ++i) {
-            const ComboComponent &component = components.at(i);
-            const double qty = readNumber(component.qty.value_or(QString()), 1.0);
-            Line line;
-            line.discount = rowDiscounts.at(i);
-            line.subtotal = shares.at(i) - line.discount;
-            line.component = true;
-            line.map = {{"item_type", component.itemType.value_or(QString()).toStdString()},
-                        {"item_id", component.itemId ? Json(*component.itemId) : Json()},
-                        {"price", component.itemPrice ? Json(component.itemPrice->toStdString()) : Json()},
-                        {"qty", row.quantity * qty},
-                        {"discount", line.discount ? Json(MoneyText::fromCents(line.discount)) : Json(0)},
-                        {"subtotal", MoneyText::fromCents(line.subtotal)},
-                        {"parent_id", row.itemId}};
-            lines.append(std::move(line));
-        }
-    }
-
-    QList<qint64> subtotals;
-    for (const Line &line : lines)
-        subtotals.append(line.subtotal);
-    const QList<qint64> shares = spreadDiscount(m_descSale, subtotals);
-    Json items = Json::array();
-    for (int i = 0; i < lines.size(); ++i) {
-        Json map = lines.at(i).map;
-        if (shares.at(i) > 0) {
-            map["discount"] = MoneyText::fromCents(lines.at(i).discount + shares.at(i));
-            map["subtotal"] = MoneyText::fromCents(lines.at(i).subtotal - shares.at(i));
-        }
-        items.push_back(std::move(map));
-    }
-    return items;
-}
-
-Json SalesModal::paymentMaps() const
-{
-    Json payments = Json::array();
-    for (const ListedPayment &payment : m_payments) {
-        payments.push_back({{"payment_method_id", payment.methodId},
-                            {"amount", MoneyText::fromCents(payment.amountCents)},
-                            {"change", 0},
-                            {"parcels", payment.parcels.toStdString()}});
-    }
-    return payments;
+    QList<SaleRequestPayment> payments;
+    for (const ListedPayment &payment : m_payments)
+        payments.append({payment.methodId, payment.amountCents, payment.parcels});
+    return SaleRequest(m_saleRows, m_descSale, std::move(payments), m_customerId, m_cashierId, m_salesmanId);
 }
 
 void SalesModal::finish()
@@ -746,10 +643,7 @@ void SalesModal::finish()
     if (m_totalPrice > 0 || isRecording() || m_finishing)
         return;
     m_finishing = true;
-    const double total = MoneyText::fromCents(m_sendPriceTotal - m_descSale);
-    const double discount = MoneyText::fromCents(m_descPrice + m_descSale);
-    m_controller->create(m_customerId, total, MoneyText::fromCents(m_subTotal), discount, m_cashierId, m_salesmanId,
-                         paymentMaps(), itemMaps());
+    m_controller->create(saleRequest());
     if (m_onFinished)
         m_onFinished();
     refresh();

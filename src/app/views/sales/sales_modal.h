@@ -9,8 +9,8 @@
 
 #include "app/models/payments_methods.h"
 #include "app/models/sale_rows.h"
+#include "app/models/sale_request.h"
 #include "app/widgets/modal_dialog.h"
-#include "platform/json.h"
 
 class QFrame;
 class QGridLayout;
@@ -45,10 +45,6 @@ public:
     double totalPrice() const;
 
     QSize sizeHint() const override;
-
-    // The general discount's share of each sent line: in proportion to the
-    // line subtotals (cents), the remainder on the largest line.
-    static QList<qint64> spreadDiscount(qint64 discountCents, const QList<qint64> &subtotalCents);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -91,8 +87,7 @@ private:
     void applyGeneralDiscount(double value);
     void finish();
     void onControllerUpdated();
-    Json itemMaps() const;
-    Json paymentMaps() const;
+    SaleRequest saleRequest() const;
     bool isRecording() const;
 
     std::function<void()> m_onFinished;
