@@ -326,8 +326,10 @@ void TestAccessibility::drawerGroupOpensAndCloses()
 
 void TestAccessibility::dialogRoleHoldsForAnInterfaceMadeEarlier()
 {
-    // An assistive tool may have asked for the widget before it became a route.
-    auto *dialog = new ResultDialog(QStringLiteral("Aviso"), QStringLiteral("Texto"), QStringLiteral("OK"));
+    // An assistive tool may have asked for the widget before it became a
+    // route; a plain widget, since Qt already announces a QDialog as one.
+    auto *dialog = new QWidget;
+    dialog->setWindowTitle(QStringLiteral("Aviso"));
     QVERIFY(QAccessible::queryAccessibleInterface(dialog)->role() != QAccessible::Dialog);
     m_fixture->navigator().showDialog(dialog, true);
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(dialog);

@@ -149,6 +149,7 @@ private slots:
     void returnKey();
     void fieldsKeepTheirEnter_data();
     void fieldsKeepTheirEnter();
+    void notesTakeANewLine();
 
     void focusedControlShows_data();
     void focusedControlShows();
@@ -383,6 +384,25 @@ void TestDialogBase::fieldsKeepTheirEnter()
         QCOMPARE(*counter, reports);
     }
     QCOMPARE(isOpen(dialog), !closes);
+}
+
+// "Observações" takes Return as a new line; the register is not closed.
+void TestDialogBase::notesTakeANewLine()
+{
+    activate();
+    const QPointer<QWidget> dialog = show(Routes::closeCashierDialog(100), false);
+    auto *notes = dialog->findChild<QPlainTextEdit *>(QStringLiteral("fecharCaixaNotesField"));
+    QVERIFY(notes);
+    notes->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(notes->hasFocus());
+    QSignalSpy confirmed(dialog->findChild<QPushButton *>(QStringLiteral("fecharCaixaConfirmButton")),
+                         &QPushButton::clicked);
+    QTest::keyClicks(notes, QStringLiteral("a"));
+    QTest::keyClick(notes, Qt::Key_Return);
+    QTest::keyClicks(notes, QStringLiteral("b"));
+    QCOMPARE(notes->toPlainText(), QStringLiteral("a\nb"));
+    QCOMPARE(confirmed.size(), 0);
+    QVERIFY(isOpen(dialog));
 }
 
 void TestDialogBase::focusedControlShows_data()

@@ -319,7 +319,8 @@ void TestRegisterPosition::salesButtonOpensTheRegistersSales()
     // A second tap while the first is on its way asks nothing more.
     QTest::mouseClick(sales, Qt::LeftButton);
     QTRY_COMPARE(m_fixture->server.requestsTo(QStringLiteral("GET"), kSales).size(), 1);
-    QTRY_VERIFY(sales->isEnabled());
+    // Enabled again once answered (a sales list opened over it keeps it inert all the same).
+    QTRY_VERIFY(!sales->testAttribute(Qt::WA_ForceDisabled));
     QTest::qWait(50);
     QCOMPARE(m_fixture->server.requestsTo(QStringLiteral("GET"), kSales).size(), 1);
     QCOMPARE(m_fixture->top<PositionModal>() == nullptr, opens);

@@ -349,9 +349,10 @@ void TestHomeShell::signOutLeavesACentredSignInWindow()
     MorvilPDV &window = *m_fixture->window;
     window.showMaximized();
     QTRY_VERIFY(window.windowState() & Qt::WindowMaximized);
-    // A dialog over the shell goes as well.
+    // A dialog over the shell goes as well. The shell takes no tap while a
+    // dialog is over it; sign-out comes from work that outlives a screen.
     m_fixture->navigator().showDialog(new QLabel(QStringLiteral("aberto")));
-    tapEntry(home, QStringLiteral("drawerSair"));
+    home->signOut();
 
     QVERIFY(!(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)));
     QTRY_COMPARE(window.size(), QSize(800, 800));

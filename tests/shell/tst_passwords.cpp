@@ -162,7 +162,7 @@ void TestPasswords::sendIsDisabledWhileTheRequestRuns()
     QTest::mouseClick(send, Qt::LeftButton);
     QVERIFY(!send->isEnabled());
     QTRY_VERIFY(m_fixture->top<ResultDialog>());
-    QVERIFY(send->isEnabled());
+    QVERIFY(!send->testAttribute(Qt::WA_ForceDisabled)); // its own state, under the dialog
 }
 
 void TestPasswords::forgotPasswordWayBack_data()

@@ -232,7 +232,8 @@ void PositionModal::fitToWindow()
     m_scroll->setFixedHeight(content);
     body()->invalidate();
     layout()->invalidate();
-    const int chrome = sizeHint().height() - content;
+    // The layout's own wish: the dialog's size hint is already cut to the window.
+    const int chrome = layout()->sizeHint().height() - content;
     const int roomDown = host->height() - 2 * kWindowMargin - chrome;
     const int height = std::clamp(roomDown, std::min(content, kMinimumFiguresHeight), content);
     m_scroll->setFixedHeight(height);
