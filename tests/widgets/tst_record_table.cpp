@@ -20,7 +20,7 @@ namespace {
 
 // A ticket line: the − and + beside its quantity, and two buttons in a
 // column of their own. A locked line offers no −, + nor delete.
-struct Line {
+struct TableLine {
     QString name;
     int quantity = 1;
     bool locked = false;
@@ -44,7 +44,7 @@ QList<RowAction> lineActions()
     };
 }
 
-QStringList offeredBy(const Line &line)
+QStringList offeredBy(const TableLine &line)
 {
     QStringList actions;
     if (!line.locked)
@@ -61,15 +61,15 @@ QStringList offeredBy(const Line &line)
 struct TableFixture {
     QWidget window;
     RecordTable *table = nullptr;
-    RecordTableModel<Line> *model = nullptr;
+    RecordTableModel<TableLine> *model = nullptr;
     QSignalSpy *spy = nullptr;
 
     explicit TableFixture(Qt::Alignment actionsAlignment = Qt::AlignRight | Qt::AlignVCenter)
     {
-        using LineColumn = RecordColumn<Line>;
-        model = new RecordTableModel<Line>(
-            {LineColumn(QStringLiteral("Item"), [](const Line &l) { return l.name; }),
-             LineColumn(QStringLiteral("Qtd."), [](const Line &l) { return QString::number(l.quantity); },
+        using LineColumn = RecordColumn<TableLine>;
+        model = new RecordTableModel<TableLine>(
+            {LineColumn(QStringLiteral("Item"), [](const TableLine &l) { return l.name; }),
+             LineColumn(QStringLiteral("Qtd."), [](const TableLine &l) { return QString::number(l.quantity); },
                         Qt::AlignCenter),
              LineColumn(QStringLiteral("Ações"), {}, actionsAlignment)},
             &window);
