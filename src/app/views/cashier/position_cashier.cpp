@@ -28,7 +28,6 @@ const QColor kRed(0xf4, 0x43, 0x36);
 const QColor kGreen(0x4c, 0xaf, 0x50);
 // Room kept between the dialog and each edge of the window.
 constexpr int kWindowMargin = 16;
-constexpr int kMinimumFiguresHeight = 120;
 
 std::optional<double> readAmount(const std::optional<QString> &amount)
 {
@@ -92,13 +91,11 @@ PositionModal::PositionModal(QList<PositionCashier> position, QList<CheckCashier
     buildFigures(column);
     column->addStretch(1);
 
-    m_scroll = new QScrollArea(this);
+    // The figures scroll in the dialog's own body when the window is short.
+    m_scroll = scrollArea();
     m_scroll->setObjectName(QStringLiteral("positionScroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidget(m_column);
-    body()->addWidget(m_scroll);
+    body()->addWidget(m_column);
 
     auto *entries = addButton(QStringLiteral("positionEntriesButton"), QStringLiteral("LANÇAMENTOS"),
                               AppTheme::primary());
@@ -218,28 +215,16 @@ bool PositionModal::eventFilter(QObject *watched, QEvent *event)
     return ModalDialog::eventFilter(watched, event);
 }
 
-// One column 0.4 times the window's width (wider when its lines need it), and
-// every line shown when the window is tall enough; in a smaller one the figures scroll.
+// One column 0.4 times the window's width (wider when its lines need it); the
+// dialog keeps itself within the window's height and scrolls the figures.
 void PositionModal::fitToWindow()
 {
     const QWidget *host = window();
     const int roomAcross = host->width() - 2 * kWindowMargin;
     const int width = std::min(std::max(int(host->width() * 0.4), m_column->minimumSizeHint().width()), roomAcross);
     m_column->setFixedWidth(width);
-    m_scroll->setFixedWidth(width);
-
-    const int content = m_column->sizeHint().height();
-    m_scroll->setFixedHeight(content);
-    body()->invalidate();
-    layout()->invalidate();
-    // The layout's own wish: the dialog's size hint is already cut to the window.
-    const int chrome = layout()->sizeHint().height() - content;
-    const int roomDown = host->height() - 2 * kWindowMargin - chrome;
-    const int height = std::clamp(roomDown, std::min(content, kMinimumFiguresHeight), content);
-    m_scroll->setFixedHeight(height);
-    // The scroll bar goes beside the figures, never over their values.
-    if (height < content)
-        m_scroll->setFixedWidth(width + m_scroll->verticalScrollBar()->sizeHint().width());
+    // A scroll area keeps its content's new size to itself: the dialog is told.
+    m_scroll->updateGeometry();
 }
 
 void PositionModal::openStartAmount()
