@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+
 #include "app/routes/app_routes.h"
 #include "app/views/customers/my_dialog.h"
 #include "app/views/sales/customer_card.h"
@@ -187,6 +189,10 @@ void TestCustomerPicker::reportsTheChoice()
         // Tab from the search field, past the cards before it and their edit buttons.
         const QString wanted = QStringLiteral("customerCard") + action.mid(3, 1);
         QTRY_COMPARE(QApplication::focusWidget(), m_picker->searchField());
+        // Tab passes over cards not yet shown; a loaded machine shows them later.
+        const QList<CustomerCard *> cards = m_picker->cards();
+        QTRY_VERIFY(std::all_of(cards.cbegin(), cards.cend(),
+                                [this](const CustomerCard *card) { return card->isVisibleTo(m_picker); }));
         const auto focusedName = [] { return QApplication::focusWidget()->objectName(); };
         for (int tabs = 0; focusedName() != wanted && tabs < 8; ++tabs)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
