@@ -184,13 +184,15 @@ void TestCustomerPicker::reportsTheChoice()
                           Qt::LeftButton);
     } else if (action.startsWith(QLatin1String("tab"))) {
         // Tab from the search field, past the cards before it and their edit buttons.
-        CustomerCard *card = m_picker->cards().at(action.mid(3, 1).toInt());
+        const QString wanted = QStringLiteral("customerCard") + action.mid(3, 1);
         QTRY_COMPARE(QApplication::focusWidget(), m_picker->searchField());
-        for (int tabs = 0; QApplication::focusWidget() != card && tabs < 8; ++tabs)
+        const auto focusedName = [] { return QApplication::focusWidget()->objectName(); };
+        for (int tabs = 0; focusedName() != wanted && tabs < 8; ++tabs)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(card));
+        QCOMPARE(focusedName(), wanted);
+        QVERIFY(qobject_cast<CustomerCard *>(QApplication::focusWidget()));
         const QString key = action.section(u' ', 1);
-        QTest::keyClick(card, key == QLatin1String("space") ? Qt::Key_Space
+        QTest::keyClick(QApplication::focusWidget(), key == QLatin1String("space") ? Qt::Key_Space
                               : key == QLatin1String("return") ? Qt::Key_Return
                                                                 : Qt::Key_Enter);
     } else if (action.startsWith(QLatin1String("press"))) {

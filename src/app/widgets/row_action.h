@@ -27,4 +27,7 @@ struct RowAction {
     QColor fill;
     // A key on the table that presses the bar's button; Qt::Key_unknown for none.
     int key = Qt::Key_unknown;
+    // The bar shows the button only for a row that offers the action, instead
+    // of greying it (an action few rows offer need not take room on the bar).
+    bool barOnlyWhenOffered = false;
 };

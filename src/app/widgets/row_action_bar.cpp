@@ -27,7 +27,9 @@ RowActionBar::RowActionBar(const QList<RowAction> &actions, const QString &nameP
         button->setCursor(Qt::PointingHandCursor);
         button->setProperty("role", "outlinedAction");
         button->setProperty("actionId", action.id);
+        button->setProperty("onlyWhenOffered", action.barOnlyWhenOffered);
         button->setEnabled(false);
+        button->setVisible(!action.barOnlyWhenOffered);
         const QString id = action.id;
         connect(button, &QPushButton::clicked, this, [this, id] { emit triggered(id); });
         layout->addWidget(button);
@@ -38,7 +40,10 @@ RowActionBar::RowActionBar(const QList<RowAction> &actions, const QString &nameP
 void RowActionBar::showRow(const QStringList &offered, const QString &label, const QString &description)
 {
     for (QPushButton *button : std::as_const(m_buttons)) {
-        button->setEnabled(offered.contains(button->property("actionId").toString()));
+        const bool offers = offered.contains(button->property("actionId").toString());
+        button->setEnabled(offers);
+        if (button->property("onlyWhenOffered").toBool())
+            button->setVisible(offers);
         button->setAccessibleDescription(description);
     }
     m_labelText = label;

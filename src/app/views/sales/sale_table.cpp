@@ -28,7 +28,7 @@ QList<RowAction> saleActions()
         {kDiscount, QStringLiteral("Desconto"), SaleRowsModel::Actions, Side::Trailing,
          Icons::icon(Icons::Glyph::Money, Qt::white), {}, QColor(0x4c, 0xaf, 0x50), Qt::Key_unknown},
         {kCombo, QStringLiteral("Itens do combo"), SaleRowsModel::Product, Side::Trailing,
-         Icons::icon(Icons::Glyph::List, dark), {}, {}, Qt::Key_unknown},
+         Icons::icon(Icons::Glyph::List, dark), {}, {}, Qt::Key_unknown, true},
         {kRemove, QStringLiteral("Remover item"), SaleRowsModel::Actions, Side::Trailing,
          Icons::icon(Icons::Glyph::Delete, Qt::white), {}, QColor(0xf4, 0x43, 0x36), Qt::Key_Delete},
     };
