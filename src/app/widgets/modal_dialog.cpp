@@ -280,4 +280,5 @@ void ModalDialog::fitToWindow()
         setMinimumSize(m_ownMinimum.boundedTo(room));
     setMaximumSize(m_ownMaximum.boundedTo(room));
     updateGeometry();
+    fittedToWindow(m_window->size());
 }

@@ -66,6 +66,10 @@ protected:
     // side keeps the size its layout asks for.
     void setPreferredSize(const QSize &size);
 
+    // Called once the dialog has fitted itself to the window it is shown in,
+    // and again whenever that window is resized.
+    virtual void fittedToWindow(const QSize &window) { Q_UNUSED(window); }
+
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -4,9 +4,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -196,32 +196,12 @@ void PositionModal::addSeparatorGroup(QBoxLayout *column)
     column->addSpacing(10);
 }
 
-void PositionModal::showEvent(QShowEvent *event)
-{
-    ModalDialog::showEvent(event);
-    if (QWidget *host = window(); host != this && host != m_host) {
-        if (m_host)
-            m_host->removeEventFilter(this);
-        m_host = host;
-        m_host->installEventFilter(this);
-    }
-    fitToWindow();
-}
-
-bool PositionModal::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_host && event->type() == QEvent::Resize)
-        fitToWindow();
-    return ModalDialog::eventFilter(watched, event);
-}
-
 // One column 0.4 times the window's width (wider when its lines need it); the
 // dialog keeps itself within the window's height and scrolls the figures.
-void PositionModal::fitToWindow()
+void PositionModal::fittedToWindow(const QSize &window)
 {
-    const QWidget *host = window();
-    const int roomAcross = host->width() - 2 * kWindowMargin;
-    const int width = std::min(std::max(int(host->width() * 0.4), m_column->minimumSizeHint().width()), roomAcross);
+    const int roomAcross = window.width() - 2 * kWindowMargin;
+    const int width = std::min(std::max(int(window.width() * 0.4), m_column->minimumSizeHint().width()), roomAcross);
     m_column->setFixedWidth(width);
     // A scroll area keeps its content's new size to itself: the dialog is told.
     m_scroll->updateGeometry();

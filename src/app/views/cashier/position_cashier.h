@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QPointer>
 
 #include <memory>
 #include <optional>
@@ -31,14 +30,12 @@ public:
     static QString amountText(const std::optional<QString> &amount);
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void fittedToWindow(const QSize &window) override;
 
 private:
     void buildFigures(QBoxLayout *column);
     QPushButton *buildStartAmountLine();
     void addSeparatorGroup(QBoxLayout *column);
-    void fitToWindow();
     void openStartAmount();
     void openEntries();
     void openSales();
@@ -53,6 +50,5 @@ private:
     std::shared_ptr<CashierController> m_controller;
     QWidget *m_column = nullptr;
     QScrollArea *m_scroll = nullptr;
-    QPointer<QWidget> m_host;
     QPushButton *m_salesButton = nullptr;
 };
