@@ -14,6 +14,7 @@
 #include "app/views/sales/sales_modal.h"
 #include "app/widgets/success_card.h"
 #include "shell/shell_fixture.h"
+#include "support/sale_fixtures.h"
 #include "support/test_registry.h"
 
 namespace {
@@ -40,31 +41,8 @@ Json brandList()
                               {{"id", 13}, {"name", "Elo"}, {"image_url", ""}}})}};
 }
 
-ComboComponent component(qint64 id, const char *price)
-{
-    ComboComponent c;
-    c.itemId = id;
-    c.itemType = QStringLiteral("Service");
-    c.itemPrice = QString::fromLatin1(price);
-    c.itemAvailable = 10;
-    c.qty = QStringLiteral("1");
-    c.subtotal = QString::fromLatin1(price);
-    return c;
-}
-
-// A product, a service with a row discount, a weighed product whose line
-// rounds to the cent and two combos of two services.
-SaleRows mixedSale()
-{
-    SaleRows sale;
-    sale.addRow("Shampoo", 1, 29.9, 101, "Product", 10, false, std::nullopt);
-    sale.addRow("Corte", 2, 45.0, 201, "Service", 10, false, std::nullopt);
-    sale.setDiscount(1, 5.0);
-    sale.addRow("Combo Corte + Barba", 2, 70.0, 301, "Combo", 10, false,
-                QList<ComboComponent>{component(201, "40.00"), component(202, "30.00")});
-    sale.addRow("Café", 0.125, 9.99, 105, "Product", 10, true, std::nullopt);
-    return sale;
-}
+using SaleFixtures::component;
+using SaleFixtures::mixedSale;
 
 SaleRows saleOf(const QString &kind)
 {
