@@ -25,6 +25,9 @@ status=0
 CI=true CCACHE_DIR="$work/ccache" taskset -c "$cores" bash .ci/run </dev/null >"$work/ci.log" 2>&1 || status=$?
 grep -E '^== |tests passed|tests failed|Total Test time' "$work/ci.log" || true
 echo "whole run: $((SECONDS - started)) s, exit status $status"
+# The whole log outlives the clone.
+cp "$work/ci.log" "${TMPDIR:-/tmp}/ci-time-last.log"
+echo "log: ${TMPDIR:-/tmp}/ci-time-last.log"
 if ((status)); then
     tail -n 80 "$work/ci.log"
 fi

@@ -1,5 +1,13 @@
-# Headers nearly every file of a lower layer reads, compiled once per target.
+# Headers nearly every file of a lower layer reads, compiled once: the first
+# library that asks builds them, and the others (with the same definitions and
+# flags, which GCC checks) reuse that build.
 function(pdv_precompile_core_headers target)
+    get_property(owner GLOBAL PROPERTY PDV_CORE_HEADERS_OWNER)
+    if(owner)
+        target_precompile_headers(${target} REUSE_FROM ${owner})
+        return()
+    endif()
+    set_property(GLOBAL PROPERTY PDV_CORE_HEADERS_OWNER ${target})
     target_precompile_headers(${target} PRIVATE
         <QByteArray>
         <QDateTime>
