@@ -203,6 +203,7 @@ Json det(int number, const SaleItem &line, const Product &product)
     return XmlParserService::node("det", Json{{"nItem", number}}, Json::array({prod, imposto}));
 }
 
+// The text of det() written straight into the document.
 void writeDet(XmlTextWriter &xml, int number, const SaleItem &line, const Product &product)
 {
     const LineUnits units = unitsOf(line);
