@@ -106,7 +106,7 @@ double median(std::vector<double> values)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 201;
+    const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 201;
     Json products = Json::array();
     Json lines = Json::array();
     std::vector<ReferenceLine> referenceLines;
