@@ -17,20 +17,6 @@ int clampSize(int size)
     return std::clamp(size, 1, 8);
 }
 
-QString placed(const QString &text, int width, EscPosAlign align)
-{
-    const int pad = std::max(0, width - int(text.size()));
-    switch (align) {
-    case EscPosAlign::Right:
-        return QString(pad, QLatin1Char(' ')) + text;
-    case EscPosAlign::Center:
-        return QString(pad - pad / 2, QLatin1Char(' ')) + text + QString(pad / 2, QLatin1Char(' '));
-    case EscPosAlign::Left:
-        break;
-    }
-    return text + QString(pad, QLatin1Char(' '));
-}
-
 // Capacity of the largest symbol (version 40) by level, for data of digits
 // only, of the alphanumeric set, and of any bytes.
 struct QrCapacity
@@ -138,18 +124,40 @@ EscPosBuilder &EscPosBuilder::text(const QString &text, const EscPosStyle &style
     return *this;
 }
 
-void EscPosBuilder::appendCell(QByteArray &line, const QString &cell, const EscPosStyle &style) const
+QByteArrayView EscPosBuilder::Cell::line(qsizetype index) const
+{
+    if (wrapped.empty())
+        return index == 0 ? QByteArrayView(bytes) : QByteArrayView();
+    return index < qsizetype(wrapped.size()) ? QByteArrayView(wrapped[size_t(index)]) : QByteArrayView();
+}
+
+void EscPosBuilder::appendCell(QByteArrayView cell, int room, const EscPosStyle &style, bool last)
 {
     const bool sized = clampSize(style.width) != 1 || clampSize(style.height) != 1;
     if (style.bold)
-        line.append(ESC).append('E').append(char(1));
+        m_bytes.append(ESC).append('E').append(char(1));
     if (sized)
-        line.append(GS).append('!').append(char(((clampSize(style.width) - 1) << 4) | (clampSize(style.height) - 1)));
-    line.append(EscPosEncoder::encode(cell));
+        m_bytes.append(GS).append('!').append(char(((clampSize(style.width) - 1) << 4) | (clampSize(style.height) - 1)));
+    const qsizetype pad = std::max<qsizetype>(0, room - cell.size());
+    qsizetype before = 0;
+    if (style.align == EscPosAlign::Right)
+        before = pad;
+    else if (style.align == EscPosAlign::Center)
+        before = pad - pad / 2;
+    if (last) {
+        // Trailing blanks are not sent.
+        while (!cell.isEmpty() && cell.back() == ' ')
+            cell.chop(1);
+        if (cell.isEmpty())
+            before = 0;
+        m_bytes.append(before, ' ').append(cell);
+    } else {
+        m_bytes.append(before, ' ').append(cell).append(pad - before, ' ');
+    }
     if (sized)
-        line.append(GS).append('!').append(char(0));
+        m_bytes.append(GS).append('!').append(char(0));
     if (style.bold)
-        line.append(ESC).append('E').append(char(0));
+        m_bytes.append(ESC).append('E').append(char(0));
 }
 
 EscPosBuilder &EscPosBuilder::row(const std::vector<EscPosColumn> &columns)
@@ -163,35 +171,37 @@ EscPosBuilder &EscPosBuilder::row(const std::vector<EscPosColumn> &columns)
     if (units != EscPosProfile::gridUnits)
         throw std::invalid_argument("row column widths must add up to 12");
 
-    std::vector<QStringList> cells;
-    std::vector<int> rooms;
+    // Printer bytes are the printable text, one byte a column, so cells are
+    // measured, wrapped and padded as bytes.
+    m_cells.resize(columns.size());
     qsizetype lineCount = 1;
-    for (const EscPosColumn &column : columns) {
-        const int room = column.width * m_profile.charsPerUnit() / clampSize(column.style.width);
-        rooms.push_back(room);
-        cells.push_back(wrap(EscPosEncoder::printable(column.text), room));
-        lineCount = std::max(lineCount, cells.back().size());
+    for (size_t c = 0; c < columns.size(); ++c) {
+        Cell &cell = m_cells[c];
+        cell.room = columns[c].width * m_profile.charsPerUnit() / clampSize(columns[c].style.width);
+        cell.bytes.resize(0);
+        cell.wrapped.clear();
+        EscPosEncoder::encodeInto(cell.bytes, columns[c].text);
+        if (cell.bytes.size() > std::max(1, cell.room)) {
+            for (const QString &line : wrap(EscPosEncoder::decode(cell.bytes), cell.room))
+                cell.wrapped.push_back(EscPosEncoder::encode(line));
+        }
+        lineCount = std::max(lineCount, cell.lineCount());
     }
 
     align(EscPosAlign::Left);
+    const auto isBlank = [](QByteArrayView text) {
+        return std::all_of(text.begin(), text.end(), [](char b) { return b == ' '; });
+    };
     for (qsizetype l = 0; l < lineCount; ++l) {
         // The last column that has something to print on this line; blanks after it are not sent.
         qsizetype last = -1;
         for (size_t c = 0; c < columns.size(); ++c) {
-            if (l < cells[c].size() && !cells[c][l].trimmed().isEmpty())
+            if (!isBlank(m_cells[c].line(l)))
                 last = qsizetype(c);
         }
-        QByteArray line;
-        for (qsizetype c = 0; c <= last; ++c) {
-            const QString cell = l < cells[c].size() ? cells[c][l] : QString();
-            QString text = placed(cell, rooms[c], columns[c].style.align);
-            if (c == last) {
-                while (text.endsWith(QLatin1Char(' ')))
-                    text.chop(1);
-            }
-            appendCell(line, text, columns[c].style);
-        }
-        m_bytes.append(line).append(LF);
+        for (qsizetype c = 0; c <= last; ++c)
+            appendCell(m_cells[size_t(c)].line(l), m_cells[size_t(c)].room, columns[size_t(c)].style, c == last);
+        m_bytes.append(LF);
     }
     return *this;
 }

@@ -5,6 +5,7 @@
 #include "platform/escpos_style.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +33,8 @@ public:
 
     const EscPosProfile &profile() const { return m_profile; }
     const QByteArray &bytes() const { return m_bytes; }
+    // Room for a job of about that many bytes, so that it is written into one buffer.
+    void reserve(qsizetype size) { m_bytes.reserve(size); }
 
     // ESC @ followed by ESC t of the profile's code table: how every job starts.
     EscPosBuilder &begin();
@@ -60,10 +63,22 @@ public:
     static QStringList wrap(const QString &text, int width);
 
 private:
+    // A row's cell: its text in printer bytes, and its lines when it wraps.
+    struct Cell
+    {
+        QByteArray bytes;
+        std::vector<QByteArray> wrapped;
+        int room = 0;
+
+        qsizetype lineCount() const { return wrapped.empty() ? 1 : qsizetype(wrapped.size()); }
+        QByteArrayView line(qsizetype index) const;
+    };
+
     void appendBold(bool on);
     void appendSize(int width, int height);
-    void appendCell(QByteArray &line, const QString &cell, const EscPosStyle &style) const;
+    void appendCell(QByteArrayView cell, int room, const EscPosStyle &style, bool last);
 
     EscPosProfile m_profile;
     QByteArray m_bytes;
+    std::vector<Cell> m_cells;  // kept from row to row
 };

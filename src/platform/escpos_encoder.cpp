@@ -52,16 +52,21 @@ bool isAscii(const QString &text)
 QByteArray EscPosEncoder::encode(const QString &text)
 {
     QByteArray out;
-    out.reserve(text.size());
+    encodeInto(out, text);
+    return out;
+}
+
+void EscPosEncoder::encodeInto(QByteArray &out, const QString &text)
+{
+    out.reserve(out.size() + text.size());
     if (isAscii(text)) {
         for (const QChar c : text)
             out.append(toByte(c.unicode()));
-        return out;
+        return;
     }
     // Composed first, so a letter typed with a combining accent prints as one character.
     for (const char32_t c : text.normalized(QString::NormalizationForm_C).toUcs4())
         out.append(toByte(c));
-    return out;
 }
 
 QString EscPosEncoder::printable(const QString &text)

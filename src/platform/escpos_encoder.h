@@ -13,6 +13,8 @@ class EscPosEncoder
 {
 public:
     static QByteArray encode(const QString &text);
+    // The same appended to out.
+    static void encodeInto(QByteArray &out, const QString &text);
     // The text as the printer shows it, one character per byte that encode()
     // sends: what layouts measure, one character a column.
     static QString printable(const QString &text);

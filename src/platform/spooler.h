@@ -28,6 +28,7 @@ constexpr std::uint32_t GenFailure = 31;
 constexpr std::uint32_t PrintCancelled = 63;
 constexpr std::uint32_t InvalidParameter = 87;
 constexpr std::uint32_t InvalidLevel = 124;
+constexpr std::uint32_t ModuleNotFound = 126;
 constexpr std::uint32_t FileTooLarge = 223;
 constexpr std::uint32_t Timeout = 1460;
 constexpr std::uint32_t ServerUnavailable = 1722;

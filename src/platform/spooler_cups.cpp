@@ -1,6 +1,6 @@
 #include "platform/spooler_cups.h"
 
-#include <cups/cups.h>
+#include "platform/cups_library.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,6 +12,7 @@ namespace {
 // One open printer: its connection to the scheduler and the job in progress.
 struct CupsPrinter
 {
+    const CupsLibrary &cups;
     std::string queue;
     http_t *http = nullptr;
     int jobId = 0;
@@ -61,9 +62,9 @@ bool isRaw(const char16_t *dataType)
 }
 
 // The scheduler's last answer as the code the Windows spooler would give.
-std::uint32_t errorFromCups()
+std::uint32_t errorFromCups(const CupsLibrary &cups)
 {
-    switch (cupsLastError()) {
+    switch (cups.cupsLastError()) {
     case IPP_STATUS_ERROR_NOT_FOUND:
     case IPP_STATUS_ERROR_NOT_POSSIBLE:
         return SpoolerError::InvalidPrinterName;
@@ -78,12 +79,12 @@ std::uint32_t errorFromCups()
 }
 
 // Why the scheduler refused a document at its end.
-std::uint32_t finishError(http_t *http)
+std::uint32_t finishError(const CupsLibrary &cups, http_t *http)
 {
-    if (httpGetStatus(http) == HTTP_STATUS_REQUEST_TOO_LARGE
-        || cupsLastError() == IPP_STATUS_ERROR_REQUEST_ENTITY)
+    if (cups.httpGetStatus(http) == HTTP_STATUS_REQUEST_TOO_LARGE
+        || cups.cupsLastError() == IPP_STATUS_ERROR_REQUEST_ENTITY)
         return SpoolerError::FileTooLarge;
-    return errorFromCups();
+    return errorFromCups(cups);
 }
 
 struct JobStatus
@@ -93,43 +94,43 @@ struct JobStatus
     bool printerStopped = false;
 };
 
-JobStatus jobStatus(http_t *http, int jobId)
+JobStatus jobStatus(const CupsLibrary &cups, http_t *http, int jobId)
 {
-    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ipp_t *request = cups.ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d",
+    cups.httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", cups.ippPort(), "/jobs/%d",
                      jobId);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cups.cupsUser());
     static const char *const wanted[] = { "job-state", "job-state-reasons" };
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
+    cups.ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
 
     JobStatus status;
-    ipp_t *response = cupsDoRequest(http, request, "/jobs/");
-    if (response && cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE) {
-        if (ipp_attribute_t *state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM)) {
+    ipp_t *response = cups.cupsDoRequest(http, request, "/jobs/");
+    if (response && cups.cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE) {
+        if (ipp_attribute_t *state = cups.ippFindAttribute(response, "job-state", IPP_TAG_ENUM)) {
             status.known = true;
-            status.state = ipp_jstate_t(ippGetInteger(state, 0));
+            status.state = ipp_jstate_t(cups.ippGetInteger(state, 0));
         }
-        if (ipp_attribute_t *reasons = ippFindAttribute(response, "job-state-reasons", IPP_TAG_KEYWORD))
-            status.printerStopped = ippContainsString(reasons, "printer-stopped") != 0;
+        if (ipp_attribute_t *reasons = cups.ippFindAttribute(response, "job-state-reasons", IPP_TAG_KEYWORD))
+            status.printerStopped = cups.ippContainsString(reasons, "printer-stopped") != 0;
     }
-    ippDelete(response);
+    cups.ippDelete(response);
     return status;
 }
 
 // Success once the job is completed; otherwise the code of why it will not
 // print (or has not printed within the limit).
-std::uint32_t waitForJob(http_t *http, int jobId, std::chrono::milliseconds limit)
+std::uint32_t waitForJob(const CupsLibrary &cups, http_t *http, int jobId, std::chrono::milliseconds limit)
 {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + limit;
     std::chrono::milliseconds pause(20);
     for (;;) {
-        const JobStatus status = jobStatus(http, jobId);
+        const JobStatus status = jobStatus(cups, http, jobId);
         if (!status.known) {
             // A finished job the scheduler keeps no history of is gone at once.
-            return cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND ? SpoolerError::Success : errorFromCups();
+            return cups.cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND ? SpoolerError::Success : errorFromCups(cups);
         }
         switch (status.state) {
         case IPP_JSTATE_COMPLETED:
@@ -156,20 +157,33 @@ std::uint32_t waitForJob(http_t *http, int jobId, std::chrono::milliseconds limi
 
 void cancelUnfinishedJob(CupsPrinter *printer)
 {
+    const CupsLibrary &cups = printer->cups;
     if (printer->documentOpen) {
-        cupsFinishDocument(printer->http, printer->queue.c_str());
+        cups.cupsFinishDocument(printer->http, printer->queue.c_str());
         printer->documentOpen = false;
     }
     if (printer->jobId)
-        cupsCancelJob2(printer->http, printer->queue.c_str(), printer->jobId, 0);
+        cups.cupsCancelJob2(printer->http, printer->queue.c_str(), printer->jobId, 0);
     printer->jobId = 0;
 }
 
 }
 
-SpoolerCups::SpoolerCups(std::chrono::milliseconds jobWaitLimit)
+SpoolerCups::SpoolerCups(std::chrono::milliseconds jobWaitLimit, std::string libraryFile)
     : m_jobWaitLimit(jobWaitLimit)
+    , m_libraryFile(std::move(libraryFile))
 {
+}
+
+SpoolerCups::~SpoolerCups() = default;
+
+const CupsLibrary *SpoolerCups::library()
+{
+    if (!m_library) {
+        std::string reason;
+        m_library = CupsLibrary::load(m_libraryFile.c_str(), &reason);
+    }
+    return m_library.get();
 }
 
 int SpoolerCups::fail(std::uint32_t code)
@@ -189,23 +203,25 @@ int SpoolerCups::openPrinter(const char16_t *printerName, SpoolerHandle *handle,
     if (!printerName || !handle)
         return fail(SpoolerError::InvalidParameter);
     *handle = nullptr;
+    const CupsLibrary *loaded = library();
+    if (!loaded)
+        return fail(SpoolerError::ModuleNotFound);
+    const CupsLibrary &cups = *loaded;
     const std::string queue = toUtf8(printerName);
 
-    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000,
+    http_t *http = cups.httpConnect2(cups.cupsServer(), cups.ippPort(), nullptr, AF_UNSPEC, cups.cupsEncryption(), 1, 30000,
                                 nullptr);
     if (!http)
         return fail(SpoolerError::ServerUnavailable);
-    cups_dest_t *dest = cupsGetNamedDest(http, queue.c_str(), nullptr);
+    cups_dest_t *dest = cups.cupsGetNamedDest(http, queue.c_str(), nullptr);
     if (!dest) {
-        const std::uint32_t code = errorFromCups();
-        httpClose(http);
+        const std::uint32_t code = errorFromCups(cups);
+        cups.httpClose(http);
         return fail(code);
     }
-    cupsFreeDests(1, dest);
+    cups.cupsFreeDests(1, dest);
 
-    auto *printer = new CupsPrinter;
-    printer->queue = queue;
-    printer->http = http;
+    auto *printer = new CupsPrinter{cups, queue, http};
     *handle = printer;
     return succeed();
 }
@@ -225,14 +241,15 @@ std::uint32_t SpoolerCups::startDocPrinter(SpoolerHandle handle, std::uint32_t l
     if (printer->jobId)
         return fail(SpoolerError::InvalidParameter);
 
+    const CupsLibrary &cups = printer->cups;
     const std::string title = docInfo->docName ? toUtf8(docInfo->docName) : std::string("job");
-    const int jobId = cupsCreateJob(printer->http, printer->queue.c_str(), title.c_str(), 0, nullptr);
+    const int jobId = cups.cupsCreateJob(printer->http, printer->queue.c_str(), title.c_str(), 0, nullptr);
     if (jobId <= 0)
-        return fail(errorFromCups());
+        return fail(errorFromCups(cups));
     printer->jobId = jobId;
-    if (cupsStartDocument(printer->http, printer->queue.c_str(), jobId, title.c_str(), CUPS_FORMAT_RAW, 1)
+    if (cups.cupsStartDocument(printer->http, printer->queue.c_str(), jobId, title.c_str(), CUPS_FORMAT_RAW, 1)
         != HTTP_STATUS_CONTINUE) {
-        const std::uint32_t code = errorFromCups();
+        const std::uint32_t code = errorFromCups(cups);
         cancelUnfinishedJob(printer);
         return fail(code);
     }
@@ -264,7 +281,8 @@ int SpoolerCups::writePrinter(SpoolerHandle handle, const void *buffer, std::uin
         return fail(SpoolerError::InvalidParameter);
     if (!printer->documentOpen)
         return fail(SpoolerError::NoStartDoc);
-    if (length && cupsWriteRequestData(printer->http, static_cast<const char *>(buffer), length)
+    const CupsLibrary &cups = printer->cups;
+    if (length && cups.cupsWriteRequestData(printer->http, static_cast<const char *>(buffer), length)
                       != HTTP_STATUS_CONTINUE)
         return fail(SpoolerError::WriteFault);
     *written = length;
@@ -289,10 +307,11 @@ int SpoolerCups::endDocPrinter(SpoolerHandle handle)
         return fail(SpoolerError::NoStartDoc);
     printer->documentOpen = false;
     printer->pageOpen = false;
-    const ipp_status_t status = cupsFinishDocument(printer->http, printer->queue.c_str());
+    const CupsLibrary &cups = printer->cups;
+    const ipp_status_t status = cups.cupsFinishDocument(printer->http, printer->queue.c_str());
     const std::uint32_t code = status > IPP_STATUS_OK_EVENTS_COMPLETE
-        ? finishError(printer->http)
-        : waitForJob(printer->http, printer->jobId, m_jobWaitLimit);
+        ? finishError(cups, printer->http)
+        : waitForJob(cups, printer->http, printer->jobId, m_jobWaitLimit);
     if (code != SpoolerError::Success) {
         // Whatever is left of a refused job must not print later on its own.
         cancelUnfinishedJob(printer);
@@ -309,7 +328,7 @@ int SpoolerCups::closePrinter(SpoolerHandle handle)
         return fail(SpoolerError::InvalidHandle);
     // A job left open is not printed half-way.
     cancelUnfinishedJob(printer);
-    httpClose(printer->http);
+    printer->cups.httpClose(printer->http);
     delete printer;
     return succeed();
 }

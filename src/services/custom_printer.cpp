@@ -11,6 +11,10 @@ namespace {
 
 using Format = FiscalDocumentFormat;
 
+// Bytes of a receipt without its lines, and of one line at most (two wrapped lines).
+constexpr qsizetype kReceiptSizeHint = 2048;
+constexpr qsizetype kItemSizeHint = 112;
+
 const EscPosStyle title{true, EscPosAlign::Center, 1, 1};
 const EscPosStyle centred{false, EscPosAlign::Center, 1, 1};
 const EscPosStyle left{false, EscPosAlign::Left, 1, 1};
@@ -123,6 +127,7 @@ QCoro::Task<QByteArray> CustomPrinter::buildReceipt(FiscalDocument document) con
 QByteArray CustomPrinter::receiptBytes(const FiscalDocument &document, const QDateTime &printedAt) const
 {
     EscPosBuilder b(EscPosProfile::load(QStringLiteral("default")));
+    b.reserve(kReceiptSizeHint + kItemSizeHint * (document.items.size() + document.payments.size()));
     b.begin();
     header(b, document, printedAt);
     items(b, document);

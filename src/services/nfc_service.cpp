@@ -15,6 +15,9 @@
 #include "services/cfe_payments.h"
 #include "services/fiscal_text.h"
 #include "services/xml_parser_service.h"
+#include "services/xml_text_writer.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -44,9 +47,19 @@ Json node(const char *name, Json children)
     return XmlParserService::node(name, std::move(children));
 }
 
-std::string digitsOf(const std::optional<QString> &text)
+QStringView view(const std::optional<QString> &text)
 {
-    return text ? utf8(FiscalText::digitsOf(*text)) : std::string();
+    return text ? QStringView(*text) : QStringView();
+}
+
+QString digitText(const std::optional<QString> &text)
+{
+    return text ? FiscalText::digitsOf(*text) : QString();
+}
+
+QString numberText(const std::optional<qint64> &number)
+{
+    return number ? QString::number(*number) : QString();
 }
 
 // A name as the layout takes it: no control characters (the writer would drop
@@ -67,56 +80,65 @@ bool isProduction(const Company &company)
     return company.envId == 1;
 }
 
-Json ide(const Company &company)
+void writeIde(XmlTextWriter &xml, const Company &company)
 {
     const Settings &settings = Settings::instance();
     const bool production = isProduction(company);
     if (!NfcService::hasSoftwareHouse(company))
         throw std::runtime_error(NfcService::kNoSoftwareHouse);
-    return node("ide", Json::array({
-        leaf("CNPJ", utf8(production ? settings.satSoftwareHouseCnpj : settings.satTestSoftwareHouseCnpj)),
-        leaf("signAC", production ? utf8(company.satSignAc) : utf8(settings.satTestSignAc)),
-        leaf("numeroCaixa", "001"),
-    }));
+    xml.start("ide"_L1);
+    xml.leaf("CNPJ"_L1, production ? settings.satSoftwareHouseCnpj : settings.satTestSoftwareHouseCnpj);
+    xml.leaf("signAC"_L1, production ? view(company.satSignAc) : QStringView(settings.satTestSignAc));
+    xml.leaf("numeroCaixa"_L1, u"001");
+    xml.end();
 }
 
-Json emitter(const Company &company)
+void writeEmitter(XmlTextWriter &xml, const Company &company)
 {
     const Settings &settings = Settings::instance();
     const bool production = isProduction(company);
-    return node("emit", Json::array({
-        leaf("CNPJ", production ? digitsOf(company.federalTaxId) : utf8(settings.satTestEmitterCnpj)),
-        leaf("IE", production ? digitsOf(company.stateTaxId) : utf8(settings.satTestEmitterIe)),
-        leaf("cRegTribISSQN", "1"),
-        leaf("indRatISSQN", "N"),
-    }));
+    xml.start("emit"_L1);
+    xml.leaf("CNPJ"_L1, production ? digitText(company.federalTaxId) : settings.satTestEmitterCnpj);
+    xml.leaf("IE"_L1, production ? digitText(company.stateTaxId) : settings.satTestEmitterIe);
+    xml.leaf("cRegTribISSQN"_L1, u"1");
+    xml.leaf("indRatISSQN"_L1, u"N");
+    xml.end();
 }
 
 // The recipient by the number of digits of the tax id: 11 a CPF, 14 a CNPJ;
 // anything else is a sale without recipient.
-Json dest(const Sale &sale)
+void writeDest(XmlTextWriter &xml, const Sale &sale)
 {
     const QString digits = FiscalText::digitsOf(sale.customerTaxId.value_or(QString()));
-    if (digits.size() != 11 && digits.size() != 14)
-        return node("dest", Json::array({leaf("CPF", "")}));
-    Json children = Json::array({leaf(digits.size() == 11 ? "CPF" : "CNPJ", utf8(digits))});
+    xml.start("dest"_L1);
+    if (digits.size() != 11 && digits.size() != 14) {
+        xml.leaf("CPF"_L1, QStringView());
+        xml.end();
+        return;
+    }
+    xml.leaf(digits.size() == 11 ? "CPF"_L1 : "CNPJ"_L1, digits);
     // Upper-casing may lengthen a name ("ß" becomes "SS"), so it comes before the cut.
     const QString name = layoutName(sale.customerName.value_or(QString()).toUpper(), kRecipientNameLength);
     // The layout takes no name shorter than two characters; without one the element is left out.
     if (name.toUcs4().size() >= kRecipientNameMinimum)
-        children.push_back(leaf("xNome", utf8(name)));
-    return node("dest", std::move(children));
+        xml.leaf("xNome"_L1, name);
+    xml.end();
+}
+
+QString productNameText(const SaleItem &line)
+{
+    const QString name = layoutName(line.itemName.value_or(QString()), kProductNameLength);
+    return name.isEmpty() ? numberText(line.itemId) : name;
 }
 
 std::string itemCode(const SaleItem &line)
 {
-    return line.itemId ? std::to_string(*line.itemId) : std::string();
+    return utf8(numberText(line.itemId));
 }
 
 std::string productName(const SaleItem &line)
 {
-    const QString name = layoutName(line.itemName.value_or(QString()), kProductNameLength);
-    return name.isEmpty() ? itemCode(line) : utf8(name);
+    return utf8(productNameText(line));
 }
 
 // A line in the integers the layout's texts are written from: the quantity in
@@ -181,6 +203,45 @@ Json det(int number, const SaleItem &line, const Product &product)
     return XmlParserService::node("det", Json{{"nItem", number}}, Json::array({prod, imposto}));
 }
 
+// The text of det() written straight into the document.
+void writeDet(XmlTextWriter &xml, int number, const SaleItem &line, const Product &product)
+{
+    const LineUnits units = unitsOf(line);
+    xml.start("det"_L1, "nItem"_L1, QString::number(number));
+    xml.start("prod"_L1);
+    xml.leaf("cProd"_L1, numberText(line.itemId));
+    xml.leaf("xProd"_L1, productNameText(line));
+    xml.leaf("NCM"_L1, view(product.ncm));
+    xml.leaf("CFOP"_L1, view(product.cfop));
+    xml.leaf("uCom"_L1, view(product.unit));
+    xml.leaf("qCom"_L1, LineCents::text(units.thousandths * 10, 4));
+    xml.leaf("vUnCom"_L1, LineCents::text(units.priceCents, 2));
+    xml.leaf("indRegra"_L1, u"A");
+    xml.leaf("vDesc"_L1, LineCents::text(units.discountCents, 2));
+    xml.leaf("vOutro"_L1, u"0.00");
+    xml.end();
+    xml.start("imposto"_L1);
+    xml.leaf("vItem12741"_L1, u"0.00");
+    xml.start("ICMS"_L1);
+    xml.start("ICMSSN102"_L1);
+    xml.leaf("Orig"_L1, numberText(product.originId));
+    xml.leaf("CSOSN"_L1, view(product.csosn));
+    xml.end();
+    xml.end();
+    xml.start("PIS"_L1);
+    xml.start("PISNT"_L1);
+    xml.leaf("CST"_L1, view(product.pis));
+    xml.end();
+    xml.end();
+    xml.start("COFINS"_L1);
+    xml.start("COFINSNT"_L1);
+    xml.leaf("CST"_L1, view(product.cofins));
+    xml.end();
+    xml.end();
+    xml.end();
+    xml.end();
+}
+
 const Product *findProduct(const QList<Product> &products, const std::optional<qint64> &id)
 {
     if (!id)
@@ -240,10 +301,28 @@ qint64 totalCents(const Sale &sale)
     return total;
 }
 
-Json total()
+void writeTotal(XmlTextWriter &xml)
 {
-    return node("total", Json::array({leaf("vCFeLei12741", "0.00")}));
+    xml.start("total"_L1);
+    xml.leaf("vCFeLei12741"_L1, u"0.00");
+    xml.end();
 }
+
+void writePayments(XmlTextWriter &xml, const QList<CfePayment> &payments)
+{
+    xml.start("pgto"_L1);
+    for (const CfePayment &payment : payments) {
+        xml.start("MP"_L1);
+        xml.leaf("cMP"_L1, payment.code);
+        xml.leaf("vMP"_L1, LineCents::text(payment.cents, 2));
+        xml.end();
+    }
+    xml.end();
+}
+
+// Characters of a product line of the document, for the buffer's reserve.
+constexpr qsizetype kLineSizeHint = 560;
+constexpr qsizetype kDocumentSizeHint = 900;
 
 const Json &member(const Json &map, const char *key)
 {
@@ -312,13 +391,29 @@ Json NfcService::payments(const QList<CfePayment> &payments)
 QString NfcService::buildSaleXml(Sale &sale, const QList<Product> &products, const Company &company)
 {
     checkProductLines(sale);
-    Json children = Json::array({ide(company), emitter(company), dest(sale)});
-    for (Json &item : buildItems(sale, products))
-        children.push_back(std::move(item));
-    children.push_back(total());
-    children.push_back(payments(CfePayments::allocate(sale, totalCents(sale))));
-    const Json infCFe = XmlParserService::node("infCFe", Json{{"versaoDadosEnt", "0.07"}}, std::move(children));
-    return XmlParserService::hashToXmlString(node("CFe", infCFe));
+    XmlTextWriter xml(kDocumentSizeHint + kLineSizeHint * sale.saleItems.size());
+    xml.start("CFe"_L1);
+    xml.start("infCFe"_L1, "versaoDadosEnt"_L1, u"0.07");
+    writeIde(xml, company);
+    writeEmitter(xml, company);
+    writeDest(xml, sale);
+    int number = 0;
+    for (SaleItem &line : sale.saleItems) {
+        if (!isProductLine(line))
+            continue;
+        const Product *product = findProduct(products, line.itemId);
+        if (!product) {
+            throw std::runtime_error(
+                QStringLiteral("O produto %1 da venda não está na lista de produtos").arg(lineName(line)).toStdString());
+        }
+        line.product = *product;
+        writeDet(xml, ++number, line, *product);
+    }
+    writeTotal(xml);
+    writePayments(xml, CfePayments::allocate(sale, totalCents(sale)));
+    xml.end();
+    xml.end();
+    return xml.take();
 }
 
 QString NfcService::withoutSignature(QString xml)
@@ -330,11 +425,17 @@ QString NfcService::withoutSignature(QString xml)
 QString NfcService::cancelXml(const QString &accessKey)
 {
     const Company company = storedCompany();
-    const Json infCFe = XmlParserService::node(
-        "infCFe", Json{{"chCanc", "CFe" + utf8(accessKey)}},
-        Json::array({ide(company), XmlParserService::emptyNode("emit"), XmlParserService::emptyNode("dest"),
-                     XmlParserService::emptyNode("total")}));
-    return XmlParserService::hashToXmlString(node("CFeCanc", infCFe));
+    XmlTextWriter xml(kDocumentSizeHint);
+    xml.start("CFeCanc"_L1);
+    xml.start("infCFe"_L1, "chCanc"_L1, QStringLiteral("CFe") + accessKey);
+    writeIde(xml, company);
+    for (const QLatin1StringView empty : {"emit"_L1, "dest"_L1, "total"_L1}) {
+        xml.start(empty);
+        xml.end();
+    }
+    xml.end();
+    xml.end();
+    return xml.take();
 }
 
 Json NfcService::getInfo(const QString &cfeBase64)

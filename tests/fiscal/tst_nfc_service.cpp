@@ -170,6 +170,8 @@ private slots:
     void paymentsCoverTheDocumentAndTheCashChange_data();
     void paymentsCoverTheDocumentAndTheCashChange();
     void controlCharactersOfNamesAreDropped();
+    void theDocumentWritesTheElementTreesOfItsLines_data();
+    void theDocumentWritesTheElementTreesOfItsLines();
     void cancellationDocument_data();
     void cancellationDocument();
     void decodesTheDeviceCfe();
@@ -695,6 +697,56 @@ void TestNfcService::controlCharactersOfNamesAreDropped()
                              Json::array({payment("1", "10.00")}));
     const QString xml = build(sale);
     QVERIFY(xml.contains("<xProd>Shampoo</xProd>"));
+    VERIFY_SATISFIES_LAYOUT(xml);
+}
+
+// A sale of many product lines, each named from the given text and numbered,
+// mixed with a service; quantities, prices and discounts vary by line.
+Sale generatedSale(int lines, const QString &name, Json customer)
+{
+    Json items = Json::array({line(7, "Service", "Corte", "1", "40.00")});
+    for (int i = 0; i < lines; ++i) {
+        const std::string itemName = (name + QString::number(i)).toStdString();
+        const std::string qty = std::to_string(1 + i % 7) + "." + std::to_string(i % 1000);
+        const std::string price = std::to_string(i % 90) + "." + std::to_string(10 + i % 90);
+        const std::string discount = i % 3 ? "0" : "0.05";
+        items.push_back(line(i % 2 ? 10 : 11, "Product", itemName.c_str(), qty.c_str(), price.c_str(), discount.c_str()));
+    }
+    return saleOf(items, Json::array({payment("1", "50.00"), coveringPayment()}), customer);
+}
+
+void TestNfcService::theDocumentWritesTheElementTreesOfItsLines_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Json>("customer");
+    QTest::addColumn<bool>("production");
+
+    const Json cpf{{"id", 3}, {"federal_tax_id", "123.456.789-09"}, {"short_name", "Strauß & <Filhos> \"Ltda\""}};
+    const Json cnpj{{"id", 4}, {"federal_tax_id", "12.345.678/0001-95"}, {"short_name", "Loja\x02 Azul\t\r\n"}};
+    QTest::newRow("one line") << 1 << QString("Shampoo") << Json() << false;
+    QTest::newRow("markup and quotes") << 3 << QString("A & B <c> \"d\" 'e' ") << cpf << false;
+    QTest::newRow("controls and non-characters")
+        << 4 << QString("x\x01\x1f\x7f") + QChar(0xFFFE) + QChar(0xFFFF) + "y\t\n\r " << cnpj << true;
+    QTest::newRow("accents, emoji, combining marks")
+        << 5 << QString::fromUtf8("Edição n\u0303 \U0001F600 ") << cpf << true;
+    QTest::newRow("unpaired surrogates") << 2 << QString("a") + QChar(0xD800) + "b" + QChar(0xDC00) + " " << cpf << false;
+    QTest::newRow("names past the limit") << 3 << QString(130, QChar(0x00E7)) << Json() << false;
+    QTest::newRow("a full document") << 500 << QString("Produto de Beleza Número ") << cnpj << true;
+}
+
+void TestNfcService::theDocumentWritesTheElementTreesOfItsLines()
+{
+    QFETCH(int, lines);
+    QFETCH(QString, name);
+    QFETCH(Json, customer);
+    QFETCH(bool, production);
+    const Company company = production ? productionCompany() : testCompany();
+    Sale sale = generatedSale(lines, name, customer);
+    Sale treeSale = sale;
+    const QString xml = NfcService::buildSaleXml(sale, products(), company);
+    const QString treeLines = XmlParserService::hashToXmlString(NfcService::buildItems(treeSale, products()));
+    QCOMPARE(xml.section(QStringLiteral("</dest>"), 1).section(QStringLiteral("<total>"), 0, 0), treeLines);
     VERIFY_SATISFIES_LAYOUT(xml);
 }
 

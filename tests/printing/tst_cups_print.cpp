@@ -5,9 +5,12 @@
 #include "app/controllers/printer_controller.h"
 #include "platform/escpos_builder.h"
 #include "platform/settings.h"
+#include "platform/native_arena.h"
 #include "platform/spooler.h"
+#include "platform/spooler_cups.h"
 #include "services/custom_printer.h"
 #include "services/print_error.h"
+#include "services/raw_printer.h"
 #include "support/test_environment.h"
 #include "support/test_registry.h"
 
@@ -24,6 +27,8 @@ private slots:
     void fiscalReceiptReachesTheQueueUnchanged();
     void printsTheBuiltBytesUnchanged();
     void missingQueueIsAnOpenError();
+    void aCupsLibraryThatDoesNotLoadIsAnOpenError_data();
+    void aCupsLibraryThatDoesNotLoadIsAnOpenError();
     void documentsThatAreNotRawAreRefused_data();
     void documentsThatAreNotRawAreRefused();
     void jobsRefusedOrAbortedAreFailures_data();
@@ -155,6 +160,30 @@ void TestCupsPrint::missingQueueIsAnOpenError()
     } catch (const PrintError &e) {
         QCOMPARE(e.message(), QStringLiteral("OpenPrint error, status: 0, error: 1801"));
     }
+}
+
+void TestCupsPrint::aCupsLibraryThatDoesNotLoadIsAnOpenError_data()
+{
+    QTest::addColumn<QString>("library");
+    QTest::newRow("missing") << "libcups-pdv-absent.so.2";
+    QTest::newRow("without the CUPS functions") << "libc.so.6";
+}
+
+// Printing is the first use of libcups: a library that does not load fails
+// the job at its opening with the code the Windows spooler gives a missing module.
+void TestCupsPrint::aCupsLibraryThatDoesNotLoadIsAnOpenError()
+{
+    QFETCH(QString, library);
+    SpoolerCups spooler(std::chrono::seconds(10), library.toStdString());
+    NativeArena arena;
+    const QStringList before = capturedJobs();
+    try {
+        RawPrinter(m_queue, arena, spooler).printLines({QByteArray("x")});
+        QFAIL("printed without libcups");
+    } catch (const PrintError &e) {
+        QCOMPARE(e.message(), QStringLiteral("OpenPrint error, status: 0, error: 126"));
+    }
+    QCOMPARE(capturedJobs(), before);
 }
 
 void TestCupsPrint::documentsThatAreNotRawAreRefused_data()

@@ -161,6 +161,18 @@ private slots:
         QTest::newRow("NFC-e item without discount or surcharge")
             << "nfce_proc.xml" << QStringList{"<vDesc>2.50</vDesc><vOutro>1.00</vOutro><indTot>", "<indTot>"}
             << "protocol+total" << "131260000123456|42.50|30.00";
+        QTest::newRow("a lone empty MP is no payment")
+            << "cfe_sale.xml" << QStringList{"<MP><cMP>01</cMP><vMP>50.00</vMP></MP><MP><cMP>17</cMP><vMP>40.00</vMP></MP>", "<MP/>"}
+            << "payments" << "empty";
+        QTest::newRow("an empty MP among others is a payment")
+            << "cfe_sale.xml" << QStringList{"<MP><cMP>17</cMP><vMP>40.00</vMP></MP>", "<MP/>"} << "payments" << "many";
+        QTest::newRow("a lone empty detPag is no payment")
+            << "nfce_proc.xml" << QStringList{"<detPag><tPag>20</tPag><vPag>17.50</vPag></detPag>", "",
+                                              "<detPag><tPag>03</tPag><vPag>30.00</vPag></detPag>", "<detPag/>"}
+            << "payments" << "empty";
+        QTest::newRow("a lone empty det is no item")
+            << "cfe_sale.xml" << QStringList{"<det nItem=", "<x nItem=", "</det>", "</x>", "<total>", "<det/><total>"}
+            << "items" << "0";
         QTest::newRow("trade name absent: legal name")
             << "cfe_sale.xml" << QStringList{"<xFant>Beleza Pura</xFant>", ""} << "issuer" << QString::fromUtf8("Salão Beleza Pura Ltda");
     }
@@ -212,6 +224,8 @@ private slots:
             << "assinaturaQRCODE";
         QTest::newRow("item value not a number")
             << receiptFixture("nfce_proc.xml", {"<vProd>30.00</vProd>", "<vProd>30,00</vProd>"}) << "30,00";
+        QTest::newRow("an empty det among items")
+            << receiptFixture("cfe_sale.xml", {"<det nItem=\"1\">", "<det/><det nItem=\"1\">"}) << "sem o grupo prod";
         QTest::newRow("item without vProd")
             << receiptFixture("nfce_proc.xml", {"<vProd>30.00</vProd>", ""}) << "sem vProd";
     }
