@@ -12,9 +12,11 @@ qint64 SaleRow::grossCents() const
     return LineCents::gross(quantity, amount).value_or(0);
 }
 
+// A row worth less than nothing (a price or quantity below zero) is refused
+// as a row beyond the bounds.
 bool SaleRows::withinBounds(double quantity, double amount)
 {
-    return LineCents::gross(quantity, amount).has_value();
+    return quantity >= 0 && amount >= 0 && LineCents::gross(quantity, amount).has_value();
 }
 
 bool SaleRows::addRow(const QString &name, double quantity, double amount, qint64 itemId, const QString &itemType,
