@@ -216,8 +216,8 @@ void TestSaleRows::rowsBeyondTheBoundsAreRefused()
     sale.increaseQuantity(0);
     QCOMPARE(sale.at(0).quantity, 1e6);
     QCOMPARE(sale.calculateTotal(), 1e6);
-    // A merge that would take the row below zero leaves it as it was.
-    QVERIFY(!sale.addRow(QStringLiteral("Corte"), -2e6, 1.0, 4, QStringLiteral("Service"), 0, false, std::nullopt));
+    // So does a merge of a negative quantity, which could take the row under its discount.
+    QVERIFY(!sale.addRow(QStringLiteral("Corte"), -1, 1.0, 4, QStringLiteral("Service"), 0, false, std::nullopt));
     QCOMPARE(sale.at(0).quantity, 1e6);
 }
 

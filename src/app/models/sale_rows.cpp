@@ -23,6 +23,10 @@ bool SaleRows::addRow(const QString &name, double quantity, double amount, qint6
                       double available, std::optional<bool> weightScale,
                       std::optional<QList<ComboComponent>> items)
 {
+    // What is added is itself within the bounds, a merge included: a
+    // negative quantity would take the row under its discount.
+    if (!withinBounds(quantity, amount))
+        return false;
     if (!weightScale.value_or(false)) {
         for (SaleRow &row : m_rows) {
             if (row.itemId == itemId && row.itemType == itemType) {
@@ -34,8 +38,6 @@ bool SaleRows::addRow(const QString &name, double quantity, double amount, qint6
             }
         }
     }
-    if (!withinBounds(quantity, amount))
-        return false;
     SaleRow row;
     row.name = name;
     row.quantity = quantity;
