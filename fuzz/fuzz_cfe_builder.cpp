@@ -44,7 +44,7 @@ const char *const kMethodNames[] = {"Dinheiro", "Cartão de Débito", "Pix"};
 // Mostly whole cents or thousandths; now and then any value, or a text.
 Json decimal(FuzzedDataProvider &input, std::int64_t maxUnits, double unit)
 {
-    switch (input.ConsumeIntegralInRange(0, 20)) {
+    switch (input.ConsumeIntegralInRange(0, 200)) {
     case 0: return input.ConsumeFloatingPoint<double>();
     case 1: return input.ConsumeRandomLengthString(12);
     default: return LineCents::text(input.ConsumeIntegralInRange<std::int64_t>(-2, maxUnits), unit == 1000 ? 3 : 2);
@@ -60,7 +60,7 @@ Json saleLines(FuzzedDataProvider &input, std::int64_t &linesCents)
         const Json price = decimal(input, 5'000'000, 100);
         const Json discount = decimal(input, 500'000, 100);
         lines.push_back({{"id", i + 1},
-                         {"item_id", input.ConsumeIntegralInRange(0, 3)},
+                         {"item_id", input.ConsumeIntegralInRange(0, 9) == 0 ? 3 : 1 + int(input.ConsumeBool())},
                          {"item_type", input.PickValueInArray(kItemTypes)},
                          {"item_name", input.ConsumeRandomLengthString(30)},
                          {"qty", qty},
@@ -86,7 +86,7 @@ Json salePayments(FuzzedDataProvider &input, std::int64_t totalCents)
         const char *code = input.PickValueInArray(kSefazCodes);
         const bool cash = CfePayments::code(QString::fromLatin1(code)) == CfePayments::kCashCode;
         Json amount;
-        if (input.ConsumeIntegralInRange(0, 15) == 0) {
+        if (input.ConsumeIntegralInRange(0, 50) == 0) {
             amount = decimal(input, 100'000'000, 100);
         } else {
             const std::int64_t cents =
@@ -99,6 +99,12 @@ Json salePayments(FuzzedDataProvider &input, std::int64_t totalCents)
         if (*code)
             payment["payment_method_sefaz_id"] = code;
         payments.push_back(std::move(payment));
+    }
+    // Mostly the sale is paid in full: the last payment is what is still due.
+    if (input.ConsumeIntegralInRange(0, 3) != 0) {
+        payments.push_back({{"id", count + 1}, {"amount", LineCents::text(due, 2)}, {"payment_method_id", 4},
+                            {"payment_method_name", input.PickValueInArray(kMethodNames)},
+                            {"payment_method_sefaz_id", input.PickValueInArray(kSefazCodes)}});
     }
     return payments;
 }
