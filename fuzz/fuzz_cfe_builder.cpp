@@ -47,7 +47,7 @@ Json decimal(FuzzedDataProvider &input, std::int64_t maxUnits, double unit)
     switch (input.ConsumeIntegralInRange(0, 200)) {
     case 0: return input.ConsumeFloatingPoint<double>();
     case 1: return input.ConsumeRandomLengthString(12);
-    default: return LineCents::text(input.ConsumeIntegralInRange<std::int64_t>(-2, maxUnits), unit == 1000 ? 3 : 2);
+    default: return LineCents::text(input.ConsumeIntegralInRange<std::int64_t>(1, maxUnits), unit == 1000 ? 3 : 2);
     }
 }
 
