@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <nlohmann/json.hpp>
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "app/models/entries.h"
 #include "app/models/entries_cashier.h"
 #include "app/models/itens.h"
+#include "app/models/model_error.h"
 #include "app/models/mymaterial.h"
 #include "app/models/position_cashier.h"
 #include "app/models/product.h"
@@ -54,13 +54,15 @@ const std::vector<std::function<void(const Json &)>> &listParsers()
     return parsers;
 }
 
-// A record that does not read raises; only a crash or a sanitizer report is a finding.
+// An answer that does not read raises ApiError, a record that does not read
+// ModelError; anything else escapes as a finding.
 template<typename Step>
 void tolerate(Step step)
 {
     try {
         step();
-    } catch (const std::exception &) {
+    } catch (const ApiError &) {
+    } catch (const ModelError &) {
     }
 }
 

@@ -10,7 +10,8 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 build=build-fuzz
 
-targets=(fuzz_api_answer fuzz_xml_to_json fuzz_fiscal_document fuzz_sat_reply fuzz_local_store fuzz_updater_feed)
+targets=(fuzz_api_answer fuzz_xml_to_json fuzz_fiscal_document fuzz_sat_reply fuzz_local_store fuzz_updater_feed
+    fuzz_sale_request fuzz_cfe_builder fuzz_cep_answer fuzz_records)
 
 # Fuzz-only packages: clang and its sanitizer and libFuzzer runtimes.
 scripts/install-deps.sh clang libclang-rt-14-dev
@@ -25,7 +26,7 @@ cmake --build "$build" -j "${PDV_FUZZ_JOBS:-$(nproc)}" --target "${targets[@]}"
 # Seed corpora: the fixtures, and small answers written here.
 seeds="$build/seeds"
 rm -rf "$seeds"
-mkdir -p "$seeds"/{json,xml,sat,feed}
+mkdir -p "$seeds"/{json,xml,sat,feed,cep,records,bytes}
 cp tests/fixtures/receipts/*.xml "$seeds/xml/"
 if [ -d ../shared/fixtures ]; then
     find ../shared/fixtures -name '*.xml' -size -64k -exec cp {} "$seeds/xml/" \;
@@ -40,6 +41,15 @@ printf '%s' '123456|06000|0000|Emitido com sucesso + conteudo notas.|||PD94bWw=|
 printf '%s' '123456|07000|0000|Cupom cancelado com sucesso|||PD94bWwgdmVyc2lvbj0iMS4wIj8+PGE+eDwvYT4=' >"$seeds/sat/cancel.txt"
 printf '%s' '<?xml version="1.0" encoding="utf-8"?><rss version="2.0" xmlns:sparkle="http://www.andymatuschak.org/xml-namespaces/sparkle"><channel><title>PDV</title><item><title>1.2.0</title><enclosure url="https://example.com/a.exe" length="1" sparkle:version="1.2.0" sparkle:edSignature="U0lH"/></item><item><sparkle:version>1.3.0</sparkle:version><enclosure url="https://example.com/b.exe" version="1.3.0"/></item></channel></rss>' >"$seeds/feed/appcast.xml"
 
+printf '%s' '{"cep":"01310-100","logradouro":"Avenida Paulista","complemento":"","bairro":"Bela Vista","localidade":"São Paulo","uf":"SP","ibge":"3550308"}' >"$seeds/cep/found.json"
+printf '%s' '{"erro":true}' >"$seeds/cep/unknown.json"
+printf '%s' '[{"id":3,"opened_by":"Ana","start_amount":"100.0","closing":"250.5","payments":[{"id":1,"name":"Dinheiro","total":"150.5"}],"created_at":"2024-03-05T10:00:00.000Z"}]' >"$seeds/records/position.json"
+printf '%s' '[{"id":5,"value":"-20.00","description":"Sangria","category":{"id":2,"name":"Retirada"},"created_at":"2024-03-05T11:00:00.000Z"}]' >"$seeds/records/entries.json"
+printf '%s' '[{"id":9,"short_name":"Ana","zip":"01310100","city":{"id":1,"name":"São Paulo"},"state":{"id":25,"short_name":"SP"},"emails":[{"email":"a@b.c"}],"phones":[{"phone":"11987654321"}],"birth_date":"2012-10-21T00:00:00","federal_tax_id":"12345678909","contributor_type":"PF"}]' >"$seeds/records/customers.json"
+# The sale targets read their input as a stream of choices: any bytes will do.
+head -c 256 /dev/zero | tr '\0' '\1' >"$seeds/bytes/ones"
+printf '\x05\x10\x80\x33\x07\xff\x00\x41\x22\x90\x03\x64\x12\x08\xc8\x01\x7f\x02\x55\xaa' >"$seeds/bytes/mixed"
+
 declare -A seed_of=(
     [fuzz_api_answer]=json
     [fuzz_local_store]=json
@@ -47,6 +57,10 @@ declare -A seed_of=(
     [fuzz_fiscal_document]=xml
     [fuzz_sat_reply]=sat
     [fuzz_updater_feed]=feed
+    [fuzz_sale_request]=bytes
+    [fuzz_cfe_builder]=bytes
+    [fuzz_cep_answer]=cep
+    [fuzz_records]=records
 )
 mkdir -p "$build/artifacts"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"

@@ -92,11 +92,17 @@ QCoro::Task<std::optional<CepAddress>> CepService::buscarCep(QString cep)
     if (status.toInt() != 200)
         throw ApiError(ApiError::Kind::FixedText, status.toInt(), Json(), QStringLiteral("Erro ao buscar CEP"));
 
-    const QByteArray body = reply->readAll();
+    co_return readAnswer(reply->read(kMaxAnswerBytes + 1));
+}
+
+std::optional<CepAddress> CepService::readAnswer(const QByteArray &body)
+{
+    if (body.size() > kMaxAnswerBytes)
+        throw ApiError(ApiError::Kind::Shape, 200, Json(), QStringLiteral("Postal-code answer larger than 64 KB"));
     const Json answer = JsonParse::parse(std::string_view(body.constData(), std::size_t(body.size())));
     if (!answer.is_object())
         throw ApiError(ApiError::Kind::Shape, 200, Json(), QStringLiteral("Postal-code answer is not a JSON object"));
     if (answer.contains("erro"))
-        co_return std::nullopt;
-    co_return CepAddress::fromJson(answer);
+        return std::nullopt;
+    return CepAddress::fromJson(answer);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QCoroTask>
 #include <QString>
 
@@ -27,6 +28,11 @@ public:
 
     // The path asked for a code, or empty when the code is not 8 digits.
     static QString pathFor(const QString &cep);
+
+    // Reads the body of a 200 answer: the address, or nothing for the
+    // service's "erro". Raises ApiError Shape for a body that is not a JSON
+    // object or is larger than 64 KB.
+    static std::optional<CepAddress> readAnswer(const QByteArray &body);
 
 private:
     static QNetworkAccessManager *network();

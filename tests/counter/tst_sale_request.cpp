@@ -39,6 +39,8 @@ private slots:
     void itemsAndTotals();
     void comboLinesAddUpToTheTotal_data();
     void comboLinesAddUpToTheTotal();
+    void comboWithoutComponentsGoesAsItself_data();
+    void comboWithoutComponentsGoesAsItself();
     void paymentsInTheirOrder();
     void spreadsInCents_data();
     void spreadsInCents();
@@ -125,6 +127,33 @@ void TestSaleRequest::comboLinesAddUpToTheTotal()
         QCOMPARE(items.at(i).at("discount").get<double>(), componentDiscounts.at(qsizetype(i)));
         lines += MoneyText::toCents(items.at(i).at("subtotal").get<double>());
     }
+    QCOMPARE(lines, MoneyText::toCents(request.total()));
+}
+
+void TestSaleRequest::comboWithoutComponentsGoesAsItself_data()
+{
+    QTest::addColumn<bool>("emptyList");
+    QTest::newRow("an empty component list") << true;
+    QTest::newRow("no component list") << false;
+}
+
+// Its value would otherwise be missing from the lines that add up to "total".
+void TestSaleRequest::comboWithoutComponentsGoesAsItself()
+{
+    QFETCH(bool, emptyList);
+    const auto components = emptyList ? std::optional<QList<ComboComponent>>(QList<ComboComponent>()) : std::nullopt;
+    SaleRows sale;
+    sale.addRow("Combo vazio", 4.369, 6.911, 301, "Combo", 10, false, components);
+    sale.addRow("Corte", 1, 30.0, 201, "Service", 10, false, std::nullopt);
+    const SaleRequest request(sale, 219, {}, std::nullopt, 3, 5);
+    const Json items = request.itemMaps();
+    QCOMPARE(items.size(), std::size_t(2));
+    QCOMPARE(dumped(items.at(0).at("item_type")), QStringLiteral(R"("Combo")"));
+    QCOMPARE(dumped(items.at(0).at("item_id")), QStringLiteral("301"));
+    qint64 lines = 0;
+    for (const Json &item : items)
+        lines += MoneyText::toCents(item.at("subtotal").get<double>());
+    QCOMPARE(MoneyText::toCents(request.total()), qint64(3019 + 3000 - 219));
     QCOMPARE(lines, MoneyText::toCents(request.total()));
 }
 

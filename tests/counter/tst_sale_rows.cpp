@@ -205,6 +205,9 @@ void TestSaleRows::rowsBeyondTheBoundsAreRefused()
     QVERIFY(!sale.addRow(QStringLiteral("Caro"), 1, 1e9 + 0.01, 1, QStringLiteral("Service"), 0, false, std::nullopt));
     QVERIFY(!sale.addRow(QStringLiteral("Muito"), 1e6 + 1, 0.01, 2, QStringLiteral("Service"), 0, false, std::nullopt));
     QVERIFY(!sale.addRow(QStringLiteral("Enorme"), 1e13, 1e13, 3, QStringLiteral("Service"), 0, false, std::nullopt));
+    // Nor may a row be worth less than nothing.
+    QVERIFY(!sale.addRow(QStringLiteral("Negativo"), 4.164, -0.01, 5, QStringLiteral("Package"), 0, false, std::nullopt));
+    QVERIFY(!sale.addRow(QStringLiteral("Devolvido"), -1, 10.0, 6, QStringLiteral("Service"), 0, false, std::nullopt));
     QVERIFY(sale.isEmpty());
 
     // A merge or "+" that would pass the bound leaves the row as it was.
@@ -213,6 +216,9 @@ void TestSaleRows::rowsBeyondTheBoundsAreRefused()
     sale.increaseQuantity(0);
     QCOMPARE(sale.at(0).quantity, 1e6);
     QCOMPARE(sale.calculateTotal(), 1e6);
+    // So does a merge of a negative quantity, which could take the row under its discount.
+    QVERIFY(!sale.addRow(QStringLiteral("Corte"), -1, 1.0, 4, QStringLiteral("Service"), 0, false, std::nullopt));
+    QCOMPARE(sale.at(0).quantity, 1e6);
 }
 
 void TestSaleRows::comboSharesAddUpToTheRow_data()

@@ -105,6 +105,7 @@ private slots:
     void answerLongerThanItsFieldIsRefused_data();
     void answerLongerThanItsFieldIsRefused();
     void onlyTheNewestLookupFillsTheForm();
+    void returnInThePostalCodeLooksUpWithoutSaving();
 
     void stateChosenByHandLoadsItsCitiesAndClearsTheCity();
     void cityAnswerForAStateNoLongerChosenIsDropped();
@@ -656,6 +657,27 @@ void TestCustomerDialog::onlyTheNewestLookupFillsTheForm()
     QCOMPARE(child<QComboBox>(dialog, "customerState")->currentText(), QStringLiteral("Minas Gerais"));
     QCOMPARE(child<QComboBox>(dialog, "customerCity")->currentText(), QStringLiteral("Belo Horizonte"));
     QCOMPARE(dialog->cityName(), QStringLiteral("Belo Horizonte"));
+}
+
+// With every required field filled, a scanner's or the operator's Return in
+// the postal code runs the lookup; the dialog is not saved and stays open.
+void TestCustomerDialog::returnInThePostalCodeLooksUpWithoutSaving()
+{
+    m_fixture->server.onJson(QStringLiteral("GET"), kCepPath, 200,
+                             {{"cep", "01310-100"}, {"logradouro", "Avenida Paulista"}, {"bairro", "Bela Vista"},
+                              {"uf", "SP"}, {"localidade", "São Paulo"}});
+    MyDialog *dialog = show();
+    fillRequired(dialog);
+    type(dialog, "customerZip", QStringLiteral("01310100"));
+    QWidget *focused = QApplication::focusWidget();
+    QCOMPARE(focused, child<QLineEdit>(dialog, "customerZip"));
+    QTest::keyClick(focused, Qt::Key_Return);
+
+    QTRY_COMPARE(child<QLineEdit>(dialog, "customerAddress")->text(), QStringLiteral("Avenida Paulista"));
+    QCOMPARE(m_fixture->server.requestsTo(QStringLiteral("GET"), kCepPath).size(), 1);
+    QTest::qWait(100);
+    QVERIFY(posts().isEmpty());
+    QCOMPARE(m_fixture->top<MyDialog>(), dialog);
 }
 
 void TestCustomerDialog::stateChosenByHandLoadsItsCitiesAndClearsTheCity()

@@ -123,6 +123,38 @@ void scrollTo(QWidget *widget)
     }
 }
 
+// The part of widget that a visible scroll bar of an area around it covers,
+// in window coordinates; empty when no bar lies over it.
+QRect coveredByAScrollBar(const QWidget *widget)
+{
+    const QWidget *window = widget->window();
+    const QRect whole(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    QRect covered;
+    for (const QWidget *w = widget->parentWidget(); w && w != window; w = w->parentWidget()) {
+        const auto *area = qobject_cast<const QAbstractScrollArea *>(w);
+        if (!area)
+            continue;
+        for (const QScrollBar *bar : {area->horizontalScrollBar(), area->verticalScrollBar()}) {
+            if (bar->isVisibleTo(window))
+                covered |= whole & QRect(bar->mapTo(window, QPoint(0, 0)), bar->size());
+        }
+    }
+    return covered;
+}
+
+// Whether an area around widget scrolls sideways: a row of buttons that runs
+// off the side is cut by the edge or hidden under the bar.
+bool scrollsSideways(const QWidget *widget)
+{
+    const QWidget *window = widget->window();
+    for (const QWidget *w = widget->parentWidget(); w && w != window; w = w->parentWidget()) {
+        const auto *area = qobject_cast<const QAbstractScrollArea *>(w);
+        if (area && area->horizontalScrollBar()->isVisibleTo(window))
+            return true;
+    }
+    return false;
+}
+
 QImage looks(QWidget *widget)
 {
     QApplication::processEvents();
@@ -193,7 +225,9 @@ void TestDialogBase::cleanup()
 void TestDialogBase::fitsASmallWindow_data()
 {
     QTest::addColumn<DialogFactory>("open");
-    // A control the operator must reach; "+" marks one that may need scrolling.
+    // A control the operator must reach; "+" marks one that may need scrolling,
+    // a closing "*" every control whose name begins so, each of them whole
+    // without scrolling sideways.
     QTest::addColumn<QString>("control");
 
     QTest::newRow("professional picker")
@@ -203,6 +237,9 @@ void TestDialogBase::fitsASmallWindow_data()
     QTest::newRow("payment: debit card") << DialogFactory([] {
         return Routes::salesModal([] {}, oneRow(), 1, 1, 1, std::nullopt);
     }) << "+salesMethod_3";
+    QTest::newRow("payment: every method") << DialogFactory([] {
+        return Routes::salesModal([] {}, oneRow(), 1, 1, 1, std::nullopt);
+    }) << "+salesMethod_*";
     QTest::newRow("payment: finish") << DialogFactory([] {
         return Routes::salesModal([] {}, oneRow(), 1, 1, 1, std::nullopt);
     }) << "salesFinishButton";
@@ -242,22 +279,35 @@ void TestDialogBase::fitsASmallWindow()
     auto *dialog = qobject_cast<ModalDialog *>(show(open()));
     QVERIFY(dialog);
     const bool mayScroll = control.startsWith(QLatin1Char('+'));
-    const QString name = mayScroll ? control.mid(1) : control;
-    QTRY_VERIFY(dialog->findChild<QWidget *>(name));
-    QWidget *target = dialog->findChild<QWidget *>(name);
+    const bool every = control.endsWith(QLatin1Char('*'));
+    const QString name = control.mid(mayScroll ? 1 : 0, control.size() - (mayScroll ? 1 : 0) - (every ? 1 : 0));
+    const auto targets = [&] {
+        QList<QWidget *> found;
+        for (QWidget *child : dialog->findChildren<QWidget *>()) {
+            if (every ? child->objectName().startsWith(name) : child->objectName() == name)
+                found.append(child);
+        }
+        return found;
+    };
+    QTRY_VERIFY(!targets().isEmpty());
     QApplication::processEvents();
 
     const QRect window = m_fixture->window->rect();
     const QRect card(dialog->mapTo(m_fixture->window.get(), QPoint(0, 0)), dialog->size());
     QVERIFY2(window.contains(card), qPrintable(QStringLiteral("dialog at %1,%2 %3×%4")
                                                    .arg(card.x()).arg(card.y()).arg(card.width()).arg(card.height())));
-    const auto whole = [&] {
-        return QRect(target->mapTo(m_fixture->window.get(), QPoint(0, 0)), target->size());
-    };
-    if (mayScroll)
-        QTRY_VERIFY((scrollTo(target), shownPart(target) == whole()));
-    QVERIFY(target->isVisibleTo(m_fixture->window.get()));
-    QCOMPARE(shownPart(target), whole());
+    for (QWidget *target : targets()) {
+        const auto whole = [&] {
+            return QRect(target->mapTo(m_fixture->window.get(), QPoint(0, 0)), target->size());
+        };
+        if (mayScroll)
+            QTRY_VERIFY2((scrollTo(target), shownPart(target) == whole()), qPrintable(target->objectName()));
+        QVERIFY2(target->isVisibleTo(m_fixture->window.get()), qPrintable(target->objectName()));
+        QCOMPARE(shownPart(target), whole());
+        QVERIFY2(coveredByAScrollBar(target).isEmpty(), qPrintable(target->objectName()));
+        if (every)
+            QVERIFY2(!scrollsSideways(target), qPrintable(target->objectName()));
+    }
 }
 
 void TestDialogBase::followsTheWindowWhenItShrinks()

@@ -38,6 +38,8 @@ private slots:
     void openingFailureShowsTheError_data();
     void openingFailureShowsTheError();
     void emptyAmountSendsNothing();
+    void returnInTheAmountFieldOpensOnce_data();
+    void returnInTheAmountFieldOpensOnce();
     void cancelShowsTheSalesList();
     void tapOutsideAndEscapeLeaveItOpen();
 
@@ -176,6 +178,47 @@ void TestRegisterDialogs::emptyAmountSendsNothing()
              QStringLiteral("Este campo é obrigatório."));
     QTest::qWait(50);
     QVERIFY(m_fixture->server.requests().isEmpty());
+}
+
+void TestRegisterDialogs::returnInTheAmountFieldOpensOnce_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("an amount typed over 0,00") << "2550" << true;
+    QTest::newRow("the field emptied") << "" << false;
+}
+
+// Keys go where the keyboard focus is, as from the keyboard alone: Return in
+// the amount field is the dialog's own "Abrir", taken once.
+void TestRegisterDialogs::returnInTheAmountFieldOpensOnce()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, opens);
+    m_fixture->server.onJson(QStringLiteral("POST"), kCashiers, 201, Json{{"content", {{"id", 7}}}});
+    OpenCashModal *dialog = showOpen();
+    QTRY_COMPARE(dialog->amountField()->selectedText(), QStringLiteral("0,00"));
+    QWidget *focused = QApplication::focusWidget();
+    QCOMPARE(focused, dialog->amountField());
+    if (typed.isEmpty())
+        QTest::keyClick(focused, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(focused, typed);
+    QTest::keyClick(focused, Qt::Key_Return);
+
+    if (!opens) {
+        QCOMPARE(m_fixture->top<OpenCashModal>(), dialog);
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("openCashAmountFieldError"))->text(),
+                 QStringLiteral("Este campo é obrigatório."));
+        QTest::qWait(50);
+        QVERIFY(m_fixture->server.requests().isEmpty());
+        return;
+    }
+    QCOMPARE(m_fixture->navigator().indexOf(dialog), -1);
+    QTRY_VERIFY(m_fixture->top<SuccessCard>());
+    QTest::qWait(50);
+    const auto requests = m_fixture->server.requestsTo(QStringLiteral("POST"), kCashiers);
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests.first().bodyText(), body(25.5));
 }
 
 void TestRegisterDialogs::cancelShowsTheSalesList()

@@ -62,6 +62,13 @@ QList<Line> componentLines(const SaleRow &row)
     return lines;
 }
 
+// A combo goes as its components; one without any goes as itself, so that
+// its value is still among the sent lines.
+bool sentAsComponents(const SaleRow &row)
+{
+    return row.isCombo() && row.items && !row.items->isEmpty();
+}
+
 } // namespace
 
 SaleRequest::SaleRequest(SaleRows rows, qint64 generalDiscountCents, QList<SaleRequestPayment> payments,
@@ -127,11 +134,11 @@ Json SaleRequest::itemMaps() const
 {
     QList<Line> lines;
     for (const SaleRow &row : m_rows.rows()) {
-        if (!row.isCombo())
+        if (!sentAsComponents(row))
             lines.append(ordinaryLine(row));
     }
     for (const SaleRow &row : m_rows.rows()) {
-        if (row.isCombo())
+        if (sentAsComponents(row))
             lines.append(componentLines(row));
     }
 

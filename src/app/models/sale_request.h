@@ -37,7 +37,8 @@ public:
     double discount() const;
 
     // The "sale_items" element maps: the ordinary rows in order, then the
-    // components of each combo row; the combo row itself is not sent.
+    // components of each combo row; the combo row itself is not sent, unless
+    // it has no components, when it goes among the ordinary rows.
     Json itemMaps() const;
     // The "sale_payments" element maps, in the order they were listed.
     Json paymentMaps() const;

@@ -12,15 +12,21 @@ qint64 SaleRow::grossCents() const
     return LineCents::gross(quantity, amount).value_or(0);
 }
 
+// A row worth less than nothing (a price or quantity below zero) is refused
+// as a row beyond the bounds.
 bool SaleRows::withinBounds(double quantity, double amount)
 {
-    return LineCents::gross(quantity, amount).has_value();
+    return quantity >= 0 && amount >= 0 && LineCents::gross(quantity, amount).has_value();
 }
 
 bool SaleRows::addRow(const QString &name, double quantity, double amount, qint64 itemId, const QString &itemType,
                       double available, std::optional<bool> weightScale,
                       std::optional<QList<ComboComponent>> items)
 {
+    // What is added is itself within the bounds, a merge included: a
+    // negative quantity would take the row under its discount.
+    if (!withinBounds(quantity, amount))
+        return false;
     if (!weightScale.value_or(false)) {
         for (SaleRow &row : m_rows) {
             if (row.itemId == itemId && row.itemType == itemType) {
@@ -32,8 +38,6 @@ bool SaleRows::addRow(const QString &name, double quantity, double amount, qint6
             }
         }
     }
-    if (!withinBounds(quantity, amount))
-        return false;
     SaleRow row;
     row.name = name;
     row.quantity = quantity;

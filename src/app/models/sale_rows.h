@@ -44,7 +44,8 @@ public:
 
     // Joins the first row of the same item (type and id) unless the item is
     // weighed, which always gets a row of its own. Refuses (false, the sale
-    // unchanged) a row whose quantity or value is beyond the line bounds.
+    // unchanged) a row whose quantity or value is below zero or beyond the
+    // line bounds.
     bool addRow(const QString &name, double quantity, double amount, qint64 itemId, const QString &itemType,
                 double available, std::optional<bool> weightScale,
                 std::optional<QList<ComboComponent>> items);

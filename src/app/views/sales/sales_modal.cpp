@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -31,7 +32,8 @@ namespace {
 
 const QString kCash = QStringLiteral("Dinheiro");
 const QString kCreditCardMethod = QStringLiteral("Cartão de Crédito");
-constexpr int kMethodColumns = 3;
+constexpr int kMethodColumns = 3; // at most; fewer where the area is narrower
+constexpr int kMethodMinimumWidth = 200;
 constexpr int kLabelWidth = 20;
 constexpr int kAmountWidth = 10;
 constexpr int kPaymentDialogWidth = 1180;
@@ -206,6 +208,9 @@ QWidget *SalesModal::buildAmountArea()
     scroll->setMaximumHeight(kMethodAreaHeight);
     scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The buttons wrap into more rows instead of running off the side.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->installEventFilter(this);
     m_methodArea = new QWidget(scroll);
     m_methodArea->setObjectName(QStringLiteral("salesMethodArea"));
     m_methodArea->setProperty("role", QStringLiteral("methodArea"));
@@ -365,22 +370,45 @@ void SalesModal::rebuildMethodButtons()
         button->setObjectName(QStringLiteral("salesMethod_%1").arg(method.id ? QString::number(*method.id)
                                                                                : QString::number(i)));
         button->setAccessibleName(name.isEmpty() ? QStringLiteral("Forma de pagamento") : name);
-        button->setMinimumSize(200, kMethodRowHeight);
+        button->setMinimumSize(kMethodMinimumWidth, kMethodRowHeight);
         button->setAutoDefault(false);
         button->setCursor(Qt::PointingHandCursor);
         connect(button, &QPushButton::clicked, this, [this, method] { pay(method); });
-        m_methodGrid->addWidget(button, i / kMethodColumns, i % kMethodColumns);
         m_methodButtons.append(button);
     }
-    // The last row, when shorter, still shares its width among its buttons.
-    const int count = int(m_paymentMethods.size());
-    const int lastRow = (count - 1) / kMethodColumns;
-    const int inLast = count - lastRow * kMethodColumns;
-    if (count > kMethodColumns && inLast < kMethodColumns) {
-        for (int column = 0; column < inLast; ++column) {
-            QPushButton *button = m_methodButtons.at(lastRow * kMethodColumns + column);
-            m_methodGrid->removeWidget(button);
-            m_methodGrid->addWidget(button, lastRow, column * kMethodColumns / inLast, 1, kMethodColumns / inLast);
+    m_methodColumns = 0;
+    placeMethodButtons();
+}
+
+// As many columns as fit beside the vertical scroll bar, up to three.
+int SalesModal::fittingMethodColumns() const
+{
+    const QMargins margins = m_methodGrid->contentsMargins();
+    const int room = m_methodScroll->width() - m_methodScroll->verticalScrollBar()->sizeHint().width()
+                     - margins.left() - margins.right();
+    const int spacing = m_methodGrid->horizontalSpacing();
+    return std::clamp((room + spacing) / (kMethodMinimumWidth + spacing), 1, kMethodColumns);
+}
+
+void SalesModal::placeMethodButtons()
+{
+    const int columns = fittingMethodColumns();
+    if (columns == m_methodColumns)
+        return;
+    m_methodColumns = columns;
+    for (QPushButton *button : m_methodButtons)
+        m_methodGrid->removeWidget(button);
+    const int count = int(m_methodButtons.size());
+    const int lastRow = count > 0 ? (count - 1) / columns : 0;
+    const int inLast = count - lastRow * columns;
+    for (int i = 0; i < count; ++i) {
+        const int row = i / columns;
+        // The last row, when shorter, still shares its width among its buttons.
+        if (count > columns && row == lastRow && inLast < columns) {
+            const int column = i % columns;
+            m_methodGrid->addWidget(m_methodButtons.at(i), row, column * columns / inLast, 1, columns / inLast);
+        } else {
+            m_methodGrid->addWidget(m_methodButtons.at(i), row, i % columns);
         }
     }
 }
@@ -486,6 +514,8 @@ bool SalesModal::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_amount && event->type() == QEvent::MouseButtonRelease)
         selectAmountLater();
+    if (watched == m_methodScroll && event->type() == QEvent::Resize)
+        placeMethodButtons();
     return ModalDialog::eventFilter(watched, event);
 }
 

@@ -18,6 +18,7 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 class SalesController;
 
@@ -67,6 +68,8 @@ private:
     void fetchPaymentMethods();
     void setPaymentMethods(QList<Payment> methods);
     void rebuildMethodButtons();
+    void placeMethodButtons();
+    int fittingMethodColumns() const;
     void rebuildHistoryList();
     void refresh();
     void refreshAmountField();
@@ -111,12 +114,13 @@ private:
 
     QLineEdit *m_amount = nullptr;
     QWidget *m_amountArea = nullptr;
-    QWidget *m_methodScroll = nullptr;
+    QScrollArea *m_methodScroll = nullptr;
     QWidget *m_sidePanel = nullptr;
     QWidget *m_paymentList = nullptr;
     QWidget *m_methodArea = nullptr;
     QGridLayout *m_methodGrid = nullptr;
     QList<QPushButton *> m_methodButtons;
+    int m_methodColumns = 0;
     QWidget *m_historyArea = nullptr;
     QVBoxLayout *m_historyLayout = nullptr;
     QLabel *m_subtotalValue = nullptr;
