@@ -10,6 +10,8 @@
 #include "app/views/cashier/sales_cashier.h"
 #include "app/views/cashier/sangria_modal.h"
 #include "app/views/company_selection_dialog.h"
+#include "app/views/customers/customer_info.h"
+#include "app/views/customers/customer_show.h"
 #include "app/views/customers/my_dialog.h"
 #include "app/views/forget_password_page.h"
 #include "app/views/home_page.h"
@@ -30,6 +32,7 @@
 #include "app/views/sales/sales_page.h"
 #include "app/views/section_placeholder.h"
 #include "app/views/users/change_password.h"
+#include "app/widgets/fit.h"
 
 namespace Routes {
 
@@ -61,7 +64,7 @@ QWidget *section(int index)
     case 1:
         return new SectionPlaceholder(QStringLiteral("Vendas"));
     case 2:
-        return new SectionPlaceholder(QStringLiteral("Clientes"));
+        return new CustomerShow;
     case 3:
         return new SectionPlaceholder(QStringLiteral("Agenda"));
     case 4:
@@ -196,6 +199,16 @@ QWidget *comboDetail(Item item)
 QWidget *modalProducts(AddRow addRow, AskWeight askWeight)
 {
     return new ModalProducts(std::move(addRow), std::move(askWeight));
+}
+
+QWidget *customerInfo(qint64 customerId)
+{
+    return new CustomerInfo(customerId);
+}
+
+QWidget *fit(qint64 itemId, std::function<void()> onSaved)
+{
+    return new Fit(itemId, std::move(onSaved));
 }
 
 } // namespace Routes
