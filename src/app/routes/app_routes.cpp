@@ -28,6 +28,7 @@
 #include "app/views/sales/sales_info.h"
 #include "app/views/sales/sales_modal.h"
 #include "app/views/sales/sales_page.h"
+#include "app/views/sales/sales_show.h"
 #include "app/views/section_placeholder.h"
 #include "app/views/users/change_password.h"
 
@@ -59,7 +60,7 @@ QWidget *section(int index)
     case 0:
         return new SalesPage;
     case 1:
-        return new SectionPlaceholder(QStringLiteral("Vendas"));
+        return new SalesShow;
     case 2:
         return new SectionPlaceholder(QStringLiteral("Clientes"));
     case 3:
