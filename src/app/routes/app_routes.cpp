@@ -30,6 +30,7 @@
 #include "app/views/sales/sales_info.h"
 #include "app/views/sales/sales_modal.h"
 #include "app/views/sales/sales_page.h"
+#include "app/views/sales/sales_show.h"
 #include "app/views/section_placeholder.h"
 #include "app/views/users/change_password.h"
 #include "app/widgets/fit.h"
@@ -62,7 +63,7 @@ QWidget *section(int index)
     case 0:
         return new SalesPage;
     case 1:
-        return new SectionPlaceholder(QStringLiteral("Vendas"));
+        return new SalesShow;
     case 2:
         return new CustomerShow;
     case 3:
