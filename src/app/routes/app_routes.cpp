@@ -14,6 +14,8 @@
 #include "app/views/customers/customer_show.h"
 #include "app/views/customers/my_dialog.h"
 #include "app/views/forget_password_page.h"
+#include "app/views/inventory/product_image_dialog.h"
+#include "app/views/inventory/products.h"
 #include "app/views/home_page.h"
 #include "app/views/login_page.h"
 #include "app/views/sales/barcode_error_dialog.h"
@@ -75,7 +77,7 @@ QWidget *section(int index)
     case 6:
         return new SectionPlaceholder(QStringLiteral("Materiais"));
     case 7:
-        return new SectionPlaceholder(QStringLiteral("Produtos"));
+        return new Products;
     case 8:
         return new SectionPlaceholder(QStringLiteral("Vendas por Profissional"));
     default:
@@ -205,6 +207,11 @@ QWidget *modalProducts(AddRow addRow, AskWeight askWeight)
 QWidget *customerInfo(qint64 customerId)
 {
     return new CustomerInfo(customerId);
+}
+
+QWidget *productImageDialog(QString address)
+{
+    return new ProductImageDialog(address);
 }
 
 QWidget *fit(qint64 itemId, std::function<void()> onSaved)

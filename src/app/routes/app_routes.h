@@ -87,6 +87,8 @@ QWidget *emailSendModal(qint64 saleId);
 // Asks for a cancellation reason and hands it to onConfirm.
 QWidget *cancelSaleDialog(std::function<void(QString)> onConfirm);
 
+// A product's picture, fetched afresh from its address.
+QWidget *productImageDialog(QString address);
 // The stock adjustment of one item; onSaved runs once the adjustment is stored.
 QWidget *fit(qint64 itemId, std::function<void()> onSaved);
 
