@@ -136,3 +136,13 @@ QString plainCurrency(double value)
 }
 
 } // namespace MoneyText
+
+QString MoneyText::brlAfterSymbol(double value)
+{
+    return QStringLiteral("R$") + brl(value);
+}
+
+QString MoneyText::brlAfterSymbolSpaced(double value)
+{
+    return QStringLiteral("R$ ") + brl(value);
+}

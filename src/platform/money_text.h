@@ -22,6 +22,10 @@ QString brl(double value);
 // The pt_BR currency pattern with the symbol: "R$ 1.234,56" (a no-break space
 // after the symbol).
 QString currency(double value);
+// "R$" and the pt_BR currency pattern without symbol, together ("R$1.234,56").
+QString brlAfterSymbol(double value);
+// "R$ " and the pt_BR currency pattern without symbol ("R$ 1.234,56").
+QString brlAfterSymbolSpaced(double value);
 // The plain decimal text of a real, whole values with ".0" ("1.0", "2.5").
 QString plainNumber(double value);
 // "R$" followed by the plain decimal text of a real ("R$10.5").

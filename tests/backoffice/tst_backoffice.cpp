@@ -511,6 +511,13 @@ private slots:
         QCOMPARE(call("POST", "/private/v1/adjusts/101", product, token).status, 201);
         const Json products = at(call("GET", "/private/v1/products/list", {}, token).body, "content");
         QCOMPARE(products[0]["available"], Json("24.000"));
+        // Enough products for three pages; a photo kept as a path is an address of this server.
+        QVERIFY(products.size() >= 23);
+        const auto photo = std::find_if(products.begin(), products.end(), [](const Json &p) {
+            return !p.value("photos", std::string()).empty();
+        });
+        QVERIFY(photo != products.end());
+        QVERIFY(QString::fromStdString((*photo)["photos"].get<std::string>()).startsWith(QStringLiteral("http://127.0.0.1:")));
     }
 
     void appointments()
@@ -629,7 +636,7 @@ private slots:
             QCOMPARE(saleEntry->amount(), QStringLiteral("74.90")); // the cash that stayed in the drawer
             QCOMPARE(entriesFromJsonArray(at(get("/private/v1/entries/list?" + day), "content.entries")).size(), 2);
             QVERIFY(!categoriesFromJsonArray(at(get("/private/v1/categories/list"), "content.categories")).isEmpty());
-            QCOMPARE(custumersFromJsonArray(at(get("/private/v1/contacts/list?search="), "content.contacts")).size(), 3);
+            QCOMPARE(custumersFromJsonArray(at(get("/private/v1/contacts/list?search="), "content.contacts")).size(), 5);
             QCOMPARE(statesFromJsonArray(at(get("/private/v1/states/list?country_id=1"), "content")).size(), 3);
             QCOMPARE(citiesFromJsonArray(at(get("/private/v1/cities/list?state_id=2"), "content")).size(), 2);
             QVERIFY(!channelsFromJsonArray(at(get("/private/v1/channels/list"), "content")).isEmpty());

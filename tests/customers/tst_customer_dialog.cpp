@@ -88,7 +88,8 @@ private slots:
     void requiredInputs_data();
     void requiredInputs();
     void successCardClosesOnlyItself();
-    void refusedSaveShowsTheError();
+    void refusedSaveKeepsWhatWasTyped();
+    void inertWhileSaving();
 
     void editShowsTheStoredValues_data();
     void editShowsTheStoredValues();
@@ -250,8 +251,9 @@ void TestCustomerDialog::newCustomerOfEachType()
     QCOMPARE(child<QLineEdit>(dialog, "customerZip")->text(), QStringLiteral("01310-100"));
     type(dialog, "customerNumber", QStringLiteral("15a7"));
     QCOMPARE(child<QLineEdit>(dialog, "customerNumber")->text(), QStringLiteral("157"));
+    QPointer<MyDialog> open(dialog);
     send(dialog);
-    QCOMPARE(m_fixture->navigator().indexOf(dialog), -1); // closed before the answer
+    QVERIFY(m_fixture->navigator().indexOf(dialog) >= 0); // open until the answer
 
     QTRY_COMPARE(posts().size(), 1);
     const Json expected = createBody(contributorType, QStringLiteral("Ana Souza "), TextMask::digitsOf(typedTaxId),
@@ -261,6 +263,7 @@ void TestCustomerDialog::newCustomerOfEachType()
     QCOMPARE(posts().first().bodyText(), QString::fromStdString(expected.dump()));
     QTRY_VERIFY(m_fixture->top<SuccessCard>());
     QCOMPARE(m_fixture->top<SuccessCard>()->text(), QStringLiteral("Cadastro concluído com sucesso!"));
+    QTRY_VERIFY(!open);
 }
 
 void TestCustomerDialog::typeChangeClearsTheTaxIdAndKeepsTheBirthDate()
@@ -333,17 +336,53 @@ void TestCustomerDialog::successCardClosesOnlyItself()
     QCOMPARE(m_fixture->navigator().top(), other);
 }
 
-void TestCustomerDialog::refusedSaveShowsTheError()
+void TestCustomerDialog::refusedSaveKeepsWhatWasTyped()
 {
     script(spCities(), 422);
     MyDialog *dialog = show();
     fillRequired(dialog);
+    const ApiService::CustomerValues typed = dialog->values();
     send(dialog);
-    QCOMPARE(m_fixture->navigator().indexOf(dialog), -1);
     QTRY_VERIFY(m_fixture->top<ResultDialog>());
     QCOMPARE(m_fixture->top<ResultDialog>()->title(), QStringLiteral("Erro"));
     QCOMPARE(m_fixture->top<ResultDialog>()->text(), QStringLiteral("Não foi possível realizar o cadastro!"));
     QCOMPARE(m_fixture->top<ResultDialog>()->button()->text(), QStringLiteral("Fechar"));
+    QTest::mouseClick(m_fixture->top<ResultDialog>()->button(), Qt::LeftButton);
+    QCOMPARE(m_fixture->top<MyDialog>(), dialog);
+    QVERIFY(dialog->isEnabled());
+    QCOMPARE(dialog->values().name, typed.name);
+    QCOMPARE(dialog->values().federalTaxId, typed.federalTaxId);
+    QCOMPARE(dialog->values().email, typed.email);
+    QCOMPARE(dialog->values().phone, typed.phone);
+    // Sent again, it closes once stored.
+    QPointer<MyDialog> open(dialog);
+    script(spCities(), 201);
+    send(dialog);
+    QTRY_VERIFY(m_fixture->top<SuccessCard>());
+    QTRY_VERIFY(!open);
+    QCOMPARE(posts().size(), 2);
+}
+
+void TestCustomerDialog::inertWhileSaving()
+{
+    scriptLists(m_fixture->server);
+    FakeBackOffice::Reply held = FakeBackOffice::Reply::with(201, R"({"content":{"id":9}})");
+    held.held = true;
+    m_fixture->server.on(QStringLiteral("POST"), kContacts, held);
+    MyDialog *dialog = show();
+    fillRequired(dialog);
+    QPointer<MyDialog> open(dialog);
+    send(dialog);
+    QTRY_COMPARE(m_fixture->server.heldCount(), 1);
+    send(dialog);
+    QTest::keyClick(m_fixture->window.get(), Qt::Key_Escape);
+    QWidget *barrier = m_fixture->window->findChild<QWidget *>(QStringLiteral("dialogBarrier"));
+    QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(m_fixture->top<MyDialog>(), dialog);
+    QCOMPARE(m_fixture->server.releaseHeld(), 1);
+    QTRY_VERIFY(m_fixture->top<SuccessCard>());
+    QTRY_VERIFY(!open);
+    QCOMPARE(posts().size(), 1);
 }
 
 void TestCustomerDialog::editShowsTheStoredValues_data()
@@ -449,8 +488,8 @@ void TestCustomerDialog::editSendsTheUpdate()
     QCOMPARE(child<QComboBox>(dialog, "customerCity")->currentText(), QStringLiteral("São Paulo"));
     QCOMPARE(child<QComboBox>(dialog, "customerCountry")->currentText(), QStringLiteral("Brasil"));
     QCOMPARE(child<QLineEdit>(dialog, "customerName")->text(), QStringLiteral("Mariana Costa"));
+    QPointer<MyDialog> open(dialog);
     send(dialog);
-    QCOMPARE(m_fixture->navigator().indexOf(dialog), -1);
     const QString path = kContacts + QStringLiteral("/5");
     QTRY_COMPARE(m_fixture->server.requestsTo(QStringLiteral("PUT"), path).size(), 1);
     Json expected = Json{{"id", 5}, {"short_name", "Mariana Costa"}, {"contributor_type", "CONTACT"}};
@@ -466,6 +505,7 @@ void TestCustomerDialog::editSendsTheUpdate()
              QString::fromStdString(expected.dump()));
     QVERIFY(posts().isEmpty());
     QTRY_VERIFY(m_fixture->top<SuccessCard>());
+    QTRY_VERIFY(!open);
 }
 
 void TestCustomerDialog::customerWithoutIdIsCreated()

@@ -17,6 +17,7 @@
 #include "app/views/cashier/sales_cashier.h"
 #include "app/views/company_selection_dialog.h"
 #include "app/views/home_page.h"
+#include "app/views/inventory/products.h"
 #include "app/views/morvil_pdv.h"
 #include "app/views/sales/card_item.h"
 #include "app/views/sales/sale_panel.h"
@@ -24,6 +25,9 @@
 #include "app/views/sales/sales_info.h"
 #include "app/views/sales/sales_modal.h"
 #include "app/views/sales/sales_page.h"
+#include "app/widgets/fit.h"
+#include "app/widgets/paged_table.h"
+#include "app/widgets/record_table.h"
 #include "app/widgets/record_table_model.h"
 #include "app/widgets/row_actions_delegate.h"
 #include "app/widgets/success_card.h"
@@ -31,6 +35,7 @@
 #include "demo_window.h"
 #include "platform/local_store.h"
 #include "platform/native_library.h"
+#include "platform/real_text.h"
 #include "platform/settings.h"
 #include "services/io_service.h"
 #include "services/store_policy.h"
@@ -96,6 +101,8 @@ private slots:
     void sellsAndClosesTheDay();
     void receiptReachesThePrinterQueue_data() { units(); }
     void receiptReachesThePrinterQueue();
+    void adjustsAProductsStock_data() { units(); }
+    void adjustsAProductsStock();
 
 private:
     void units();
@@ -654,6 +661,37 @@ void TestEndToEndSaleRoad::receiptReachesThePrinterQueue()
     QFile printed(QDir(queue->captureDir).filePath(added.first()));
     QVERIFY(printed.open(QIODevice::ReadOnly));
     QCOMPARE(receiptLines(printed.readAll(), soldAt), expectedReceipt(recordedSaleId()));
+}
+
+// A product's stock is adjusted from the products section and its row shows
+// the new quantity once the table has loaded again.
+void TestEndToEndSaleRoad::adjustsAProductsStock()
+{
+    QFETCH(int, unit);
+    signIn(unit);
+    openTheRegister();
+    QVERIFY(!QTest::currentTestFailed());
+    QTRY_VERIFY_WITH_TIMEOUT(top<HomePage>(), 10000);
+    click(find<QWidget>(QStringLiteral("drawerButton")));
+    click(find<QWidget>(QStringLiteral("drawerEstoque")));
+    click(find<QWidget>(QStringLiteral("drawerProdutos")));
+    QTRY_VERIFY(find<Products>(QStringLiteral("products")));
+    Products *products = find<Products>(QStringLiteral("products"));
+    QTRY_VERIFY_WITH_TIMEOUT(products->allProducts().size() >= 23, 10000);
+    QAbstractItemModel *rows = products->table()->view()->model();
+    QCOMPARE(rows->index(0, 0).data().toString(), QStringLiteral("Shampoo Hidratante 300ml"));
+    const double before = products->allProducts().first().available.value_or(0);
+
+    products->table()->table()->setCurrentRow(0);
+    click(products->table()->table()->findChild<QPushButton *>(QStringLiteral("productsRowAdjust")));
+    QTRY_VERIFY(top<Fit>());
+    QTest::keyClicks(top<Fit>()->findChild<QLineEdit *>(QStringLiteral("fitQuantityField")), QStringLiteral("5"));
+    QTest::keyClicks(top<Fit>()->findChild<QLineEdit *>(QStringLiteral("fitReasonField")), QStringLiteral("Compra"));
+    click(top<Fit>()->findChild<QPushButton *>(QStringLiteral("fitSaveButton")));
+    QTRY_VERIFY_WITH_TIMEOUT(top<SuccessCard>(), 10000);
+    QCOMPARE(top<SuccessCard>()->text(), QStringLiteral("Ajuste concluído com sucesso!"));
+    const QString expected = RealText::plain(before + 5);
+    QTRY_COMPARE_WITH_TIMEOUT(rows->index(0, 1).data().toString(), expected, 10000);
 }
 
 PDV_TEST_MAIN(TestEndToEndSaleRoad)

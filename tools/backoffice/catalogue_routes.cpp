@@ -104,11 +104,17 @@ BackOfficeResponse items(BackOfficeState &state, const BackOfficeRequest &reques
     return BackOfficeResponse::content(out);
 }
 
-BackOfficeResponse products(BackOfficeState &state, const BackOfficeRequest &)
+// A product's photo in the data may be a path of this server.
+BackOfficeResponse products(BackOfficeState &state, const BackOfficeRequest &request)
 {
     BackOfficeJson out = BackOfficeJson::array();
-    for (const BackOfficeJson &p : state.list("products"))
-        out.push_back(product(p));
+    for (const BackOfficeJson &p : state.list("products")) {
+        BackOfficeJson shown = product(p);
+        const std::string photo = p.value("photos", "");
+        if (photo.starts_with('/'))
+            shown["photos"] = request.origin.toStdString() + photo;
+        out.push_back(shown);
+    }
     return BackOfficeResponse::content(out);
 }
 

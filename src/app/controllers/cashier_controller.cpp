@@ -107,3 +107,18 @@ QCoro::Task<QList<Sale>> CashierController::salesOfCashier(qint64 cashierId)
 {
     co_return co_await ApiService::getSaleByCashier(cashierId);
 }
+
+QCoro::Task<QList<Cashier>> CashierController::cashiers()
+{
+    co_return co_await ApiService::getCashiers();
+}
+
+QCoro::Task<QList<PositionCashier>> CashierController::position(qint64 cashierId)
+{
+    co_return co_await ApiService::getCashierPosition(cashierId);
+}
+
+QCoro::Task<bool> CashierController::reopen()
+{
+    co_return co_await ApiService::postReopenCashier();
+}

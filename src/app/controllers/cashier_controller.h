@@ -7,7 +7,9 @@
 #include <optional>
 
 #include "app/controllers/controller.h"
+#include "app/models/cashier.h"
 #include "app/models/check_cashier.h"
+#include "app/models/position_cashier.h"
 #include "app/models/sale.h"
 
 // Opens a register, changes its start amount and closes it on the back
@@ -32,6 +34,12 @@ public:
     QCoro::Task<QList<CheckCashier>> checkCashier();
     // The sales of a register; raises the request's error.
     QCoro::Task<QList<Sale>> salesOfCashier(qint64 cashierId);
+    // The unit's registers, in the server's order; raises the request's error.
+    QCoro::Task<QList<Cashier>> cashiers();
+    // The position of a register; raises the request's error.
+    QCoro::Task<QList<PositionCashier>> position(qint64 cashierId);
+    // Reopens the last closed register; false or the request's error when it could not.
+    QCoro::Task<bool> reopen();
 
 protected:
     using Controller::Controller;

@@ -1,60 +1,33 @@
 #include "app/controllers/costomer_controller.h"
 
-#include "app/controllers/controller_action.h"
-#include "app/routes/navigator.h"
-#include "app/widgets/error_dialog.h"
-#include "app/widgets/success_card.h"
-
-namespace {
-
-const QString kSaved = QStringLiteral("Cadastro concluído com sucesso!");
-const QString kFailed = QStringLiteral("Não foi possível realizar o cadastro!");
-
-} // namespace
+#include <nlohmann/json.hpp>
 
 std::shared_ptr<CostomerController> CostomerController::create()
 {
     return std::shared_ptr<CostomerController>(new CostomerController);
 }
 
-std::shared_ptr<CostomerController> CostomerController::self()
+QCoro::Task<> CostomerController::create(Values values)
 {
-    return std::static_pointer_cast<CostomerController>(shared_from_this());
+    co_await ApiService::postCustumers(std::move(values));
 }
 
-void CostomerController::create(Values values)
+QCoro::Task<> CostomerController::updateCustomer(qint64 customerId, Values values)
 {
-    send(ApiService::postCustumers(std::move(values)), QStringLiteral("Customer creation"));
+    co_await ApiService::updateCustomers(customerId, std::move(values));
 }
 
-void CostomerController::updateCustomer(qint64 customerId, Values values)
+QCoro::Task<QList<Customer>> CostomerController::search(QString text)
 {
-    send(ApiService::updateCustomers(customerId, std::move(values)), QStringLiteral("Customer update"));
+    co_return co_await ApiService::getCustomers(std::move(text));
 }
 
-void CostomerController::showSuccessDialog()
+QCoro::Task<Json> CostomerController::details(qint64 customerId)
 {
-    SuccessCard::open(kSaved, 2000);
+    co_return co_await ApiService::getCustomerById(customerId);
 }
 
-// The outcome opens over whatever the main window shows by then, and not at
-// all once the main window is gone.
-void CostomerController::send(QCoro::Task<bool> request, const QString &what)
+QCoro::Task<Sale> CostomerController::sale(qint64 saleId)
 {
-    runAction(self(), Navigator::instance(), what,
-              [request = std::move(request), what](std::shared_ptr<CostomerController> controller,
-                                                   QPointer<Navigator> navigator) mutable -> QCoro::Task<> {
-                  bool saved = false;
-                  try {
-                      saved = co_await std::move(request);
-                  } catch (...) {
-                      ControllerAction::logFailure(what, std::current_exception());
-                  }
-                  if (!navigator)
-                      co_return;
-                  if (saved)
-                      controller->showSuccessDialog();
-                  else
-                      ErrorDialog::open(kFailed);
-              });
+    co_return co_await ApiService::saleShow(saleId);
 }

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <QCoroTask>
+#include <QList>
+
 #include <memory>
 
 #include "app/controllers/controller.h"
+#include "app/models/customers.h"
+#include "app/models/sale.h"
 #include "services/api_service.h"
 
-// Creates and updates customers on the back office. Each operation returns at
-// once; its outcome opens over the main window (the success card, or the error
-// dialog), and the views are notified before and after the request.
+// Creates, updates and finds customers on the back office.
 class CostomerController : public Controller
 {
     Q_OBJECT
@@ -16,14 +19,17 @@ public:
 
     static std::shared_ptr<CostomerController> create();
 
-    void create(Values values);
-    void updateCustomer(qint64 customerId, Values values);
-    void showSuccessDialog();
+    // Each raises the request's error; the dialog that asked opens the outcome.
+    QCoro::Task<> create(Values values);
+    QCoro::Task<> updateCustomer(qint64 customerId, Values values);
+
+    // The reads of the customers screen. Each raises the request's error; the
+    // screen that asked decides what it shows.
+    QCoro::Task<QList<Customer>> search(QString text);
+    // One customer with its last sales, as the server sent it.
+    QCoro::Task<Json> details(qint64 customerId);
+    QCoro::Task<Sale> sale(qint64 saleId);
 
 protected:
     using Controller::Controller;
-
-private:
-    std::shared_ptr<CostomerController> self();
-    void send(QCoro::Task<bool> request, const QString &what);
 };

@@ -47,3 +47,13 @@ QCoro::Task<QList<Categorie>> EntriesController::categories()
 {
     co_return co_await ApiService::getCategories();
 }
+
+QCoro::Task<QList<Entries>> EntriesController::entriesOfDay(QDateTime day)
+{
+    co_return co_await ApiService::getEntriesIndex(std::move(day));
+}
+
+QCoro::Task<bool> EntriesController::cancelEntry(qint64 entryId)
+{
+    co_return co_await ApiService::cancelEntry(entryId);
+}

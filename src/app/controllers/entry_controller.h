@@ -9,6 +9,7 @@
 
 #include "app/controllers/controller.h"
 #include "app/models/categories.h"
+#include "app/models/entries.h"
 #include "app/models/entries_cashier.h"
 
 // Records the entries of the open register (expenses, withdrawals and
@@ -30,6 +31,10 @@ public:
     QCoro::Task<QList<EntriesCashier>> entriesOf(qint64 cashierId);
     // The financial categories; raises the request's error.
     QCoro::Task<QList<Categorie>> categories();
+    // The unit's finance entries of one day; raises the request's error.
+    QCoro::Task<QList<Entries>> entriesOfDay(QDateTime day);
+    // Deletes an entry; raises the request's error when it could not.
+    QCoro::Task<bool> cancelEntry(qint64 entryId);
 
 protected:
     using Controller::Controller;

@@ -456,3 +456,18 @@ QCoro::Task<> SalesController::sendEmail(qint64 saleId, QString email)
     else
         ErrorDialog::open(QStringLiteral("Não foi possivel enviar, tente novamente!"));
 }
+
+QCoro::Task<QList<Sale>> SalesController::salesOfDay(QDateTime day, std::optional<qint64> salesmanId)
+{
+    co_return co_await ApiService::getSales(std::move(day), salesmanId);
+}
+
+QCoro::Task<QList<Professional>> SalesController::professionals()
+{
+    co_return co_await ApiService::getProfessionals();
+}
+
+QCoro::Task<Sale> SalesController::saleShow(qint64 saleId)
+{
+    co_return co_await ApiService::saleShow(saleId);
+}

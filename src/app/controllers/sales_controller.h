@@ -34,6 +34,13 @@ public:
     void cancelSale(Sale sale, QString reason);
     void nfeEmail(qint64 saleId, QString email);
 
+    // The recorded sales of one day, of one salesman or of all; the users
+    // offered as salesmen; one sale afresh. Each raises the request's error,
+    // as every read of a controller does.
+    QCoro::Task<QList<Sale>> salesOfDay(QDateTime day, std::optional<qint64> salesmanId);
+    QCoro::Task<QList<Professional>> professionals();
+    QCoro::Task<Sale> saleShow(qint64 saleId);
+
 signals:
     // The server has recorded the sale of create().
     void saleRecorded(qint64 saleId);

@@ -10,8 +10,12 @@
 #include "app/views/cashier/sales_cashier.h"
 #include "app/views/cashier/sangria_modal.h"
 #include "app/views/company_selection_dialog.h"
+#include "app/views/customers/customer_info.h"
+#include "app/views/customers/customer_show.h"
 #include "app/views/customers/my_dialog.h"
 #include "app/views/forget_password_page.h"
+#include "app/views/inventory/product_image_dialog.h"
+#include "app/views/inventory/products.h"
 #include "app/views/home_page.h"
 #include "app/views/login_page.h"
 #include "app/views/sales/barcode_error_dialog.h"
@@ -28,8 +32,10 @@
 #include "app/views/sales/sales_info.h"
 #include "app/views/sales/sales_modal.h"
 #include "app/views/sales/sales_page.h"
+#include "app/views/sales/sales_show.h"
 #include "app/views/section_placeholder.h"
 #include "app/views/users/change_password.h"
+#include "app/widgets/fit.h"
 
 namespace Routes {
 
@@ -59,9 +65,9 @@ QWidget *section(int index)
     case 0:
         return new SalesPage;
     case 1:
-        return new SectionPlaceholder(QStringLiteral("Vendas"));
+        return new SalesShow;
     case 2:
-        return new SectionPlaceholder(QStringLiteral("Clientes"));
+        return new CustomerShow;
     case 3:
         return new SectionPlaceholder(QStringLiteral("Agenda"));
     case 4:
@@ -71,7 +77,7 @@ QWidget *section(int index)
     case 6:
         return new SectionPlaceholder(QStringLiteral("Materiais"));
     case 7:
-        return new SectionPlaceholder(QStringLiteral("Produtos"));
+        return new Products;
     case 8:
         return new SectionPlaceholder(QStringLiteral("Vendas por Profissional"));
     default:
@@ -196,6 +202,21 @@ QWidget *comboDetail(Item item)
 QWidget *modalProducts(AddRow addRow, AskWeight askWeight)
 {
     return new ModalProducts(std::move(addRow), std::move(askWeight));
+}
+
+QWidget *customerInfo(qint64 customerId)
+{
+    return new CustomerInfo(customerId);
+}
+
+QWidget *productImageDialog(QString address)
+{
+    return new ProductImageDialog(address);
+}
+
+QWidget *fit(qint64 itemId, std::function<void()> onSaved)
+{
+    return new Fit(itemId, std::move(onSaved));
 }
 
 } // namespace Routes

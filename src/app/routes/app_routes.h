@@ -72,6 +72,8 @@ QWidget *salesModal(std::function<void()> onFinished, SaleRows saleRows, qint64 
 QWidget *customerPicker(std::function<void(std::optional<qint64>, QString)> onSelected);
 // Create (no customer) or edit a customer.
 QWidget *customerDialog(std::optional<Customer> customer);
+// One customer's details and last sales.
+QWidget *customerInfo(qint64 customerId);
 QWidget *positionModal(QList<PositionCashier> position, QList<CheckCashier> check);
 // The entries of a register and the expense, withdrawal and complement
 // dialogs over them; the closing of the register with its closing figure.
@@ -84,5 +86,10 @@ QWidget *salesInfo(Sale sale);
 QWidget *emailSendModal(qint64 saleId);
 // Asks for a cancellation reason and hands it to onConfirm.
 QWidget *cancelSaleDialog(std::function<void(QString)> onConfirm);
+
+// A product's picture, fetched afresh from its address.
+QWidget *productImageDialog(QString address);
+// The stock adjustment of one item; onSaved runs once the adjustment is stored.
+QWidget *fit(qint64 itemId, std::function<void()> onSaved);
 
 } // namespace Routes

@@ -115,14 +115,14 @@ const QPixmap &DialogOverlay::cardShadow()
 void DialogOverlay::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
-    if (m_dismissible && m_content && !m_card->geometry().contains(event->position().toPoint()))
+    if (isDismissibleNow() && !m_card->geometry().contains(event->position().toPoint()))
         emit dismissRequested();
 }
 
 void DialogOverlay::keyPressEvent(QKeyEvent *event)
 {
     if (isCancelKey(event)) {
-        if (m_dismissible && m_content)
+        if (isDismissibleNow())
             emit dismissRequested();
         event->accept();
         return;
@@ -145,6 +145,12 @@ bool DialogOverlay::focusNextPrevChild(bool next)
         }
     }
     return true;
+}
+
+// A disabled dialog is busy (a save waiting for its answer): nothing closes it.
+bool DialogOverlay::isDismissibleNow() const
+{
+    return m_dismissible && m_content && m_content->isEnabled();
 }
 
 bool DialogOverlay::isCancelKey(const QKeyEvent *event)

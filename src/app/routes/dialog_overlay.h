@@ -35,6 +35,7 @@ protected:
 
 private:
     static bool isCancelKey(const QKeyEvent *event);
+    bool isDismissibleNow() const;
     const QPixmap &cardShadow();
 
     QPixmap m_shadow; // drawn once for the card's size

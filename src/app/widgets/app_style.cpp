@@ -1,5 +1,6 @@
 #include "app/widgets/app_style.h"
 
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -237,4 +238,31 @@ void AppStyle::setSubmitButton(QPushButton *button, const QColor &fill, const QC
                                          "QPushButton:disabled { background: %3; }")
                               .arg(fill.name(QColor::HexArgb), text.name(QColor::HexArgb),
                                    disabledFill.name(QColor::HexArgb)));
+}
+
+QColor AppStyle::statusGreen()
+{
+    return QColor(0x4c, 0xaf, 0x50);
+}
+
+QColor AppStyle::statusRed()
+{
+    return QColor(0xf4, 0x43, 0x36);
+}
+
+QColor AppStyle::statusBlue()
+{
+    return QColor(0x21, 0x96, 0xf3);
+}
+
+void AppStyle::setDatePickerTheme(QCalendarWidget *calendar)
+{
+    QPalette palette = calendar->palette();
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::AlternateBase, QPalette::Button})
+        palette.setColor(role, Qt::white);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, Qt::black);
+    palette.setColor(QPalette::Highlight, AppTheme::primary());
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    calendar->setPalette(palette);
 }

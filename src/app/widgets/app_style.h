@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 
+class QCalendarWidget;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -55,6 +56,15 @@ public:
     static void setText(QWidget *widget, int pixelSize, Weight weight = Weight::Inherited);
     static void setWeight(QWidget *widget, Weight weight);
     static Weight boldIf(bool bold) { return bold ? Weight::Bold : Weight::Normal; }
+
+    // The three colours of a record's state: done (green), cancelled or closed
+    // (red) and informational (blue), for status strips, badges and the calendar.
+    static QColor statusGreen();
+    static QColor statusRed();
+    static QColor statusBlue();
+
+    // The date pickers' light theme: primary 0xff00374b on white, black text.
+    static void setDatePickerTheme(QCalendarWidget *calendar);
 
     // A push button filled with one colour (white text unless told), greyed when disabled.
     static void setFilledButton(QPushButton *button, const QColor &fill, const QColor &text = Qt::white,

@@ -25,6 +25,11 @@ struct RowAction {
     QString glyph;
     // The painted button's fill; none draws the icon or glyph alone.
     QColor fill;
+    // A thin border of this colour around the button (an outlined text
+    // button); none draws no border.
+    QColor outline;
+    // The painted button's width; 0 keeps it square (a word needs more).
+    int width = 0;
     // A key on the table that presses the bar's button; Qt::Key_unknown for none.
     int key = Qt::Key_unknown;
     // The bar shows the button only for a row that offers the action, instead

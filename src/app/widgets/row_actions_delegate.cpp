@@ -31,10 +31,17 @@ int alignedLeft(const QRect &rect, int width, Qt::Alignment alignment, int margi
     return rect.left() + margin;
 }
 
-int blockWidth(qsizetype buttons)
+int buttonWidth(const RowAction &action)
 {
-    return buttons > 0 ? int(buttons) * RowActionsDelegate::kButtonSize + int(buttons - 1) * RowActionsDelegate::kSpacing
-                       : 0;
+    return action.width > 0 ? action.width : RowActionsDelegate::kButtonSize;
+}
+
+int blockWidth(const QList<const RowAction *> &buttons)
+{
+    int width = 0;
+    for (const RowAction *action : buttons)
+        width += buttonWidth(*action);
+    return buttons.isEmpty() ? 0 : width + int(buttons.size() - 1) * RowActionsDelegate::kSpacing;
 }
 
 } // namespace
@@ -73,8 +80,8 @@ QList<RowActionsDelegate::Placed> RowActionsDelegate::layout(const QRect &rect, 
     const int top = rect.top() + (rect.height() - kButtonSize) / 2;
     const auto place = [&](const QList<const RowAction *> &block, int left) {
         for (const RowAction *action : block) {
-            placed.append({action, QRect(left, top, kButtonSize, kButtonSize)});
-            left += kButtonSize + kSpacing;
+            placed.append({action, QRect(left, top, buttonWidth(*action), kButtonSize)});
+            left += buttonWidth(*action) + kSpacing;
         }
     };
     if (textRect)
@@ -82,15 +89,15 @@ QList<RowActionsDelegate::Placed> RowActionsDelegate::layout(const QRect &rect, 
     if (index.data(Qt::DisplayRole).toString().isEmpty()) {
         const QList<const RowAction *> all = leading + trailing;
         const auto alignment = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
-        place(all, alignedLeft(rect, blockWidth(all.size()), alignment, kSpacing));
+        place(all, alignedLeft(rect, blockWidth(all), alignment, kSpacing));
         return placed;
     }
     place(leading, rect.left() + kSpacing);
-    place(trailing, rect.right() + 1 - kSpacing - blockWidth(trailing.size()));
+    place(trailing, rect.right() + 1 - kSpacing - blockWidth(trailing));
     if (textRect) {
-        const int left = leading.isEmpty() ? rect.left() : rect.left() + 2 * kSpacing + blockWidth(leading.size());
+        const int left = leading.isEmpty() ? rect.left() : rect.left() + 2 * kSpacing + blockWidth(leading);
         const int right =
-            trailing.isEmpty() ? rect.right() : rect.right() - 2 * kSpacing - blockWidth(trailing.size());
+            trailing.isEmpty() ? rect.right() : rect.right() - 2 * kSpacing - blockWidth(trailing);
         *textRect = QRect(QPoint(left, rect.top()), QPoint(std::max(left, right), rect.bottom()));
     }
     return placed;
@@ -165,11 +172,18 @@ void RowActionsDelegate::paintButton(QPainter *painter, const Placed &placed, co
         painter->setBrush(QColor(0, 0, 0, pressed ? 40 : 20));
         painter->drawRoundedRect(placed.rect, kCornerRadius, kCornerRadius);
     }
+    if (action.outline.isValid()) {
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(action.outline);
+        painter->drawRoundedRect(QRectF(placed.rect).adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius, kCornerRadius);
+    }
     if (!action.icon.isNull()) {
         action.icon.paint(painter, placed.rect.adjusted(kIconInset, kIconInset, -kIconInset, -kIconInset));
     } else {
-        painter->setFont(AppStyle::font(option.font, kGlyphPixels));
-        painter->setPen(option.palette.color(QPalette::Text));
+        // A word on a wide button is set in the cell's type; a lone glyph large.
+        painter->setFont(action.width > 0 ? AppStyle::font(option.font, AppStyle::Weight::Medium)
+                                          : AppStyle::font(option.font, kGlyphPixels));
+        painter->setPen(action.outline.isValid() ? action.outline : option.palette.color(QPalette::Text));
         painter->drawText(placed.rect, Qt::AlignCenter, action.glyph);
     }
     painter->restore();
@@ -198,8 +212,8 @@ void RowActionsDelegate::paintBadge(QPainter *painter, const QStyleOptionViewIte
 QSize RowActionsDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QSize hint = QStyledItemDelegate::sizeHint(option, index);
-    const qsizetype buttons = offered(index).size();
-    if (buttons > 0) {
+    const QList<const RowAction *> buttons = offered(index);
+    if (!buttons.isEmpty()) {
         hint.rwidth() += blockWidth(buttons) + 3 * kSpacing;
         hint.setHeight(std::max(hint.height(), kButtonSize + 2 * kSpacing));
     }

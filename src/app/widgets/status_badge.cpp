@@ -2,13 +2,6 @@
 
 #include "app/widgets/app_style.h"
 
-namespace {
-
-const QColor kDone(0x4c, 0xaf, 0x50);
-const QColor kCanceled(0xf4, 0x43, 0x36);
-
-} // namespace
-
 StatusBadge::StatusBadge(const QString &text, const QColor &background, QWidget *parent)
     : QLabel(text, parent)
     , m_background(background)
@@ -24,9 +17,9 @@ std::optional<StatusBadge::Look> StatusBadge::lookForSale(const std::optional<QS
                                                           const QString &doneText)
 {
     if (status == QStringLiteral("DONE") || status == QStringLiteral("ISSUED"))
-        return Look{doneText, kDone};
+        return Look{doneText, AppStyle::statusGreen()};
     if (status == QStringLiteral("CANCELED"))
-        return Look{QStringLiteral("CANCELADA"), kCanceled};
+        return Look{QStringLiteral("CANCELADA"), AppStyle::statusRed()};
     return std::nullopt;
 }
 

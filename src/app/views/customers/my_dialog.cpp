@@ -18,10 +18,12 @@
 #include "app/controllers/controller_binding.h"
 #include "app/controllers/costomer_controller.h"
 #include "app/models/json_reader.h"
+#include "app/routes/navigator_of.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/masked_line_edit.h"
 #include "app/widgets/error_dialog.h"
+#include "app/widgets/success_card.h"
 #include "platform/diacritics.h"
 #include "platform/log.h"
 #include "platform/text_mask.h"
@@ -503,14 +505,46 @@ ApiService::CustomerValues MyDialog::values() const
 
 void MyDialog::enviar()
 {
-    if (!validate())
+    if (m_saving || !validate())
         return;
-    const std::shared_ptr<CostomerController> controller = m_controller;
-    ApiService::CustomerValues sent = values();
-    const std::optional<qint64> id = m_customer ? m_customer->id : std::nullopt;
-    closeDialog();
-    if (id)
-        controller->updateCustomer(*id, std::move(sent));
-    else
-        controller->create(std::move(sent));
+    setSaving(true);
+    runAction(m_controller, this, QStringLiteral("Customer save"),
+              [id = m_customer ? m_customer->id : std::nullopt,
+               sent = values()](std::shared_ptr<CostomerController> controller,
+                                QPointer<MyDialog> dialog) -> QCoro::Task<> {
+                  bool saved = false;
+                  try {
+                      if (id)
+                          co_await controller->updateCustomer(*id, sent);
+                      else
+                          co_await controller->create(sent);
+                      saved = true;
+                  } catch (...) {
+                      ControllerAction::logFailure(QStringLiteral("Customer save"), std::current_exception());
+                  }
+                  if (dialog)
+                      dialog->saveAnswered(saved);
+              });
+}
+
+// Inert while the save runs: its buttons and fields, and a tap outside or Escape.
+void MyDialog::setSaving(bool saving)
+{
+    m_saving = saving;
+    setEnabled(!saving);
+}
+
+// Closes on success; on failure stays filled in under the error.
+void MyDialog::saveAnswered(bool saved)
+{
+    const bool shown = isOnScreen(this);
+    if (saved) {
+        if (shown)
+            SuccessCard::open(QStringLiteral("Cadastro concluído com sucesso!"), 2000);
+        closeDialog();
+        return;
+    }
+    setSaving(false);
+    if (shown)
+        ErrorDialog::open(QStringLiteral("Não foi possível realizar o cadastro!"));
 }

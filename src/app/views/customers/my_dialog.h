@@ -25,9 +25,10 @@ class QLabel;
 class QPushButton;
 
 // Creates a customer (no customer given) or edits one. "Enviar" checks the
-// required inputs, hands the values to the controller and closes at once; the
-// outcome opens over the main window. The postal-code lookup fills the
-// address, the state and, once that state's cities arrive, the city.
+// required inputs and sends them; the dialog stays inert until the answer,
+// closes on success and keeps what was typed on failure. The postal-code
+// lookup fills the address, the state and, once that state's cities arrive,
+// the city.
 class MyDialog : public ModalDialog
 {
     Q_OBJECT
@@ -67,6 +68,8 @@ private:
     bool fitsTheForm(const CepAddress &address) const;
     bool validate();
     void enviar();
+    void setSaving(bool saving);
+    void saveAnswered(bool saved);
     void setError(QLabel *label, const QString &message);
 
     std::optional<Customer> m_customer;
@@ -88,6 +91,7 @@ private:
     QString m_countryText;
     // The stored tax id does not fit its type's mask and is kept as stored.
     bool m_taxIdAsStored = false;
+    bool m_saving = false;
 
     QGridLayout *m_grid = nullptr;
     QComboBox *m_type = nullptr;

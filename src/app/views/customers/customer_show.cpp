@@ -1,0 +1,149 @@
+#include "app/views/customers/customer_show.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "app/controllers/controller_action.h"
+#include "app/controllers/controller_binding.h"
+#include "app/controllers/costomer_controller.h"
+#include "app/routes/app_routes.h"
+#include "app/routes/navigator.h"
+#include "app/routes/navigator_of.h"
+#include "app/views/sales/customer_card.h"
+#include "app/widgets/app_style.h"
+#include "app/widgets/icons.h"
+
+namespace {
+
+constexpr qsizetype kSearchFrom = 2;
+
+QLabel *customerShowText(QWidget *parent, const QString &objectName, const QString &text, int pixels)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    AppStyle::setText(label, pixels);
+    return label;
+}
+
+} // namespace
+
+CustomerShow::CustomerShow(QWidget *parent)
+    : QWidget(parent)
+    , m_controller(bindController<CostomerController>(this))
+{
+    setObjectName(QStringLiteral("customerShow"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 16, 24, 16);
+
+    auto *title = new QLabel(QStringLiteral("CLIENTES"), this);
+    title->setObjectName(QStringLiteral("customerShowTitle"));
+    title->setProperty("role", "title");
+    layout->addWidget(title);
+
+    auto *bar = new QHBoxLayout;
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("customerShowSearchField"));
+    m_search->setAccessibleName(QStringLiteral("Pesquisar clientes"));
+    m_search->setPlaceholderText(QStringLiteral("Pesquisar"));
+    m_search->addAction(Icons::icon(Icons::Glyph::Search, QColor(Qt::gray)), QLineEdit::LeadingPosition);
+    m_search->setMinimumHeight(40);
+    auto *create = new QPushButton(QStringLiteral("Novo Cliente"), this);
+    create->setObjectName(QStringLiteral("customerShowNewButton"));
+    create->setAccessibleName(QStringLiteral("Novo Cliente"));
+    create->setProperty("role", "outlined");
+    bar->addWidget(m_search, 1);
+    bar->addWidget(create);
+    layout->addLayout(bar);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("customerShowList"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_content = new QWidget(scroll);
+    m_contentLayout = new QVBoxLayout(m_content);
+    scroll->setWidget(m_content);
+    layout->addWidget(scroll, 1);
+
+    connect(m_search, &QLineEdit::textChanged, this, &CustomerShow::search);
+    connect(create, &QPushButton::clicked, this, [this] { openCustomerDialog(std::nullopt); });
+    rebuild();
+}
+
+CustomerShow::~CustomerShow() = default;
+
+void CustomerShow::search(const QString &text)
+{
+    m_searchText = text;
+    rebuild();
+    if (text.size() < kSearchFrom)
+        return;
+    const LatestAnswer::Ticket ticket = m_searches.next();
+    // A failed search leaves the list as it was.
+    startWithoutWaiting(m_controller, this, QStringLiteral("Customer search"),
+                        [text, ticket](std::shared_ptr<CostomerController> controller,
+                                       QPointer<CustomerShow> screen) -> QCoro::Task<> {
+                            QList<Customer> found = co_await controller->search(text);
+                            if (!screen || !screen->m_searches.isLatest(ticket))
+                                co_return;
+                            screen->m_customers = std::move(found);
+                            screen->rebuild();
+                        });
+}
+
+void CustomerShow::clearContent()
+{
+    m_cards.clear();
+    while (QLayoutItem *item = m_contentLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+}
+
+void CustomerShow::rebuild()
+{
+    clearContent();
+    if (m_searchText.isEmpty()) {
+        m_contentLayout->addWidget(customerShowText(m_content, QStringLiteral("customerShowHint"),
+                                                    QStringLiteral("Digite o Nome Completo, email, telefone ou CPF "
+                                                                   "(sem pontuação) do(a) cliente para pesquisar"),
+                                                    25));
+        return;
+    }
+    if (m_customers.isEmpty()) {
+        m_contentLayout->addWidget(customerShowText(m_content, QStringLiteral("customerShowNoResults"),
+                                                    QStringLiteral("Nenhum resultado encontrado"), 16));
+        return;
+    }
+    QWidget *previous = m_search;
+    for (int i = 0; i < m_customers.size(); ++i) {
+        const Customer customer = m_customers.at(i);
+        auto *card = new CustomerCard(customer, i, m_content);
+        setTabOrder(previous, card);
+        setTabOrder(card, card->editButton());
+        previous = card->editButton();
+        connect(card, &CustomerCard::chosen, this, [this, customer] { openDetails(customer); });
+        connect(card, &CustomerCard::editRequested, this, [this, customer] { openCustomerDialog(customer); });
+        m_contentLayout->addWidget(card);
+        m_cards.append(card);
+    }
+    m_contentLayout->addStretch();
+}
+
+// A customer without id has no details to open.
+void CustomerShow::openDetails(const Customer &customer)
+{
+    if (customer.id && isOnScreen(this))
+        navigatorOf(this)->showDialog(Routes::customerInfo(*customer.id), true);
+}
+
+void CustomerShow::openCustomerDialog(std::optional<Customer> customer)
+{
+    if (isOnScreen(this))
+        navigatorOf(this)->showDialog(Routes::customerDialog(std::move(customer)), true);
+}

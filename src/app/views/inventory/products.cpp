@@ -1,0 +1,238 @@
+#include "app/views/inventory/products.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/controllers/adjust_controller.h"
+#include "app/controllers/controller_action.h"
+#include "app/controllers/controller_binding.h"
+#include "app/routes/app_routes.h"
+#include "app/routes/navigator.h"
+#include "app/routes/navigator_of.h"
+#include "app/views/inventory/product_photos.h"
+#include "app/widgets/icons.h"
+#include "app/widgets/paged_table.h"
+#include "app/widgets/record_table.h"
+#include "platform/decimal_text.h"
+#include "platform/money_text.h"
+#include "platform/real_text.h"
+
+namespace {
+
+const QString kAdjustAction = QStringLiteral("Adjust");
+const QString kPhotoAction = QStringLiteral("Photo");
+constexpr int kNameColumn = 0;
+constexpr int kAdjustColumn = 4;
+constexpr int kRowHeight = 52;
+// The picture and the margin before it, from the cell's left edge.
+constexpr int kPictureReach = ProductPhotos::kSize + 8;
+const QColor kAdjustBlue(0x00, 0x37, 0x4b);
+
+double productPrice(const Product &product)
+{
+    if (!product.amount)
+        return 0;
+    return DecimalText::parse(product.amount->toStdString()).value_or(0);
+}
+
+bool hasFetchablePhoto(const Product &product)
+{
+    return ProductPhotos::isFetchable(product.photos.value_or(QString()));
+}
+
+QList<RowAction> productActions()
+{
+    RowAction adjust;
+    adjust.id = kAdjustAction;
+    adjust.name = QStringLiteral("AJUSTE");
+    adjust.column = kAdjustColumn;
+    adjust.glyph = QStringLiteral("AJUSTE");
+    adjust.outline = kAdjustBlue;
+    adjust.width = 84;
+    RowAction photo;
+    photo.id = kPhotoAction;
+    photo.name = QStringLiteral("Ver foto");
+    // Painted as the picture itself; the bar's button is for the keyboard.
+    photo.column = -1;
+    photo.barOnlyWhenOffered = true;
+    return {adjust, photo};
+}
+
+QStringList productRowActions(const Product &product)
+{
+    QStringList actions;
+    if (product.id)
+        actions << kAdjustAction;
+    if (hasFetchablePhoto(product))
+        actions << kPhotoAction;
+    return actions;
+}
+
+} // namespace
+
+Products::Products(QWidget *parent)
+    : QWidget(parent)
+    , m_controller(bindController<AdjustController>(this))
+{
+    setObjectName(QStringLiteral("products"));
+    m_photos = new ProductPhotos(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 16, 24, 16);
+    auto *title = new QLabel(QStringLiteral("PRODUTOS"), this);
+    title->setObjectName(QStringLiteral("productsTitle"));
+    title->setProperty("role", "title");
+    layout->addWidget(title);
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("productsSearchField"));
+    m_search->setAccessibleName(QStringLiteral("Pesquisar produtos"));
+    m_search->setPlaceholderText(QStringLiteral("Pesquisar"));
+    m_search->addAction(Icons::icon(Icons::Glyph::Search, QColor(Qt::gray)), QLineEdit::LeadingPosition);
+    m_search->setMinimumHeight(40);
+    layout->addWidget(m_search);
+    m_table = buildTable();
+    layout->addWidget(m_table);
+    layout->addStretch();
+    connect(m_search, &QLineEdit::textChanged, this, &Products::filterProducts);
+    connect(m_photos, &ProductPhotos::changed, this, [this] {
+        if (m_model->rowCount() > 0)
+            emit m_model->dataChanged(m_model->index(0, kNameColumn), m_model->index(m_model->rowCount() - 1, kNameColumn),
+                                      {Qt::DecorationRole});
+    });
+    fetchProducts();
+}
+
+Products::~Products() = default;
+
+QList<RecordColumn<Product>> Products::columns()
+{
+    using Column = RecordColumn<Product>;
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    return {
+        Column(QStringLiteral("Nome"), [](const Product &p) { return p.name.value_or(QString()); }, left,
+               [this](const Product &p, int role) {
+                   return role == Qt::DecorationRole ? QVariant(m_photos->photo(p.photos.value_or(QString())))
+                                                     : QVariant();
+               }),
+        Column(QStringLiteral("Qtd. Disponível"),
+               [](const Product &p) { return p.available ? RealText::plain(*p.available) : QStringLiteral("-"); },
+               left),
+        // The record carries no minimum quantity.
+        Column(QStringLiteral("Qtd. Mínima"), [](const Product &) { return QStringLiteral("-"); }, left),
+        Column(QStringLiteral("Preço"),
+               [](const Product &p) { return QStringLiteral("R$") + MoneyText::brl(productPrice(p)); }, left),
+        Column(QString(), {}, Qt::AlignRight | Qt::AlignVCenter),
+    };
+}
+
+PagedTable *Products::buildTable()
+{
+    m_model = new RecordTableModel<Product>(columns(), this);
+    m_model->setRowActions(productRowActions);
+    auto *table = new PagedTable(productActions(), QStringLiteral("products"), this);
+    table->setObjectName(QStringLiteral("productsTable"));
+    table->setModel(m_model);
+    table->setRowHeight(kRowHeight);
+    QTableView *view = table->view();
+    view->setObjectName(QStringLiteral("productsTableView"));
+    view->setAccessibleName(QStringLiteral("Produtos"));
+    view->setIconSize(QSize(ProductPhotos::kSize, ProductPhotos::kSize));
+    view->setShowGrid(false);
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    view->horizontalHeader()->setSectionResizeMode(kAdjustColumn, QHeaderView::Fixed);
+    view->horizontalHeader()->resizeSection(kAdjustColumn, 110);
+    table->table()->setRowDescription([this](int row) {
+        const int source = m_table->sourceRow(row);
+        return source >= 0 ? m_model->record(source).name.value_or(QString()) : QString();
+    });
+    connect(table, &PagedTable::actionTriggered, this, &Products::onAction);
+    view->viewport()->installEventFilter(this);
+    return table;
+}
+
+QList<Product> Products::filtered(const QList<Product> &products, const QString &text)
+{
+    const QString wanted = text.toLower();
+    QList<Product> kept;
+    for (const Product &product : products) {
+        if (product.name.value_or(QString()).toLower().contains(wanted))
+            kept.append(product);
+    }
+    return kept;
+}
+
+// A failed load keeps the lists as they were.
+void Products::fetchProducts()
+{
+    const LatestAnswer::Ticket ticket = m_loads.next();
+    startWithoutWaiting(m_controller, this, QStringLiteral("Products"),
+                        [ticket](std::shared_ptr<AdjustController> controller,
+                                 QPointer<Products> screen) -> QCoro::Task<> {
+                            QList<Product> products = co_await controller->products();
+                            if (!screen || !screen->m_loads.isLatest(ticket))
+                                co_return;
+                            screen->m_allProducts = std::move(products);
+                            screen->filterProducts(screen->m_search->text());
+                        });
+}
+
+void Products::filterProducts(const QString &text)
+{
+    m_filteredProducts = filtered(m_allProducts, text);
+    rebuild();
+}
+
+void Products::refreshTable()
+{
+    QTimer::singleShot(kRefreshDelayMs, this, &Products::fetchProducts);
+}
+
+void Products::rebuild()
+{
+    m_model->updateRecords(m_filteredProducts);
+}
+
+void Products::onAction(const QString &actionId, int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const Product &product = m_model->record(row);
+    if (actionId == kAdjustAction && product.id)
+        openFit(*product.id);
+    else if (actionId == kPhotoAction && hasFetchablePhoto(product))
+        showImageDialog(*product.photos);
+}
+
+// A tap on the picture of a product that has one.
+bool Products::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_table->view()->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+        const QModelIndex index = m_table->view()->indexAt(at);
+        const QRect cell = m_table->view()->visualRect(index);
+        if (index.isValid() && index.column() == kNameColumn && at.x() <= cell.left() + kPictureReach)
+            onAction(kPhotoAction, m_table->sourceRow(index.row()));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Products::showImageDialog(const QString &photos)
+{
+    if (isOnScreen(this))
+        navigatorOf(this)->showDialog(Routes::productImageDialog(photos), true);
+}
+
+void Products::openFit(qint64 productId)
+{
+    if (!isOnScreen(this))
+        return;
+    navigatorOf(this)->showDialog(Routes::fit(productId, [screen = QPointer<Products>(this)] {
+                                      if (screen)
+                                          screen->refreshTable();
+                                  }),
+                                  true);
+}
