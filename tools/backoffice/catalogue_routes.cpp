@@ -88,11 +88,9 @@ bool matches(const BackOfficeJson &record, const QString &search)
 BackOfficeResponse items(BackOfficeState &state, const BackOfficeRequest &request)
 {
     const QString search = request.queryValue("search").trimmed();
+    // The counter shows the first few items as cards: the services and
+    // combos come first, before the long list of stock products.
     BackOfficeJson out = BackOfficeJson::array();
-    for (const BackOfficeJson &p : state.list("products")) {
-        if (matches(p, search))
-            out.push_back(productItem(p));
-    }
     for (const BackOfficeJson &s : state.list("services")) {
         if (matches(s, search))
             out.push_back(serviceItem(s));
@@ -100,6 +98,10 @@ BackOfficeResponse items(BackOfficeState &state, const BackOfficeRequest &reques
     for (const BackOfficeJson &c : state.list("combos")) {
         if (matches(c, search))
             out.push_back(comboItem(state, c));
+    }
+    for (const BackOfficeJson &p : state.list("products")) {
+        if (matches(p, search))
+            out.push_back(productItem(p));
     }
     return BackOfficeResponse::content(out);
 }
