@@ -5,9 +5,9 @@
 #include "app/controllers/controller.h"
 #include "services/api_service.h"
 
-// Creates and updates customers on the back office. Each operation returns at
-// once; its outcome opens over the main window (the success card, or the error
-// dialog), and the views are notified before and after the request.
+// Creates and updates customers on the back office. Each operation tells
+// whether the server saved the customer (a failure is logged); the screen
+// that asked shows the outcome.
 class CostomerController : public Controller
 {
     Q_OBJECT
@@ -16,14 +16,9 @@ public:
 
     static std::shared_ptr<CostomerController> create();
 
-    void create(Values values);
-    void updateCustomer(qint64 customerId, Values values);
-    void showSuccessDialog();
+    QCoro::Task<bool> create(Values values);
+    QCoro::Task<bool> updateCustomer(qint64 customerId, Values values);
 
 protected:
     using Controller::Controller;
-
-private:
-    std::shared_ptr<CostomerController> self();
-    void send(QCoro::Task<bool> request, const QString &what);
 };
