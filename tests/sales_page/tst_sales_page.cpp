@@ -412,8 +412,9 @@ void TestSalesPage::addTwoRows()
 {
     QList<ComboComponent> components{ComboComponent{}};
     components.first().itemAvailable = 5;
-    page->addRow(QStringLiteral("Shampoo"), 2, 10, 101, QStringLiteral("Product"), 5, false, QList<ComboComponent>());
-    page->addRow(QStringLiteral("Kit"), 1, 55, 302, QStringLiteral("Combo"), 10, false, components);
+    m_fixture->page->addRow(QStringLiteral("Shampoo"), 2, 10, 101, QStringLiteral("Product"), 5, false,
+                            QList<ComboComponent>());
+    m_fixture->page->addRow(QStringLiteral("Kit"), 1, 55, 302, QStringLiteral("Combo"), 10, false, components);
 }
 
 void TestSalesPage::rowActionsAreNamedAndPressable_data()
@@ -456,7 +457,7 @@ void TestSalesPage::partsKeepTheirSharesWhateverIsSelected()
     SalesPage *page = m_fixture->open();
     addTwoRows();
     page->addRow(QStringLiteral("Kit Cuidados Completos Cabelo, Barba e Bigode com Pós-Barba Hidratante"), 1, 90,
-                      303, QStringLiteral("Combo"), 10, false, QList<ComboComponent>{ComboComponent{}});
+                 303, QStringLiteral("Combo"), 10, false, QList<ComboComponent>{ComboComponent{}});
     auto *left = page->findChild<QWidget *>(QStringLiteral("counterLeft"));
     auto *right = page->findChild<QWidget *>(QStringLiteral("counterRight"));
     QVERIFY(left && right);
