@@ -118,13 +118,13 @@ void TestAccessibility::openScreen(const QString &screen)
         openHome();
         navigator.showDialog(Routes::changePassword(), true);
     } else if (screen == "result") {
-        ResultDialog::open(QStringLiteral("Sucesso"), QStringLiteral("Senha alterada."), QStringLiteral("OK"));
+        ResultDialog::open(&navigator, QStringLiteral("Sucesso"), QStringLiteral("Senha alterada."), QStringLiteral("OK"));
     } else if (screen == "error") {
-        ErrorDialog::open(QStringLiteral("Falhou."));
+        ErrorDialog::open(&navigator, QStringLiteral("Falhou."));
     } else if (screen == "success card") {
-        SuccessCard::open(QStringLiteral("Venda finalizada!"), 60000);
+        SuccessCard::open(&navigator, QStringLiteral("Venda finalizada!"), 60000);
     } else if (screen == "alert") {
-        AlertDialog::open(QStringLiteral("stockAlert"), QStringLiteral("Sem estoque"));
+        AlertDialog::open(&navigator, QStringLiteral("stockAlert"), QStringLiteral("Sem estoque"));
     } else if (screen == "update offer") {
         m_updater = std::make_unique<Updater>();
         UpdaterItem item;

@@ -106,6 +106,16 @@ private slots:
 
 private:
     void units();
+    // The sales counter on screen, if any (one being replaced may still live).
+    SalesPage *shownCounter() const
+    {
+        const QList<SalesPage *> counters = m_demo.window().findChildren<SalesPage *>();
+        for (SalesPage *counter : counters) {
+            if (counter->isVisible())
+                return counter;
+        }
+        return nullptr;
+    }
     template<typename T>
     T *top() const
     {
@@ -278,8 +288,8 @@ void TestEndToEndSaleRoad::signIn(int unit)
 // counter asks for one; the opening brings a fresh counter.
 void TestEndToEndSaleRoad::openTheRegister()
 {
-    const auto registerOpen = [] {
-        SalesPage *page = SalesPage::live();
+    const auto registerOpen = [this] {
+        SalesPage *page = shownCounter();
         return page && !page->cashierCheck().isEmpty() && page->cashierCheck().first().id.value_or(-1) > 0;
     };
     QTRY_VERIFY_WITH_TIMEOUT(registerOpen() || top<OpenCashModal>(), 10000);
@@ -292,8 +302,8 @@ void TestEndToEndSaleRoad::openTheRegister()
                                   QStringLiteral("Caixa aberto com sucesso!"), 10000);
     }
     QTRY_VERIFY_WITH_TIMEOUT(registerOpen() && top<HomePage>(), 10000);
-    QTRY_VERIFY(SalesPage::live()->isVisibleReported().value_or(false));
-    QTRY_VERIFY_WITH_TIMEOUT(!SalesPage::live()->cards().isEmpty(), 10000);
+    QTRY_VERIFY(shownCounter()->isVisibleReported().value_or(false));
+    QTRY_VERIFY_WITH_TIMEOUT(!shownCounter()->cards().isEmpty(), 10000);
 }
 
 // A product scanned and a service tapped, paid with R$ 100,00 in cash.
@@ -492,7 +502,7 @@ void TestEndToEndSaleRoad::sellsAndClosesTheDay()
     signIn(unit);
     openTheRegister();
     QVERIFY(!QTest::currentTestFailed());
-    QPointer<SalesPage> counter = SalesPage::live();
+    QPointer<SalesPage> counter = shownCounter();
     const QDateTime soldAt = QDateTime::currentDateTime();
     sellAtTheCounter(counter);
     QVERIFY(!QTest::currentTestFailed());
@@ -534,11 +544,11 @@ void TestEndToEndSaleRoad::sellsAndClosesTheDay()
     QCOMPARE(receiptLines(job(0), soldAt), expectedReceipt(saleId));
 
     // The register's day: its position counts the sale, net of the change.
-    QTRY_VERIFY_WITH_TIMEOUT(!counter && top<HomePage>() && SalesPage::live()
-                                 && !SalesPage::live()->cashierCheck().isEmpty(),
+    QTRY_VERIFY_WITH_TIMEOUT(!counter && top<HomePage>() && shownCounter()
+                                 && !shownCounter()->cashierCheck().isEmpty(),
                              10000);
-    QVERIFY(SalesPage::live()->saleRows().isEmpty());
-    click(SalesPage::live()->findChild<QPushButton *>(QStringLiteral("registerPositionButton")));
+    QVERIFY(shownCounter()->saleRows().isEmpty());
+    click(shownCounter()->findChild<QPushButton *>(QStringLiteral("registerPositionButton")));
     QTRY_VERIFY_WITH_TIMEOUT(top<PositionModal>(), 10000);
     PositionModal *position = top<PositionModal>();
     const QStringList figures{QStringLiteral("positionStartAmountValue=R$100,00"),
@@ -640,7 +650,7 @@ void TestEndToEndSaleRoad::receiptReachesThePrinterQueue()
     signIn(unit);
     openTheRegister();
     QVERIFY(!QTest::currentTestFailed());
-    SalesPage *page = SalesPage::live();
+    SalesPage *page = shownCounter();
     const QDateTime soldAt = QDateTime::currentDateTime();
     sellAtTheCounter(page);
     QVERIFY(!QTest::currentTestFailed());

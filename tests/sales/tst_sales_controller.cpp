@@ -8,6 +8,7 @@
 #include "app/models/sale_request.h"
 #include "app/routes/navigator.h"
 #include "app/routes/snack_bar_host.h"
+#include "app/views/sales/sale_outcome.h"
 #include "app/widgets/result_dialog.h"
 #include "app/widgets/success_card.h"
 #include "platform/fiscal_document_reader.h"
@@ -246,7 +247,7 @@ void TestSalesController::sendsTheSaleBodyAsTheDialogBuildsIt()
     rows.addRow(QStringLiteral("Combo"), 1, 15.0, 30, QStringLiteral("Combo"), 10, false,
                 QList<ComboComponent>{product, service});
 
-    SalesController::create()->create(
+    SaleOutcome::record(SalesController::create(), m_navigator, 
         SaleRequest(rows, 0, {{1, 5000, QStringLiteral(" ")}, {3, 1875, QStringLiteral("3")}}, std::nullopt, 3, 9));
 
     QTRY_COMPARE(requestsTo("POST", "/private/v1/pos"), 1);
@@ -287,7 +288,7 @@ void TestSalesController::followsTheAutoIssueFlag()
     server().onJson("POST", "/private/v1/pos", 201, {{"content", {{"id", kSaleId}}}});
     scriptSale(saleMap(Json::array({serviceLine()})));
 
-    SalesController::create()->create(counterSale());
+    SaleOutcome::record(SalesController::create(), m_navigator, counterSale());
 
     QTRY_COMPARE(topName(), QStringLiteral("successCard"));
     QCOMPARE(find<SuccessCard>("successCard")->text(), QStringLiteral("Venda concluída com sucesso!"));
@@ -328,7 +329,7 @@ void TestSalesController::offeredIssueButtons()
     server().onJson("POST", "/private/v1/pos", 201, {{"content", {{"id", kSaleId}}}});
     scriptSale(saleMap(Json::array({serviceLine()})));
     auto controller = SalesController::create();
-    controller->create(counterSale());
+    SaleOutcome::record(controller, m_navigator, counterSale());
     QTRY_VERIFY(find<QPushButton>(button));
     controller.reset(); // the card keeps what its buttons need
 
@@ -349,7 +350,7 @@ void TestSalesController::keepsTheCounterWhenRecordingFails()
     storeCompany("MG", true);
     server().onJson("POST", "/private/v1/pos", 422, {{"messages", "sem estoque"}});
 
-    SalesController::create()->create(counterSale());
+    SaleOutcome::record(SalesController::create(), m_navigator, counterSale());
 
     QTRY_COMPARE(errorText(), QStringLiteral("Não foi possivel realizar a venda!"));
     QTest::qWait(2300);
@@ -368,10 +369,10 @@ void TestSalesController::recordsOneSaleAtATime()
     auto controller = SalesController::create();
     QSignalSpy updates(controller.get(), &Controller::updated);
 
-    controller->create(counterSale());
+    SaleOutcome::record(controller, m_navigator, counterSale());
     QVERIFY(controller->isLoading());
     QVERIFY(!updates.isEmpty());
-    controller->create(counterSale());
+    SaleOutcome::record(controller, m_navigator, counterSale());
 
     QTRY_VERIFY(!controller->isLoading());
     QTRY_COMPARE(topName(), QStringLiteral("successCard"));
@@ -379,7 +380,7 @@ void TestSalesController::recordsOneSaleAtATime()
     QCOMPARE(LocalStore::instance().read("idXML"), Json(91));
 
     // Once recorded, the next sale goes.
-    controller->create(counterSale());
+    SaleOutcome::record(controller, m_navigator, counterSale());
     QTRY_COMPARE(requestsTo("POST", "/private/v1/pos"), 2);
 }
 
@@ -664,7 +665,7 @@ void TestSalesController::reportsAFailedFiscalFollowUp()
     server().onJson("POST", "/private/v1/nfces", 422, {{"message", "rejeitada"}});
     server().onJson("POST", "/private/v1/pos", 201, {{"content", {{"id", kSaleId}}}});
 
-    SalesController::create()->create(counterSale());
+    SaleOutcome::record(SalesController::create(), m_navigator, counterSale());
 
     QTRY_COMPARE(m_snacks, QStringList{snack});
     // It stays until the operator closes it.
@@ -750,7 +751,7 @@ void TestSalesController::cancelsOnTheDeviceOnlyWithinItsWindow()
     if (issuedMinutesAgo >= 0)
         sale.emissionAt = QDateTime::currentDateTime().addSecs(-60 * issuedMinutesAgo);
 
-    SalesController::create()->cancelSale(sale, QStringLiteral("cliente desistiu"));
+    SaleOutcome::cancel(SalesController::create(), m_navigator, sale, QStringLiteral("cliente desistiu"));
 
     if (onServer) {
         QTRY_COMPARE(find<SuccessCard>("successCard") ? find<SuccessCard>("successCard")->text() : QString(),
@@ -785,7 +786,7 @@ void TestSalesController::sendsTheNfeByEmail()
     storeCompany("MG", true);
     server().onJson("GET", "/private/v1/nfces/print", status, {{"message", "ok"}});
 
-    SalesController::create()->nfeEmail(kSaleId, QStringLiteral("ana@x.com"));
+    SaleOutcome::sendNfeEmail(SalesController::create(), m_navigator, kSaleId, QStringLiteral("ana@x.com"));
 
     QTRY_COMPARE(requestsTo("GET", "/private/v1/nfces/print"), 1);
     QCOMPARE(server().lastRequest().queryValue("email"), QStringLiteral("ana@x.com"));

@@ -9,6 +9,7 @@
 #include "app/models/check_cashier.h"
 #include "app/routes/navigator.h"
 #include "app/routes/snack_bar_host.h"
+#include "app/views/sales/sale_outcome.h"
 #include "app/widgets/success_card.h"
 #include "back_office_server.h"
 #include "platform/local_store.h"
@@ -135,7 +136,7 @@ void TestSalesRoad::sellsIssuesAndCancels()
                 QList<ComboComponent>{cut, beard});
     QCOMPARE(rows.calculateTotal(), 127.87);
     auto controller = SalesController::create();
-    controller->create(SaleRequest(rows, 0, {{1, 13000, QStringLiteral(" ")}}, std::nullopt, registerId, 3));
+    SaleOutcome::record(controller, m_navigator, SaleRequest(rows, 0, {{1, 13000, QStringLiteral(" ")}}, std::nullopt, registerId, 3));
 
     // SP issues at once; MG offers the issue on the card.
     QTRY_VERIFY_WITH_TIMEOUT(m_host->findChild<SuccessCard *>(QStringLiteral("successCard")), 10000);
@@ -162,11 +163,11 @@ void TestSalesRoad::sellsIssuesAndCancels()
 
     // The counter comes back fresh once the recording's card has gone.
     QTRY_COMPARE_WITH_TIMEOUT(m_navigator->top()->objectName(), QStringLiteral("homePage"), 5000);
-    controller->nfeEmail(saleId, QStringLiteral("cliente@example.com"));
+    SaleOutcome::sendNfeEmail(controller, m_navigator, saleId, QStringLiteral("cliente@example.com"));
     QTRY_COMPARE_WITH_TIMEOUT(m_navigator->top()->objectName(), QStringLiteral("successCard"), 5000);
     QCOMPARE(qobject_cast<SuccessCard *>(m_navigator->top())->text(), QStringLiteral("NFE enviada com sucesso!"));
 
-    controller->cancelSale(*issued.value, QStringLiteral("cliente desistiu"));
+    SaleOutcome::cancel(controller, m_navigator, *issued.value, QStringLiteral("cliente desistiu"));
     QTRY_VERIFY_WITH_TIMEOUT(!controller->isLoading(), 5000);
     const auto cancelled = runTask(ApiService::getSale(saleId));
     QVERIFY(cancelled.succeeded());

@@ -251,8 +251,8 @@ void TestCounterCodes::scannedLabelNeverActsOnTheSelectedRow()
 {
     QFETCH(QString, label);
     SalesPage *page = openVisible();
-    SalesPage::addRow(QStringLiteral("Corte"), 2, 40, 201, QStringLiteral("Service"), 10, false, {});
-    SalesPage::addRow(QStringLiteral("Barba"), 2, 30, 202, QStringLiteral("Service"), 10, false, {});
+    page->addRow(QStringLiteral("Corte"), 2, 40, 201, QStringLiteral("Service"), 10, false, {});
+    page->addRow(QStringLiteral("Barba"), 2, 30, 202, QStringLiteral("Service"), 10, false, {});
     QTableView *table = page->table()->table();
     page->table()->setCurrentRow(0);
     table->setFocus();
@@ -277,7 +277,7 @@ void TestCounterCodes::paymentWaitsForTheLookup()
 {
     m_fixture->server().on("GET", CounterPaths::barcode, productReply(product(105, "Água", false), 600));
     SalesPage *page = openVisible();
-    SalesPage::addRow(QStringLiteral("Corte"), 1, 40, 201, QStringLiteral("Service"), 10, false, {});
+    page->addRow(QStringLiteral("Corte"), 1, 40, 201, QStringLiteral("Service"), 10, false, {});
     scan(QStringLiteral("105"));
     QCOMPARE(page->lookupsInFlight(), 1);
     QVERIFY(!page->payButton()->isEnabled());
@@ -305,7 +305,7 @@ void TestCounterCodes::answerUnderThePaymentIsNotAdded()
 {
     QFETCH(bool, weighed);
     SalesPage *page = openVisible();
-    SalesPage::addRow(QStringLiteral("Corte"), 1, 40, 201, QStringLiteral("Service"), 10, false, {});
+    page->addRow(QStringLiteral("Corte"), 1, 40, 201, QStringLiteral("Service"), 10, false, {});
     QTest::mouseClick(page->payButton(), Qt::LeftButton);
     auto *payment = m_fixture->top<SalesModal>();
     QVERIFY(payment);
@@ -340,7 +340,7 @@ void TestCounterCodes::recordedSaleLeavesTheCounterInert()
     m_fixture->server().onJson("POST", QStringLiteral("/private/v1/pos"), 201, {{"content", {{"id", 77}}}});
     m_fixture->server().on("GET", CounterPaths::barcode, productReply(product(105, "Água", false)));
     QPointer<SalesPage> page = openVisible();
-    SalesPage::addRow(QStringLiteral("Corte"), 1, 40, 201, QStringLiteral("Service"), 10, false, {});
+    page->addRow(QStringLiteral("Corte"), 1, 40, 201, QStringLiteral("Service"), 10, false, {});
     QTest::mouseClick(page->payButton(), Qt::LeftButton);
     auto *payment = m_fixture->top<SalesModal>();
     QVERIFY(payment);
@@ -359,7 +359,7 @@ void TestCounterCodes::recordedSaleLeavesTheCounterInert()
     QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : m_fixture->window.get();
     QTest::keyClicks(focus, QStringLiteral("105"));
     QTest::keyClick(focus, Qt::Key_Return);
-    SalesPage::addRow(QStringLiteral("Barba"), 1, 30, 202, QStringLiteral("Service"), 10, false, {});
+    page->addRow(QStringLiteral("Barba"), 1, 30, 202, QStringLiteral("Service"), 10, false, {});
     QCOMPARE(page->saleRows().count(), 1);
     QTest::qWait(200);
     QCOMPARE(lookups().size(), 0);

@@ -72,6 +72,7 @@ private slots:
     void positionChecksAgainThenAsksForTheFirstRegister();
     void panelShowsOperatorProfessionalAndCustomer();
     void addRowWithoutACounterDoesNothing();
+    void pickerAddsToTheCounterThatOpenedIt();
     void rowActionsAreNamedAndPressable_data();
     void rowActionsAreNamedAndPressable();
     void rowActionsByKeyboard();
@@ -235,7 +236,7 @@ void TestSalesPage::payWithMissingFields()
 void TestSalesPage::payOpensThePayment()
 {
     SalesPage *page = m_fixture->open();
-    SalesPage::addRow(QStringLiteral("Corte"), 1, 40, 201, QStringLiteral("Service"), 10, false, {});
+    page->addRow(QStringLiteral("Corte"), 1, 40, 201, QStringLiteral("Service"), 10, false, {});
     page->handleSelectedCustomer(12, QStringLiteral("Maria"));
     QTest::mouseClick(page->payButton(), Qt::LeftButton);
     auto *payment = m_fixture->top<SalesModal>();
@@ -299,7 +300,7 @@ void TestSalesPage::noOpenRegisterOpensItsDialogAgain()
         QTRY_COMPARE(m_fixture->navigator->top(), page);
     }
     QCOMPARE(m_fixture->navigator->top(), page);
-    SalesPage::addRow(QStringLiteral("Corte"), 1, 40, 201, QStringLiteral("Service"), 10, false, {});
+    page->addRow(QStringLiteral("Corte"), 1, 40, 201, QStringLiteral("Service"), 10, false, {});
     m_fixture->server().clearRequests();
 
     QTest::mouseClick(page->findChild<QPushButton *>(button), Qt::LeftButton);
@@ -327,7 +328,7 @@ void TestSalesPage::unansweredRegisterCheckAsksAgain()
     // Its failure must have been taken in before the click (a loaded machine
     // may take longer than any fixed wait).
     QTRY_VERIFY(!page->checkingRegister());
-    SalesPage::addRow(QStringLiteral("Corte"), 1, 40, 201, QStringLiteral("Service"), 10, false, {});
+    page->addRow(QStringLiteral("Corte"), 1, 40, 201, QStringLiteral("Service"), 10, false, {});
     QVERIFY(page->cashierCheck().isEmpty());
     QTest::mouseClick(page->findChild<QPushButton *>(button), Qt::LeftButton);
     auto *error = m_fixture->top<ResultDialog>();
@@ -376,14 +377,34 @@ void TestSalesPage::panelShowsOperatorProfessionalAndCustomer()
     QCOMPARE(panel->operatorText(), QStringLiteral("Ana"));
 }
 
+// A counter shown later, in another window, does not take the rows of a
+// picker the first counter opened.
+void TestSalesPage::pickerAddsToTheCounterThatOpenedIt()
+{
+    SalesPage *first = m_fixture->open();
+    const Routes::AddRow addToFirst = first->rowAdder();
+    QWidget otherWindow;
+    otherWindow.resize(1280, 800);
+    auto *otherNavigator = new Navigator(&otherWindow);
+    auto *second = new SalesPage;
+    otherNavigator->push(second);
+    otherWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&otherWindow));
+
+    addToFirst(QStringLiteral("Corte"), 1, 40, 201, QStringLiteral("Service"), 10, false, {});
+
+    QCOMPARE(first->saleRows().count(), 1);
+    QCOMPARE(second->saleRows().count(), 0);
+}
+
 void TestSalesPage::addRowWithoutACounterDoesNothing()
 {
     SalesPage *page = m_fixture->open();
-    SalesPage::addRow(QStringLiteral("Corte"), 1, 40, 201, QStringLiteral("Service"), 10, false, {});
+    const Routes::AddRow addRow = page->rowAdder();
+    addRow(QStringLiteral("Corte"), 1, 40, 201, QStringLiteral("Service"), 10, false, {});
     QCOMPARE(page->saleRows().count(), 1);
     m_fixture.reset();
-    QVERIFY(!SalesPage::live());
-    SalesPage::addRow(QStringLiteral("Corte"), 1, 40, 201, QStringLiteral("Service"), 10, false, {});
+    addRow(QStringLiteral("Corte"), 1, 40, 201, QStringLiteral("Service"), 10, false, {});
     m_fixture = std::make_unique<CounterFixture>();
 }
 
@@ -391,8 +412,9 @@ void TestSalesPage::addTwoRows()
 {
     QList<ComboComponent> components{ComboComponent{}};
     components.first().itemAvailable = 5;
-    SalesPage::addRow(QStringLiteral("Shampoo"), 2, 10, 101, QStringLiteral("Product"), 5, false, QList<ComboComponent>());
-    SalesPage::addRow(QStringLiteral("Kit"), 1, 55, 302, QStringLiteral("Combo"), 10, false, components);
+    m_fixture->page->addRow(QStringLiteral("Shampoo"), 2, 10, 101, QStringLiteral("Product"), 5, false,
+                            QList<ComboComponent>());
+    m_fixture->page->addRow(QStringLiteral("Kit"), 1, 55, 302, QStringLiteral("Combo"), 10, false, components);
 }
 
 void TestSalesPage::rowActionsAreNamedAndPressable_data()
@@ -434,8 +456,8 @@ void TestSalesPage::partsKeepTheirSharesWhateverIsSelected()
 {
     SalesPage *page = m_fixture->open();
     addTwoRows();
-    SalesPage::addRow(QStringLiteral("Kit Cuidados Completos Cabelo, Barba e Bigode com Pós-Barba Hidratante"), 1, 90,
-                      303, QStringLiteral("Combo"), 10, false, QList<ComboComponent>{ComboComponent{}});
+    page->addRow(QStringLiteral("Kit Cuidados Completos Cabelo, Barba e Bigode com Pós-Barba Hidratante"), 1, 90,
+                 303, QStringLiteral("Combo"), 10, false, QList<ComboComponent>{ComboComponent{}});
     auto *left = page->findChild<QWidget *>(QStringLiteral("counterLeft"));
     auto *right = page->findChild<QWidget *>(QStringLiteral("counterRight"));
     QVERIFY(left && right);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/controllers/controller.h"
+#include "app/controllers/controller_binding.h"
 #include "app/routes/dialog_overlay.h"
 #include "app/routes/navigator.h"
 #include "app/routes/snack_bar_host.h"
@@ -21,6 +22,29 @@ namespace {
 
 class FirstController : public Controller {};
 class SecondController : public Controller {};
+
+class LazilyBoundController : public Controller
+{
+public:
+    static std::shared_ptr<LazilyBoundController> create()
+    {
+        return std::shared_ptr<LazilyBoundController>(new LazilyBoundController);
+    }
+};
+
+// A screen that binds its controller while it is built, before any window holds it.
+class LazilyBoundScreen : public QWidget
+{
+public:
+    LazilyBoundScreen()
+        : controller(bindController<LazilyBoundController>(this, &LazilyBoundScreen::refresh))
+    {
+    }
+    void refresh() { ++refreshes; }
+
+    std::shared_ptr<LazilyBoundController> controller;
+    int refreshes = 0;
+};
 
 QWidget *named(const QString &name)
 {
@@ -70,6 +94,8 @@ private slots:
     void snackBarsShowOneAtATime();
     void persistentSnackBarStaysUntilClosed();
     void registryFindsByTypeAndForgetsWithRoute();
+    void bindControllerWaitsForTheMainWindow_data();
+    void bindControllerWaitsForTheMainWindow();
 
 private:
     // A tap reaches whatever is on top at that point of the window.
@@ -299,9 +325,9 @@ void TestNavigator::tapOutside()
 
 void TestNavigator::dialogCloseButtonClosesItsOwnRoute()
 {
-    ResultDialog *first = ResultDialog::open(QStringLiteral("Um"), QStringLiteral("primeiro"), QStringLiteral("Ok"));
+    ResultDialog *first = ResultDialog::open(m_navigator, QStringLiteral("Um"), QStringLiteral("primeiro"), QStringLiteral("Ok"));
     first->setObjectName(QStringLiteral("first"));
-    ResultDialog *error = ErrorDialog::open(QStringLiteral("falhou"));
+    ResultDialog *error = ErrorDialog::open(m_navigator, QStringLiteral("falhou"));
     QCOMPARE(error->objectName(), QStringLiteral("errorDialog"));
     QCOMPARE(error->title(), QStringLiteral("Erro"));
     QCOMPARE(error->button()->text(), QStringLiteral("Fechar"));
@@ -373,11 +399,11 @@ void TestNavigator::successCardClosesItsOwnRoute()
 
     QObject context;
     bool thenRan = false;
-    SuccessCard *card = SuccessCard::open(QStringLiteral("Feito"), 50, &context, [&] { thenRan = true; });
+    SuccessCard *card = SuccessCard::open(m_navigator, QStringLiteral("Feito"), 50, &context, [&] { thenRan = true; });
     QVERIFY(card);
     QCOMPARE(card->text(), QStringLiteral("Feito"));
     if (onTop == "dialog")
-        ErrorDialog::open(QStringLiteral("por cima"));
+        ErrorDialog::open(m_navigator, QStringLiteral("por cima"));
     else if (onTop == "page")
         m_navigator->push(named(QStringLiteral("B")));
     QCOMPARE(describe(*m_navigator), before);
@@ -389,7 +415,7 @@ void TestNavigator::successCardFollowUpNeedsALiveContext()
 {
     auto *context = new QObject;
     bool thenRan = false;
-    SuccessCard::open(QStringLiteral("Feito"), 30, context, [&] { thenRan = true; });
+    SuccessCard::open(m_navigator, QStringLiteral("Feito"), 30, context, [&] { thenRan = true; });
     delete context;
     // The card still closes on time; what followed it belonged to the dead context.
     QTRY_COMPARE(describe(*m_navigator), QStringLiteral("A"));
@@ -400,7 +426,7 @@ void TestNavigator::successCardFollowUpNeedsALiveContext()
 void TestNavigator::successCardCannotBeDismissed()
 {
     bool thenRan = false;
-    SuccessCard::open(QStringLiteral("Feito"), 100000, this, [&] { thenRan = true; });
+    SuccessCard::open(m_navigator, QStringLiteral("Feito"), 100000, this, [&] { thenRan = true; });
     auto *overlay = m_host->findChild<DialogOverlay *>();
     QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(describe(*m_navigator), QStringLiteral("A [successCard]"));
@@ -484,6 +510,45 @@ void TestNavigator::registryFindsByTypeAndForgetsWithRoute()
     QCOMPARE(registry.find<FirstController>(), nullptr);
     // The controller lives on while someone else holds it.
     QVERIFY(first.use_count() >= 1);
+}
+
+void TestNavigator::bindControllerWaitsForTheMainWindow_data()
+{
+    QTest::addColumn<bool>("asDialog");
+    QTest::addColumn<bool>("shownAloneFirst");
+    QTest::newRow("page") << false << false;
+    QTest::newRow("dialog") << true << false;
+    QTest::newRow("page shown in a window of its own first") << false << true;
+}
+
+void TestNavigator::bindControllerWaitsForTheMainWindow()
+{
+    QFETCH(bool, asDialog);
+    QFETCH(bool, shownAloneFirst);
+    ControllerRegistry &registry = m_navigator->controllers();
+    auto *screen = new LazilyBoundScreen;
+    QVERIFY(screen->controller);
+    if (shownAloneFirst) {
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen));
+    }
+    QCOMPARE(registry.count(), 0);
+
+    if (asDialog)
+        m_navigator->showDialog(screen);
+    else
+        m_navigator->push(screen);
+    QTRY_COMPARE(registry.find<LazilyBoundController>(), screen->controller);
+    QCOMPARE(registry.count(), 1);
+    screen->controller->update();
+    QCOMPARE(screen->refreshes, 1);
+
+    // Shown again, it is not put twice; it leaves with its route.
+    screen->hide();
+    screen->show();
+    QCOMPARE(registry.count(), 1);
+    m_navigator->back();
+    QTRY_COMPARE(registry.count(), 0);
 }
 
 PDV_TEST_MAIN(TestNavigator)

@@ -1,52 +1,21 @@
 #include "app/controllers/cashier_controller.h"
 
-#include <functional>
-
-#include "app/controllers/controller_action.h"
-#include "app/routes/app_routes.h"
-#include "app/routes/navigator.h"
-#include "app/widgets/error_dialog.h"
-#include "app/widgets/success_card.h"
 #include "platform/log.h"
 #include "services/api_service.h"
 #include "services/session.h"
 
 namespace {
 
-constexpr int kSalesCounter = 0;
-constexpr int kSalesList = 1;
-
-struct Outcome {
-    QString success;
-    QString failure;
-    QString what;
-    int section;                       // of the home shell shown after the card
-    std::function<void()> onConfirmed; // runs as soon as the server confirmed
-};
-
-// Runs the request and shows its outcome over whatever the main window shows
-// by then; nothing is shown once the main window is gone.
-QCoro::Task<> sendAndShow(QCoro::Task<bool> request, QPointer<Navigator> navigator, Outcome outcome)
+// Whether the server confirmed the request; a failure is logged as "what".
+QCoro::Task<bool> confirmed(QCoro::Task<bool> request, QString what)
 {
     bool done = false;
     try {
         done = co_await std::move(request);
     } catch (const std::exception &error) {
-        Log::warning(QStringLiteral("%1 failed: %2").arg(outcome.what, QString::fromUtf8(error.what())));
+        Log::warning(QStringLiteral("%1 failed: %2").arg(what, QString::fromUtf8(error.what())));
     }
-    if (done && outcome.onConfirmed)
-        outcome.onConfirmed();
-    if (!navigator)
-        co_return;
-    if (!done) {
-        ErrorDialog::open(outcome.failure);
-        co_return;
-    }
-    const int section = outcome.section;
-    SuccessCard::open(outcome.success, 2000, navigator.data(), [navigator, section] {
-        if (navigator)
-            navigator->replaceAll(Routes::home(section));
-    });
+    co_return done;
 }
 
 } // namespace
@@ -56,46 +25,24 @@ std::shared_ptr<CashierController> CashierController::create()
     return std::shared_ptr<CashierController>(new CashierController);
 }
 
-std::shared_ptr<CashierController> CashierController::self()
+QCoro::Task<bool> CashierController::create(double startAmount)
 {
-    return std::static_pointer_cast<CashierController>(shared_from_this());
+    co_return co_await confirmed(ApiService::postNewCashier(startAmount), QStringLiteral("Register opening"));
 }
 
-void CashierController::create(double startAmount)
+QCoro::Task<bool> CashierController::newStartAmount(qint64 cashierId, double startAmount)
 {
-    runAction(self(), Navigator::instance(), QStringLiteral("Register opening"),
-              [startAmount](std::shared_ptr<CashierController>, QPointer<Navigator> navigator) -> QCoro::Task<> {
-                  co_await sendAndShow(ApiService::postNewCashier(startAmount), navigator,
-                                       {QStringLiteral("Caixa aberto com sucesso!"),
-                                        QStringLiteral("Não foi possivel abrir o caixa! Tente novamente!"),
-                                        QStringLiteral("Register opening"), kSalesCounter, {}});
-              });
+    co_return co_await confirmed(ApiService::postNewStartAmount(cashierId, startAmount),
+                                 QStringLiteral("Start amount change"));
 }
 
-void CashierController::newStartAmount(qint64 cashierId, double startAmount)
+QCoro::Task<bool> CashierController::closeCashier(double deposit, double endAmount)
 {
-    runAction(self(), Navigator::instance(), QStringLiteral("Start amount change"),
-              [cashierId, startAmount](std::shared_ptr<CashierController>,
-                                       QPointer<Navigator> navigator) -> QCoro::Task<> {
-                  co_await sendAndShow(ApiService::postNewStartAmount(cashierId, startAmount), navigator,
-                                       {QStringLiteral("Valor de abertura alterado com sucesso!"),
-                                        QStringLiteral("Não foi possivel alterar o valor de abertura! Tente "
-                                                       "novamente!"),
-                                        QStringLiteral("Start amount change"), kSalesCounter, {}});
-              });
-}
-
-void CashierController::closeCashier(double deposit, double endAmount)
-{
-    runAction(self(), Navigator::instance(), QStringLiteral("Register closing"),
-              [deposit, endAmount](std::shared_ptr<CashierController>,
-                                   QPointer<Navigator> navigator) -> QCoro::Task<> {
-                  co_await sendAndShow(ApiService::postCloseCashier(deposit, endAmount), navigator,
-                                       {QStringLiteral("Caixa fechado com sucesso!"),
-                                        QStringLiteral("Não foi possivel fechar o caixa! Tente novamente!"),
-                                        QStringLiteral("Register closing"), kSalesList,
-                                        [] { Session::instance().setCashierId(-1); }});
-              });
+    const bool closed =
+        co_await confirmed(ApiService::postCloseCashier(deposit, endAmount), QStringLiteral("Register closing"));
+    if (closed)
+        Session::instance().setCashierId(-1);
+    co_return closed;
 }
 
 QCoro::Task<QList<CheckCashier>> CashierController::checkCashier()

@@ -13,21 +13,20 @@
 #include "app/models/sale.h"
 
 // Opens a register, changes its start amount and closes it on the back
-// office. Each of these returns at once; its outcome opens over the main
-// window (a success card, then the home shell afresh, or the error dialog)
-// and the views are notified before and after the request. The register's
-// own lists are read through it as well.
+// office, and reads the register's own lists. Each change tells whether the
+// server confirmed it (a failure is logged); the screen that asked shows the
+// outcome.
 class CashierController : public Controller
 {
     Q_OBJECT
 public:
     static std::shared_ptr<CashierController> create();
 
-    void create(double startAmount);
-    void newStartAmount(qint64 cashierId, double startAmount);
+    QCoro::Task<bool> create(double startAmount);
+    QCoro::Task<bool> newStartAmount(qint64 cashierId, double startAmount);
     // The store says that no register is open only once the server has
     // confirmed the close.
-    void closeCashier(double deposit, double endAmount);
+    QCoro::Task<bool> closeCashier(double deposit, double endAmount);
 
     // A fresh open-register check. Raises the request's error, as every
     // read of a controller does; the screen that asked decides what it shows.
@@ -43,7 +42,4 @@ public:
 
 protected:
     using Controller::Controller;
-
-private:
-    std::shared_ptr<CashierController> self();
 };

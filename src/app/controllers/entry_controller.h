@@ -20,11 +20,10 @@ class EntriesController : public Controller
 public:
     static std::shared_ptr<EntriesController> create();
 
-    // Returns at once; the success card or the error dialog opens over the
-    // main window when the server has answered. Without a category the
-    // request carries none and the server decides.
-    void create(std::optional<qint64> categoryId, const QString &description, double amount,
-                const QString &operation);
+    // Whether the server recorded the entry (a failure is logged). Without a
+    // category the request carries none and the server decides.
+    QCoro::Task<bool> create(std::optional<qint64> categoryId, QString description, double amount,
+                             QString operation);
 
     // The entries of a register. Raises the request's error, as every read
     // of a controller does; the screen that asked decides what it shows.
@@ -38,7 +37,4 @@ public:
 
 protected:
     using Controller::Controller;
-
-private:
-    std::shared_ptr<EntriesController> self();
 };

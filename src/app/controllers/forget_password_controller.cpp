@@ -1,8 +1,5 @@
 #include "app/controllers/forget_password_controller.h"
 
-#include "app/routes/app_routes.h"
-#include "app/routes/navigator.h"
-#include "app/routes/navigator_of.h"
 #include "platform/log.h"
 #include "services/api_service.h"
 #include "services/session.h"
@@ -21,10 +18,4 @@ QCoro::Task<bool> ForgetPasswordController::submit(QString email)
         Log::warning(QStringLiteral("Password reminder failed: %1").arg(QString::fromUtf8(error.what())));
     }
     co_return false;
-}
-
-void ForgetPasswordController::goToLogin(QWidget *screen)
-{
-    if (Navigator *navigator = navigatorOf(screen); navigator && isOnScreen(screen))
-        navigator->replace(Routes::login());
 }

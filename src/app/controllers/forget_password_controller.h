@@ -7,8 +7,6 @@
 
 #include "app/controllers/application_controller.h"
 
-class QWidget;
-
 // Asks the back office to e-mail the operator how to set a new password.
 class ForgetPasswordController : public ApplicationController
 {
@@ -18,8 +16,6 @@ public:
 
     // Whether the back office took the request.
     QCoro::Task<bool> submit(QString email);
-    // A fresh sign-in screen in place of the asking screen.
-    void goToLogin(QWidget *screen);
 
 protected:
     using ApplicationController::ApplicationController;

@@ -1,8 +1,5 @@
 #include "app/controllers/login_controller.h"
 
-#include "app/routes/app_routes.h"
-#include "app/routes/navigator.h"
-#include "app/routes/navigator_of.h"
 #include "platform/log.h"
 #include "services/api_service.h"
 #include "services/session.h"
@@ -26,10 +23,4 @@ QCoro::Task<std::optional<QList<Company>>> LoginController::submit(QString user,
         co_return std::nullopt;
     }
     co_return Session::instance().companies();
-}
-
-void LoginController::goToForgetPassword(QWidget *screen)
-{
-    if (Navigator *navigator = navigatorOf(screen); navigator && isOnScreen(screen))
-        navigator->replace(Routes::forgetPassword());
 }

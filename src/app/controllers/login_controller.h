@@ -10,8 +10,6 @@
 #include "app/controllers/controller.h"
 #include "app/models/company.h"
 
-class QWidget;
-
 // Signs the operator in. The sign-in screen opens what comes next from the
 // outcome: the company selection when it lists companies, else the home
 // shell.
@@ -24,8 +22,6 @@ public:
     // The stored companies to choose from (possibly none) once signed in; no
     // value when the sign-in failed, the users list included.
     QCoro::Task<std::optional<QList<Company>>> submit(QString user, QString password);
-    // The forgotten-password screen in place of the asking screen.
-    void goToForgetPassword(QWidget *screen);
 
 protected:
     LoginController() = default;

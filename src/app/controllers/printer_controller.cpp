@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/routes/main_navigator.h"
 #include "app/routes/navigator.h"
 #include "platform/fiscal_document_reader.h"
 #include "platform/log.h"
@@ -48,6 +49,6 @@ void PrinterController::sendJob(const QByteArray &receipt)
         if (!printer.printLines({ receipt }))
             throw PrintError(QStringLiteral("Erro na impresão, tente novamente"));
     }
-    if (Navigator *navigator = Navigator::instance())
+    if (Navigator *navigator = mainNavigator())
         navigator->showSnackBar(QStringLiteral("Cupom impresso com sucesso."));
 }

@@ -1,7 +1,6 @@
 #include "app/controllers/sales_controller.h"
 
-#include <QTimer>
-#include <QWidget>
+#include <QObject>
 
 #include <exception>
 
@@ -11,10 +10,8 @@
 #include "app/models/fiscal_authorization.h"
 #include "app/models/sale_request.h"
 #include "app/models/sat_reply.h"
-#include "app/routes/app_routes.h"
+#include "app/routes/main_navigator.h"
 #include "app/routes/navigator.h"
-#include "app/widgets/error_dialog.h"
-#include "app/widgets/success_card.h"
 #include "platform/fiscal_document_reader.h"
 #include "platform/log.h"
 #include "services/api_service.h"
@@ -27,7 +24,6 @@
 
 namespace {
 
-constexpr int kReturnDelayMs = 2000;
 constexpr qint64 kDeviceCancelWindowSecs = 3 * 3600 + 15 * 60;
 
 // What a fiscal failure tells the operator: our own fixed texts, never a
@@ -45,30 +41,19 @@ const QString kDisconnected = QStringLiteral("SAT não está conectado.");
 
 constexpr const char *kAuthorisedCfe = "_cfe_autorizado.xml";
 
-QWidget *const kNoScreen = nullptr;
+// The fiscal follow-up and printing outlive every screen: they act for none.
+QObject *const kNoScreen = nullptr;
 
 void snack(const QString &text)
 {
-    if (Navigator *navigator = Navigator::instance())
+    if (Navigator *navigator = mainNavigator())
         navigator->showSnackBar(text);
 }
 
 void fiscalFailure(const QString &text)
 {
-    if (Navigator *navigator = Navigator::instance())
+    if (Navigator *navigator = mainNavigator())
         navigator->showPersistentSnackBar(text);
-}
-
-void goHome()
-{
-    if (Navigator *navigator = Navigator::instance())
-        navigator->replaceAll(Routes::home(0));
-}
-
-void goHomeLater()
-{
-    if (Navigator *navigator = Navigator::instance())
-        QTimer::singleShot(kReturnDelayMs, navigator, &goHome);
 }
 
 QString saleFile(qint64 saleId, const char *suffix)
@@ -117,18 +102,7 @@ bool SalesController::isSp() const
 
 // Recording
 
-void SalesController::create(SaleRequest request)
-{
-    if (isLoading())
-        return;
-    runAction(self(), kNoScreen, QStringLiteral("Recording the sale"),
-              [request = std::move(request)](std::shared_ptr<SalesController> controller,
-                                             QPointer<QWidget>) -> QCoro::Task<> {
-                  co_await controller->record(request);
-              });
-}
-
-QCoro::Task<> SalesController::record(SaleRequest request)
+QCoro::Task<std::optional<qint64>> SalesController::record(SaleRequest request)
 {
     std::optional<qint64> saleId;
     try {
@@ -136,39 +110,14 @@ QCoro::Task<> SalesController::record(SaleRequest request)
     } catch (...) {
         ControllerAction::logFailure(QStringLiteral("Recording the sale"), std::current_exception());
     }
-    if (saleId) {
+    if (saleId)
         emit saleRecorded(*saleId);
-        showRecorded(*saleId);
-    } else {
-        ErrorDialog::open(QStringLiteral("Não foi possivel realizar a venda!"));
-    }
+    co_return saleId;
 }
 
-void SalesController::showRecorded(qint64 saleId)
+std::optional<bool> SalesController::autoIssue() const
 {
-    const QString text = QStringLiteral("Venda concluída com sucesso!");
-    const std::optional<bool> autoIssue = m_company ? m_company->autoIssue : std::nullopt;
-    if (autoIssue != false) {
-        if (SuccessCard *card = SuccessCard::open(text, kReturnDelayMs, Navigator::instance(), &goHome))
-            card->addSpace(15);
-        if (autoIssue == true)
-            emitNfe(saleId);
-        return;
-    }
-
-    // The card keeps the controller for its buttons, whatever became of the
-    // payment dialog.
-    std::shared_ptr<SalesController> controller = self();
-    const SuccessCard::Action issue{QStringLiteral(" EMITIR NFE"), QStringLiteral("emitNfeButton"),
-                                    QColor::fromRgba(0xff00374b), [controller, saleId](SuccessCard *card) {
-                                        if (Navigator *current = Navigator::instance())
-                                            current->close(card);
-                                        controller->emitNfe(saleId);
-                                        goHomeLater();
-                                    }};
-    const SuccessCard::Action newSale{QStringLiteral("NOVA VENDA"), QStringLiteral("newSaleButton"),
-                                      QColor(Qt::black), [](SuccessCard *) { goHome(); }};
-    SuccessCard::open(text, {issue, newSale});
+    return m_company ? m_company->autoIssue : std::nullopt;
 }
 
 // Fiscal follow-up
@@ -176,7 +125,7 @@ void SalesController::showRecorded(qint64 saleId)
 void SalesController::emitNfe(qint64 saleId)
 {
     startWithoutWaiting(self(), kNoScreen, QStringLiteral("Issuing the fiscal document"),
-                        [saleId](std::shared_ptr<SalesController> controller, QPointer<QWidget>) -> QCoro::Task<> {
+                        [saleId](std::shared_ptr<SalesController> controller, QPointer<QObject>) -> QCoro::Task<> {
                             co_await controller->issue(saleId);
                         });
 }
@@ -329,7 +278,7 @@ QCoro::Task<> SalesController::issueNfce(Sale sale)
 void SalesController::writeFile(const QString &name, const QString &text)
 {
     startWithoutWaiting(self(), kNoScreen, QStringLiteral("Writing ") + name,
-                        [name, text](std::shared_ptr<SalesController>, QPointer<QWidget>) -> QCoro::Task<> {
+                        [name, text](std::shared_ptr<SalesController>, QPointer<QObject>) -> QCoro::Task<> {
                             co_await IoService::write(name, text);
                         });
 }
@@ -339,7 +288,7 @@ void SalesController::writeFile(const QString &name, const QString &text)
 void SalesController::printCfe(Sale sale)
 {
     startWithoutWaiting(self(), kNoScreen, QStringLiteral("Printing the fiscal receipt"),
-                        [sale](std::shared_ptr<SalesController> controller, QPointer<QWidget>) -> QCoro::Task<> {
+                        [sale](std::shared_ptr<SalesController> controller, QPointer<QObject>) -> QCoro::Task<> {
                             co_await controller->printFiscal(sale);
                         });
 }
@@ -359,7 +308,7 @@ QCoro::Task<> SalesController::printFiscal(Sale sale)
 void SalesController::printCupom(qint64 saleId)
 {
     startWithoutWaiting(self(), kNoScreen, QStringLiteral("Printing the receipt of sale %1").arg(saleId),
-                        [saleId](std::shared_ptr<SalesController> controller, QPointer<QWidget>) -> QCoro::Task<> {
+                        [saleId](std::shared_ptr<SalesController> controller, QPointer<QObject>) -> QCoro::Task<> {
                             co_await controller->printReceipt(saleId);
                         });
 }
@@ -387,28 +336,18 @@ QCoro::Task<> SalesController::print(QCoro::Task<> job)
 
 // Cancellation and e-mail
 
-void SalesController::cancelSale(Sale sale, QString reason)
+QCoro::Task<bool> SalesController::cancelSale(Sale sale, QString reason)
 {
-    runAction(self(), kNoScreen, QStringLiteral("Cancelling the sale"),
-              [sale, reason](std::shared_ptr<SalesController> controller, QPointer<QWidget>) -> QCoro::Task<> {
-                  co_await controller->cancel(sale, reason);
-              });
-}
-
-QCoro::Task<> SalesController::cancel(Sale sale, QString reason)
-{
+    const bool offTheDevice = co_await cancelOnDevice(sale, reason);
+    if (!offTheDevice)
+        co_return false;
     bool cancelled = false;
-    if (co_await cancelOnDevice(sale, reason)) {
-        try {
-            cancelled = co_await ApiService::cancelSale(sale, reason);
-        } catch (...) {
-            ControllerAction::logFailure(QStringLiteral("Cancelling the sale"), std::current_exception());
-        }
+    try {
+        cancelled = co_await ApiService::cancelSale(sale, reason);
+    } catch (...) {
+        ControllerAction::logFailure(QStringLiteral("Cancelling the sale"), std::current_exception());
     }
-    if (cancelled)
-        SuccessCard::open(QStringLiteral("Venda cancelada com sucesso!"), kReturnDelayMs);
-    else
-        ErrorDialog::open(QStringLiteral("Não foi possivel cancelar a venda!"));
+    co_return cancelled;
 }
 
 bool SalesController::inDeviceWindow(const Sale &sale) const
@@ -435,15 +374,7 @@ QCoro::Task<bool> SalesController::cancelOnDevice(Sale &sale, const QString &rea
     co_return true;
 }
 
-void SalesController::nfeEmail(qint64 saleId, QString email)
-{
-    runAction(self(), kNoScreen, QStringLiteral("Sending the NF-e by e-mail"),
-              [saleId, email](std::shared_ptr<SalesController> controller, QPointer<QWidget>) -> QCoro::Task<> {
-                  co_await controller->sendEmail(saleId, email);
-              });
-}
-
-QCoro::Task<> SalesController::sendEmail(qint64 saleId, QString email)
+QCoro::Task<bool> SalesController::nfeEmail(qint64 saleId, QString email)
 {
     bool sent = false;
     try {
@@ -451,10 +382,7 @@ QCoro::Task<> SalesController::sendEmail(qint64 saleId, QString email)
     } catch (...) {
         ControllerAction::logFailure(QStringLiteral("Sending the NF-e by e-mail"), std::current_exception());
     }
-    if (sent)
-        SuccessCard::open(QStringLiteral("NFE enviada com sucesso!"), kReturnDelayMs);
-    else
-        ErrorDialog::open(QStringLiteral("Não foi possivel enviar, tente novamente!"));
+    co_return sent;
 }
 
 QCoro::Task<QList<Sale>> SalesController::salesOfDay(QDateTime day, std::optional<qint64> salesmanId)

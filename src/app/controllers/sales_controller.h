@@ -15,8 +15,10 @@ class SatService;
 // Records a paid sale and drives what follows a recorded sale: its fiscal
 // document (a CF-e on the SAT device in SP, an NFC-e from the server
 // elsewhere), the fiscal files, the receipts, cancellation and the NF-e
-// e-mail. Every action returns at once and reports by itself through the
-// main window's navigator, since it outlives the screen that started it.
+// e-mail. Recording, cancelling and the e-mail tell their outcome to the
+// screen that asked. The fiscal follow-up and printing return at once and
+// report by snack bar through the main window's navigator, since they
+// outlive the screen that started them.
 class SalesController : public Controller
 {
     Q_OBJECT
@@ -24,15 +26,21 @@ class SalesController : public Controller
 public:
     static std::shared_ptr<SalesController> create();
 
-    // Records the sale. Does nothing while an action of this controller
-    // runs (isLoading()).
-    void create(SaleRequest request);
+    // Records the sale: the id the server gave it, or none when it was not
+    // recorded (the failure is logged).
+    QCoro::Task<std::optional<qint64>> record(SaleRequest request);
+    // What follows a recorded sale: true issues its fiscal document at once,
+    // false offers to, none does neither.
+    std::optional<bool> autoIssue() const;
 
     void emitNfe(qint64 saleId);
     void printCfe(Sale sale);
     void printCupom(qint64 saleId);
-    void cancelSale(Sale sale, QString reason);
-    void nfeEmail(qint64 saleId, QString email);
+    // Whether the sale was cancelled (on the SAT device first, within its
+    // window, then on the server); a failure is logged.
+    QCoro::Task<bool> cancelSale(Sale sale, QString reason);
+    // Whether the server sent the NF-e; a failure is logged.
+    QCoro::Task<bool> nfeEmail(qint64 saleId, QString email);
 
     // The recorded sales of one day, of one salesman or of all; the users
     // offered as salesmen; one sale afresh. Each raises the request's error,
@@ -42,7 +50,7 @@ public:
     QCoro::Task<Sale> saleShow(qint64 saleId);
 
 signals:
-    // The server has recorded the sale of create().
+    // The server has recorded the sale of record().
     void saleRecorded(qint64 saleId);
 
 protected:
@@ -50,8 +58,6 @@ protected:
 
 private:
     std::shared_ptr<SalesController> self();
-    QCoro::Task<> record(SaleRequest request);
-    void showRecorded(qint64 saleId);
     QCoro::Task<> issue(qint64 saleId);
     QCoro::Task<> issueCfe(Sale sale, SatService &sat);
     QCoro::Task<> resyncCfe(qint64 saleId);
@@ -62,9 +68,7 @@ private:
     // Waits for a print job and reports its outcome by snack bar.
     static QCoro::Task<> print(QCoro::Task<> job);
     void writeFile(const QString &name, const QString &text);
-    QCoro::Task<> cancel(Sale sale, QString reason);
     QCoro::Task<bool> cancelOnDevice(Sale &sale, const QString &reason);
-    QCoro::Task<> sendEmail(qint64 saleId, QString email);
     bool isSp() const;
     bool inDeviceWindow(const Sale &sale) const;
 

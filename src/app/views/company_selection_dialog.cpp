@@ -77,7 +77,7 @@ void CompanySelectionDialog::confirmSelection()
                             if (changed)
                                 navigator->replaceAll(Routes::home(0));
                             else
-                                ErrorDialog::open(QStringLiteral("Não foi selecionar a unidade! Tente novamente!"));
+                                ErrorDialog::open(navigator, QStringLiteral("Não foi selecionar a unidade! Tente novamente!"));
                         });
     if (navigator)
         navigator->close(this);

@@ -8,6 +8,8 @@
 #include "app/controllers/controller_action.h"
 #include "app/controllers/controller_binding.h"
 #include "app/controllers/forget_password_controller.h"
+#include "app/routes/app_routes.h"
+#include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/fandrico_submit_button.h"
@@ -35,7 +37,7 @@ ForgetPasswordPage::ForgetPasswordPage(QWidget *parent)
     m_arrow->setIconSize(QSize(24, 24));
     m_arrow->setAutoRaise(true);
     m_arrow->setCursor(Qt::PointingHandCursor);
-    connect(m_arrow, &QToolButton::clicked, this, [this] { m_controller->goToLogin(this); });
+    connect(m_arrow, &QToolButton::clicked, this, [this] { openLogin(); });
 
     auto *logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("forgetPasswordLogo"));
@@ -57,7 +59,7 @@ ForgetPasswordPage::ForgetPasswordPage(QWidget *parent)
     m_back = new FandricoSubmitButton(Qt::white, AppTheme::disabled(), card);
     m_back->setObjectName(QStringLiteral("forgetPasswordBackButton"));
     m_back->showText(QStringLiteral("Voltar"));
-    m_back->setAction([this] { m_controller->goToLogin(this); });
+    m_back->setAction([this] { openLogin(); });
 
     auto *cardLayout = new QVBoxLayout(card);
     cardLayout->setContentsMargins(24, 24, 24, 24);
@@ -103,11 +105,18 @@ void ForgetPasswordPage::submit()
 
 void ForgetPasswordPage::showOutcome(bool sent)
 {
+    Navigator *navigator = navigatorOf(this);
     if (sent)
-        ResultDialog::open(QStringLiteral("Email enviado"),
+        ResultDialog::open(navigator, QStringLiteral("Email enviado"),
                            QStringLiteral("Você receberá no seu email as instruções para gerar uma nova senha"),
                            QStringLiteral("Ok"));
     else
-        ResultDialog::open(QStringLiteral("Email inválido"), QStringLiteral("Email não encontrado na nossa base de dados"),
-                           QStringLiteral("Fechar"));
+        ResultDialog::open(navigator, QStringLiteral("Email inválido"),
+                           QStringLiteral("Email não encontrado na nossa base de dados"), QStringLiteral("Fechar"));
+}
+
+void ForgetPasswordPage::openLogin()
+{
+    if (Navigator *navigator = navigatorOf(this); navigator && isOnScreen(this))
+        navigator->replace(Routes::login());
 }

@@ -23,6 +23,8 @@ private:
     void refresh();
     void submit();
     void showOutcome(bool sent);
+    // A fresh sign-in screen in place of this one.
+    void openLogin();
 
     std::shared_ptr<ForgetPasswordController> m_controller;
     FandricoTextFormField *m_email = nullptr;

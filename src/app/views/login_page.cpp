@@ -47,7 +47,7 @@ LoginPage::LoginPage(QWidget *parent)
     m_forgot->setFlat(true);
     m_forgot->setCursor(Qt::PointingHandCursor);
     m_forgot->setProperty("role", "link");
-    connect(m_forgot, &QPushButton::clicked, this, [this] { m_controller->goToForgetPassword(this); });
+    connect(m_forgot, &QPushButton::clicked, this, [this] { openForgetPassword(); });
 
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(16);
@@ -92,10 +92,16 @@ void LoginPage::openNext(const std::optional<QList<Company>> &companies)
 {
     Navigator *navigator = navigatorOf(this);
     if (!companies)
-        ResultDialog::open(QStringLiteral("Login inválido"), QStringLiteral("Email e/ou senha inválido"),
+        ResultDialog::open(navigator, QStringLiteral("Login inválido"), QStringLiteral("Email e/ou senha inválido"),
                            QStringLiteral("Fechar"));
     else if (!companies->isEmpty())
         navigator->showDialog(Routes::companySelection(*companies), true);
     else
         navigator->replaceAll(Routes::home(0));
+}
+
+void LoginPage::openForgetPassword()
+{
+    if (Navigator *navigator = navigatorOf(this); navigator && isOnScreen(this))
+        navigator->replace(Routes::forgetPassword());
 }

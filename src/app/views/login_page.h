@@ -29,6 +29,8 @@ private:
     // What follows a sign-in: the company dialog, the home shell, or the
     // dialog of a refused sign-in.
     void openNext(const std::optional<QList<Company>> &companies);
+    // The forgotten-password screen in place of this one.
+    void openForgetPassword();
 
     std::shared_ptr<LoginController> m_controller;
     FandricoTextFormField *m_user = nullptr;

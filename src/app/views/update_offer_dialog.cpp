@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "app/routes/main_navigator.h"
 #include "app/routes/navigator.h"
 #include "app/widgets/app_style.h"
 #include "platform/updater.h"
@@ -52,7 +53,7 @@ void UpdateOfferDialog::follow(Updater &updater)
 {
     auto offer = std::make_shared<QPointer<UpdateOfferDialog>>();
     QObject::connect(&updater, &Updater::updateAvailable, &updater, [&updater, offer](const UpdaterItem &item) {
-        Navigator *navigator = Navigator::instance();
+        Navigator *navigator = mainNavigator();
         // An offer answered is off the routes at once, though deleted a little later.
         if (!navigator || (*offer && navigator->indexOfRoute(*offer) >= 0))
             return;
@@ -60,7 +61,7 @@ void UpdateOfferDialog::follow(Updater &updater)
         navigator->showDialog(*offer, false);
     });
     QObject::connect(&updater, &Updater::installFinished, &updater, [](bool installed) {
-        Navigator *navigator = Navigator::instance();
+        Navigator *navigator = mainNavigator();
         if (navigator && !installed)
             navigator->showSnackBar(QStringLiteral("Não foi possível instalar a atualização."));
     });

@@ -40,9 +40,8 @@ QString AlertDialog::text() const
     return m_text->text();
 }
 
-AlertDialog *AlertDialog::open(const QString &objectName, const QString &text)
+AlertDialog *AlertDialog::open(Navigator *navigator, const QString &objectName, const QString &text)
 {
-    Navigator *navigator = Navigator::instance();
     if (!navigator)
         return nullptr;
     auto *dialog = new AlertDialog(objectName, text);

@@ -2,6 +2,8 @@
 
 #include "app/widgets/modal_dialog.h"
 
+class Navigator;
+
 // A short warning: an optional centred title, a red close icon, a bold text
 // and "OK", which closes it (Return presses it).
 class AlertDialog : public ModalDialog
@@ -15,7 +17,7 @@ public:
     QPushButton *okButton() const { return m_ok; }
 
     // Shows the alert over the current routes; null without a main window.
-    static AlertDialog *open(const QString &objectName, const QString &text);
+    static AlertDialog *open(Navigator *navigator, const QString &objectName, const QString &text);
 
 private:
     QLabel *m_text = nullptr;

@@ -7,9 +7,8 @@ ErrorDialog::ErrorDialog(const QString &text, QWidget *parent)
 {
 }
 
-ErrorDialog *ErrorDialog::open(const QString &text)
+ErrorDialog *ErrorDialog::open(Navigator *navigator, const QString &text)
 {
-    Navigator *navigator = Navigator::instance();
     if (!navigator)
         return nullptr;
     auto *dialog = new ErrorDialog(text);

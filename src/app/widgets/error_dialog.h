@@ -9,6 +9,6 @@ class ErrorDialog : public ResultDialog
 public:
     explicit ErrorDialog(const QString &text, QWidget *parent = nullptr);
 
-    // Shows the error over the current routes; null without a main window.
-    static ErrorDialog *open(const QString &text);
+    // Shows the error over navigator's routes; null without a navigator.
+    static ErrorDialog *open(Navigator *navigator, const QString &text);
 };

@@ -92,10 +92,7 @@ QString ModalDialog::title() const
 
 void ModalDialog::closeDialog()
 {
-    Navigator *navigator = navigatorOf(this);
-    if (!navigator)
-        navigator = Navigator::instance();
-    if (navigator)
+    if (Navigator *navigator = navigatorOf(this))
         navigator->close(this);
 }
 

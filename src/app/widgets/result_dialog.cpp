@@ -39,9 +39,9 @@ QString ResultDialog::text() const
     return m_text->text();
 }
 
-ResultDialog *ResultDialog::open(const QString &title, const QString &text, const QString &buttonText)
+ResultDialog *ResultDialog::open(Navigator *navigator, const QString &title, const QString &text,
+                                 const QString &buttonText)
 {
-    Navigator *navigator = Navigator::instance();
     if (!navigator)
         return nullptr;
     auto *dialog = new ResultDialog(title, text, buttonText);

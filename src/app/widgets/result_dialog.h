@@ -2,6 +2,7 @@
 
 #include "app/widgets/modal_dialog.h"
 
+class Navigator;
 class QLabel;
 class QPushButton;
 
@@ -17,7 +18,8 @@ public:
     QPushButton *button() const { return m_button; }
 
     // Shows a result dialog over the current routes; null without a main window.
-    static ResultDialog *open(const QString &title, const QString &text, const QString &buttonText);
+    static ResultDialog *open(Navigator *navigator, const QString &title, const QString &text,
+                              const QString &buttonText);
 
 protected:
     ResultDialog(const QString &objectName, const QString &title, const QString &text, const QString &buttonText,

@@ -73,9 +73,8 @@ void SuccessCard::addActions(const QList<Action> &actions)
     static_cast<QVBoxLayout *>(layout())->addWidget(row, 0, Qt::AlignHCenter);
 }
 
-SuccessCard *SuccessCard::open(const QString &text, const QList<Action> &actions)
+SuccessCard *SuccessCard::open(Navigator *navigator, const QString &text, const QList<Action> &actions)
 {
-    Navigator *navigator = Navigator::instance();
     if (!navigator)
         return nullptr;
     auto *card = new SuccessCard(text);
@@ -85,15 +84,14 @@ SuccessCard *SuccessCard::open(const QString &text, const QList<Action> &actions
     return card;
 }
 
-SuccessCard *SuccessCard::open(const QString &text, int closeAfterMs)
+SuccessCard *SuccessCard::open(Navigator *navigator, const QString &text, int closeAfterMs)
 {
-    return open(text, closeAfterMs, nullptr, {});
+    return open(navigator, text, closeAfterMs, nullptr, {});
 }
 
-SuccessCard *SuccessCard::open(const QString &text, int closeAfterMs, const QObject *context,
+SuccessCard *SuccessCard::open(Navigator *navigator, const QString &text, int closeAfterMs, const QObject *context,
                                std::function<void()> then)
 {
-    Navigator *navigator = Navigator::instance();
     if (!navigator)
         return nullptr;
     auto *card = new SuccessCard(text);

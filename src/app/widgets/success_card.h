@@ -7,6 +7,7 @@
 
 #include "app/widgets/modal_dialog.h"
 
+class Navigator;
 class QLabel;
 
 // The success card: a green check and a short text. A tap outside does not
@@ -32,17 +33,17 @@ public:
     // A centred row, 470 wide, of 140 × 38 buttons 16 apart.
     void addActions(const QList<Action> &actions);
 
-    // Shows the card over the current routes and, closeAfterMs later, closes
+    // Shows the card over navigator's routes and, closeAfterMs later, closes
     // this card's own route (whatever is on top by then). Returns null
-    // without a main window.
-    static SuccessCard *open(const QString &text, int closeAfterMs = 2000);
+    // without a navigator.
+    static SuccessCard *open(Navigator *navigator, const QString &text, int closeAfterMs = 2000);
     // As above, then runs then (even when the card was already gone) as long
-    // as both context and the main window live.
-    static SuccessCard *open(const QString &text, int closeAfterMs, const QObject *context,
+    // as both context and the navigator live.
+    static SuccessCard *open(Navigator *navigator, const QString &text, int closeAfterMs, const QObject *context,
                              std::function<void()> then);
     // A card that waits for one of its actions (a space of 15 above them)
-    // instead of closing itself. Returns null without a main window.
-    static SuccessCard *open(const QString &text, const QList<Action> &actions);
+    // instead of closing itself. Returns null without a navigator.
+    static SuccessCard *open(Navigator *navigator, const QString &text, const QList<Action> &actions);
 
 private:
     QLabel *m_text = nullptr;

@@ -12,6 +12,7 @@
 #include "app/controllers/controller_action.h"
 #include "app/controllers/controller_binding.h"
 #include "app/routes/navigator_of.h"
+#include "app/views/change_outcome.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/custom_number_text_input_formatter.h"
 #include "app/widgets/error_dialog.h"
@@ -76,7 +77,7 @@ void FecharCaixaModal::checkAnswered(std::optional<QList<CheckCashier>> check)
     const bool confirmed = std::exchange(m_confirmAfterCheck, false);
     if (!check) {
         if (isOnScreen(this))
-            ErrorDialog::open(QStringLiteral("Não foi possivel verificar o caixa! Tente novamente!"));
+            ErrorDialog::open(navigatorOf(this), QStringLiteral("Não foi possivel verificar o caixa! Tente novamente!"));
         return;
     }
     m_cashierCheck = std::move(check);
@@ -97,7 +98,10 @@ void FecharCaixaModal::confirm()
     if (m_cashierCheck->isEmpty() || !m_cashierCheck->first().id)
         return;
     const double deposit = CustomNumberTextInputFormatter::readValue(m_deposit->text()).value_or(0.0);
-    std::shared_ptr<CashierController> controller = m_controller;
-    controller->closeCashier(deposit, m_amount);
+    ChangeOutcome{QStringLiteral("Caixa fechado com sucesso!"),
+                    QStringLiteral("Não foi possivel fechar o caixa! Tente novamente!"),
+                    ChangeOutcome::kSalesList}
+        .send(m_controller, navigatorOf(this), QStringLiteral("Register closing"),
+              [deposit, amount = m_amount](CashierController &cashier) { return cashier.closeCashier(deposit, amount); });
     closeDialog();
 }

@@ -10,6 +10,8 @@
 #include "app/controllers/controller_action.h"
 #include "app/controllers/controller_binding.h"
 #include "app/controllers/entry_controller.h"
+#include "app/routes/navigator_of.h"
+#include "app/views/change_outcome.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/custom_number_text_input_formatter.h"
 
@@ -96,6 +98,11 @@ void CostModal::confirm()
     if (!amount)
         return;
     const qint64 categoryId = m_selected ? m_selected->id.value_or(0) : 0;
-    m_controller->create(categoryId, m_description->toPlainText(), *amount, QString());
+    ChangeOutcome{QStringLiteral("Realizado com sucesso!"),
+                    QStringLiteral("Não foi possivel realizar! Tente novamente!"), std::nullopt}
+        .send(m_controller, navigatorOf(this), QStringLiteral("Register entry"),
+              [categoryId, description = m_description->toPlainText(), amount = *amount](EntriesController &entries) {
+                  return entries.create(categoryId, description, amount, QString());
+              });
     closeDialog();
 }

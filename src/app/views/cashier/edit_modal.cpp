@@ -5,6 +5,8 @@
 
 #include "app/controllers/cashier_controller.h"
 #include "app/controllers/controller_binding.h"
+#include "app/routes/navigator_of.h"
+#include "app/views/change_outcome.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/custom_number_text_input_formatter.h"
 #include "platform/real_text.h"
@@ -49,6 +51,13 @@ void EditModal::confirm()
     }
     m_amount = CustomNumberTextInputFormatter::value(text);
     std::shared_ptr<CashierController> controller = m_controller;
+    Navigator *navigator = navigatorOf(this);
     closeDialog();
-    controller->newStartAmount(m_cashierId, m_amount);
+    ChangeOutcome{QStringLiteral("Valor de abertura alterado com sucesso!"),
+                    QStringLiteral("Não foi possivel alterar o valor de abertura! Tente novamente!"),
+                    ChangeOutcome::kSalesCounter}
+        .send(std::move(controller), navigator, QStringLiteral("Start amount change"),
+              [cashierId = m_cashierId, amount = m_amount](CashierController &cashier) {
+                  return cashier.newStartAmount(cashierId, amount);
+              });
 }

@@ -9,14 +9,9 @@
 #include "app/routes/app_routes.h"
 #include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
+#include "app/views/change_outcome.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/custom_number_text_input_formatter.h"
-
-namespace {
-
-constexpr int kSalesList = 1;
-
-} // namespace
 
 OpenCashModal::OpenCashModal(QWidget *parent)
     : ModalDialog(QStringLiteral("openCashModal"), QStringLiteral("Abrir Caixa"), parent)
@@ -55,15 +50,19 @@ void OpenCashModal::openRegister()
         return;
     }
     std::shared_ptr<CashierController> controller = m_controller;
+    Navigator *navigator = navigatorOf(this);
     closeDialog();
-    controller->create(CustomNumberTextInputFormatter::value(text));
+    ChangeOutcome{QStringLiteral("Caixa aberto com sucesso!"),
+                    QStringLiteral("Não foi possivel abrir o caixa! Tente novamente!"),
+                    ChangeOutcome::kSalesCounter}
+        .send(std::move(controller), navigator, QStringLiteral("Register opening"),
+              [amount = CustomNumberTextInputFormatter::value(text)](CashierController &cashier) {
+                  return cashier.create(amount);
+              });
 }
 
 void OpenCashModal::cancel()
 {
-    Navigator *navigator = navigatorOf(this);
-    if (!navigator)
-        navigator = Navigator::instance();
-    if (navigator)
-        navigator->replaceAll(Routes::home(kSalesList));
+    if (Navigator *navigator = navigatorOf(this))
+        navigator->replaceAll(Routes::home(ChangeOutcome::kSalesList));
 }

@@ -13,6 +13,7 @@
 
 #include "app/controllers/controller_binding.h"
 #include "app/controllers/sales_controller.h"
+#include "app/views/sales/sale_outcome.h"
 #include "app/routes/app_routes.h"
 #include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
@@ -95,12 +96,6 @@ QStringList actionsOf(const Sale &sale)
     return actions;
 }
 
-Navigator *navigatorFor(const QWidget *widget)
-{
-    Navigator *navigator = navigatorOf(widget);
-    return navigator ? navigator : Navigator::instance();
-}
-
 } // namespace
 
 SalesCashier::SalesCashier(QList<Sale> sales, QWidget *parent)
@@ -177,7 +172,7 @@ void SalesCashier::onAction(const QString &actionId, int row)
 
 void SalesCashier::askCancel(int index)
 {
-    Navigator *navigator = navigatorFor(this);
+    Navigator *navigator = navigatorOf(this);
     if (!navigator || !isOnScreen(this))
         return;
     QPointer<SalesCashier> self(this);
@@ -194,22 +189,22 @@ void SalesCashier::cancel(int index, const QString &reason)
     m_sales[index].status = kCanceled;
     rebuild();
     // The cancellation outlives this dialog: the controller's action holds it.
-    std::shared_ptr<SalesController> controller = m_controller;
-    controller->cancelSale(m_sales.at(index), reason);
-    if (Navigator *navigator = navigatorFor(this))
+    Navigator *navigator = navigatorOf(this);
+    SaleOutcome::cancel(m_controller, navigator, m_sales.at(index), reason);
+    if (navigator)
         navigator->popUntilFirst();
 }
 
 void SalesCashier::showDetails(int index)
 {
-    Navigator *navigator = navigatorFor(this);
+    Navigator *navigator = navigatorOf(this);
     if (navigator && isOnScreen(this))
         navigator->showDialog(Routes::salesInfo(m_sales.at(index)));
 }
 
 void SalesCashier::sendEmail(int index)
 {
-    Navigator *navigator = navigatorFor(this);
+    Navigator *navigator = navigatorOf(this);
     const std::optional<qint64> id = m_sales.at(index).id;
     if (navigator && id && isOnScreen(this))
         navigator->showDialog(Routes::emailSendModal(*id));

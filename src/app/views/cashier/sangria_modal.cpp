@@ -7,6 +7,7 @@
 #include "app/controllers/entry_controller.h"
 #include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
+#include "app/views/change_outcome.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/custom_number_text_input_formatter.h"
 
@@ -42,10 +43,13 @@ void SangriaModal::realize()
     const std::optional<double> amount = CustomNumberTextInputFormatter::readValue(m_amount->text());
     if (!amount)
         return;
-    m_controller->create(m_categoryId, QString(), *amount, m_operation);
     Navigator *navigator = navigatorOf(this);
-    if (!navigator)
-        navigator = Navigator::instance();
+    ChangeOutcome{QStringLiteral("Realizado com sucesso!"),
+                    QStringLiteral("Não foi possivel realizar! Tente novamente!"), std::nullopt}
+        .send(m_controller, navigator, QStringLiteral("Register entry"),
+              [categoryId = m_categoryId, amount = *amount, operation = m_operation](EntriesController &entries) {
+                  return entries.create(categoryId, QString(), amount, operation);
+              });
     if (navigator)
         navigator->popUntilFirst();
 }

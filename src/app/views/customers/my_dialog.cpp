@@ -167,6 +167,19 @@ QComboBox *MyDialog::addDropdown(const QString &objectName, const QString &hint)
 
 void MyDialog::buildForm()
 {
+    buildFields();
+    QPushButton *close = addFormButton(QStringLiteral("customerCloseButton"), QStringLiteral("Fechar"),
+                                       QStringLiteral("textButton"));
+    QPushButton *send = addFormButton(QStringLiteral("customerSendButton"), QStringLiteral("Enviar"),
+                                      QStringLiteral("choice"));
+    layOutForm(close, send);
+    connectFields();
+    connect(close, &QPushButton::clicked, this, &ModalDialog::closeDialog);
+    connect(send, &QPushButton::clicked, this, &MyDialog::enviar);
+}
+
+void MyDialog::buildFields()
+{
     m_type = addDropdown(QStringLiteral("customerType"), QStringLiteral("Tipo de pessoa"));
     m_name = addInput(new QLineEdit, QStringLiteral("customerName"), QStringLiteral("Nome Fantasia"));
     m_channelBox = addDropdown(QStringLiteral("customerChannel"), QStringLiteral("Como nos conheceu"));
@@ -182,12 +195,8 @@ void MyDialog::buildForm()
     m_zip = new MaskedLineEdit;
     addInput(m_zip, QStringLiteral("customerZip"), QStringLiteral("CEP"));
     m_zip->setTextMask(kCepMask);
-    m_cepButton = new QPushButton(QStringLiteral("Buscar CEP"), this);
-    m_cepButton->setObjectName(QStringLiteral("customerCepButton"));
-    m_cepButton->setAccessibleName(QStringLiteral("Buscar CEP"));
-    m_cepButton->setAutoDefault(false);
-    m_cepButton->setCursor(Qt::PointingHandCursor);
-    AppStyle::setLook(m_cepButton, "role", QStringLiteral("textButton"));
+    m_cepButton = addFormButton(QStringLiteral("customerCepButton"), QStringLiteral("Buscar CEP"),
+                                QStringLiteral("textButton"));
     m_address = addInput(new QLineEdit, QStringLiteral("customerAddress"), QStringLiteral("Endereço"));
     m_number = addInput(new QLineEdit, QStringLiteral("customerNumber"), QStringLiteral("Numero"));
     m_number->setInputMethodHints(Qt::ImhDigitsOnly);
@@ -198,20 +207,22 @@ void MyDialog::buildForm()
     m_cityBox = addDropdown(QStringLiteral("customerCity"), QStringLiteral("Cidade"));
     m_stateBox = addDropdown(QStringLiteral("customerState"), QStringLiteral("Estado"));
     m_country = addDropdown(QStringLiteral("customerCountry"), QStringLiteral("País"));
+}
 
-    auto *close = new QPushButton(QStringLiteral("Fechar"), this);
-    close->setObjectName(QStringLiteral("customerCloseButton"));
-    close->setAccessibleName(QStringLiteral("Fechar"));
-    close->setAutoDefault(false);
-    close->setCursor(Qt::PointingHandCursor);
-    AppStyle::setLook(close, "role", QStringLiteral("textButton"));
-    auto *send = new QPushButton(QStringLiteral("Enviar"), this);
-    send->setObjectName(QStringLiteral("customerSendButton"));
-    send->setAccessibleName(QStringLiteral("Enviar"));
-    send->setAutoDefault(false);
-    send->setCursor(Qt::PointingHandCursor);
-    AppStyle::setLook(send, "role", QStringLiteral("choice"));
+QPushButton *MyDialog::addFormButton(const QString &objectName, const QString &text, const QString &role)
+{
+    auto *button = new QPushButton(text, this);
+    button->setObjectName(objectName);
+    button->setAccessibleName(text);
+    button->setAutoDefault(false);
+    button->setCursor(Qt::PointingHandCursor);
+    AppStyle::setLook(button, "role", role);
+    return button;
+}
 
+// Four rows of fields, then the buttons at the right.
+void MyDialog::layOutForm(QPushButton *close, QPushButton *send)
+{
     m_grid = new QGridLayout;
     m_grid->setHorizontalSpacing(12);
     m_grid->setVerticalSpacing(8);
@@ -234,7 +245,10 @@ void MyDialog::buildForm()
     buttons->addWidget(send);
     m_grid->addLayout(buttons, 4, 0);
     body()->addLayout(m_grid);
+}
 
+void MyDialog::connectFields()
+{
     connect(m_type, &QComboBox::activated, this, &MyDialog::chooseType);
     connect(m_stateBox, &QComboBox::activated, this, &MyDialog::chooseState);
     connect(m_channelBox, &QComboBox::activated, this,
@@ -252,8 +266,6 @@ void MyDialog::buildForm()
     });
     connect(m_zip, &QLineEdit::returnPressed, this, &MyDialog::buscarCep);
     connect(m_cepButton, &QPushButton::clicked, this, &MyDialog::buscarCep);
-    connect(close, &QPushButton::clicked, this, &ModalDialog::closeDialog);
-    connect(send, &QPushButton::clicked, this, &MyDialog::enviar);
 }
 
 void MyDialog::fill(const Customer &customer)
@@ -408,7 +420,7 @@ void MyDialog::buscarCep()
                             if (!dialog || !dialog->m_lookups.isLatest(ticket))
                                 co_return;
                             if (!address) {
-                                ErrorDialog::open(QStringLiteral("CEP não encontrado!"));
+                                ErrorDialog::open(navigatorOf(dialog), QStringLiteral("CEP não encontrado!"));
                                 co_return;
                             }
                             dialog->applyAddress(*address);
@@ -421,7 +433,7 @@ void MyDialog::applyAddress(const CepAddress &address)
 {
     if (!fitsTheForm(address)) {
         Log::warning(QStringLiteral("Postal-code lookup refused: a value longer than its field"));
-        ErrorDialog::open(QStringLiteral("Endereço do CEP longo demais!"));
+        ErrorDialog::open(navigatorOf(this), QStringLiteral("Endereço do CEP longo demais!"));
         return;
     }
     const auto stop = [this](const char *key) {
@@ -538,13 +550,14 @@ void MyDialog::setSaving(bool saving)
 void MyDialog::saveAnswered(bool saved)
 {
     const bool shown = isOnScreen(this);
+    Navigator *navigator = navigatorOf(this);
     if (saved) {
         if (shown)
-            SuccessCard::open(QStringLiteral("Cadastro concluído com sucesso!"), 2000);
+            SuccessCard::open(navigator, QStringLiteral("Cadastro concluído com sucesso!"), 2000);
         closeDialog();
         return;
     }
     setSaving(false);
     if (shown)
-        ErrorDialog::open(QStringLiteral("Não foi possível realizar o cadastro!"));
+        ErrorDialog::open(navigator, QStringLiteral("Não foi possível realizar o cadastro!"));
 }

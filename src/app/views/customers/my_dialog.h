@@ -49,6 +49,10 @@ public:
 
 private:
     void buildForm();
+    void buildFields();
+    QPushButton *addFormButton(const QString &objectName, const QString &text, const QString &role);
+    void layOutForm(QPushButton *close, QPushButton *send);
+    void connectFields();
     QLineEdit *addInput(QLineEdit *field, const QString &objectName, const QString &hint);
     QComboBox *addDropdown(const QString &objectName, const QString &hint);
     QWidget *cellOf(QWidget *field, QLabel **error = nullptr);

@@ -18,6 +18,7 @@
 #include "app/controllers/controller_action.h"
 #include "app/controllers/controller_binding.h"
 #include "app/controllers/credit_controller.h"
+#include "app/routes/navigator_of.h"
 #include "app/widgets/alert_dialog.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/network_image.h"
@@ -215,7 +216,8 @@ void CreditDialog::selectBrand(qint64 id)
 void CreditDialog::confirm()
 {
     if (!m_selected) {
-        AlertDialog::open(QStringLiteral("creditNoBrandDialog"), QStringLiteral("Selecione uma bandeira válida!"));
+        AlertDialog::open(navigatorOf(this), QStringLiteral("creditNoBrandDialog"),
+                          QStringLiteral("Selecione uma bandeira válida!"));
         return;
     }
     PaymentDetails details;

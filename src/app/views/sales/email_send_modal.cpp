@@ -8,6 +8,8 @@
 
 #include "app/controllers/controller_binding.h"
 #include "app/controllers/sales_controller.h"
+#include "app/routes/navigator_of.h"
+#include "app/views/sales/sale_outcome.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
 #include "platform/settings.h"
@@ -75,7 +77,6 @@ void EmailSendModal::confirm()
     setFieldError(m_field, QString());
     m_email = m_field->text();
     // The sending outlives this dialog: the controller's action holds it.
-    std::shared_ptr<SalesController> controller = m_controller;
-    controller->nfeEmail(m_saleId, m_email);
+    SaleOutcome::sendNfeEmail(m_controller, navigatorOf(this), m_saleId, m_email);
     closeDialog();
 }

@@ -299,17 +299,16 @@ void SalesInfo::addButtons(QLayout *row)
 
 void SalesInfo::issueOrReprint()
 {
-    std::shared_ptr<SalesController> controller = SalesController::create();
     if (sale().accessKey)
-        controller->printCfe(sale());
+        m_controller->printCfe(sale());
     else if (sale().id)
-        controller->emitNfe(*sale().id);
+        m_controller->emitNfe(*sale().id);
     closeDialog();
 }
 
 void SalesInfo::printReceipt()
 {
     if (sale().id)
-        SalesController::create()->printCupom(*sale().id);
+        m_controller->printCupom(*sale().id);
     closeDialog();
 }

@@ -11,7 +11,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -21,6 +20,12 @@
 #include "app/controllers/controller_binding.h"
 #include "app/controllers/sales_controller.h"
 #include "app/routes/app_routes.h"
+#include "app/routes/navigator.h"
+#include "app/routes/navigator_of.h"
+#include "app/views/sales/payment_history_panel.h"
+#include "app/views/sales/payment_look.h"
+#include "app/views/sales/payment_totals_panel.h"
+#include "app/views/sales/sale_outcome.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/custom_number_text_input_formatter.h"
@@ -34,65 +39,14 @@ const QString kCash = QStringLiteral("Dinheiro");
 const QString kCreditCardMethod = QStringLiteral("Cartão de Crédito");
 constexpr int kMethodColumns = 3; // at most; fewer where the area is narrower
 constexpr int kMethodMinimumWidth = 200;
-constexpr int kLabelWidth = 20;
-constexpr int kAmountWidth = 10;
 constexpr int kPaymentDialogWidth = 1180;
 constexpr int kMethodRowHeight = 80;
 constexpr int kMethodAreaHeight = 500;
-constexpr int kPaymentListHeight = 140;
-constexpr int kPaymentListMinimumHeight = 56;
-constexpr int kTotalsSpacing = 2;
 const QColor kFinishGreen = QColor::fromRgba(0xff148605);
-const QColor kGrey = QColor(0x75, 0x75, 0x75);
-const QColor kRuleGrey = QColor(0xe0, 0xe0, 0xe0);
-const QColor kPaidGreen = QColor(0x2e, 0x7d, 0x32);
-const QColor kDueYellow = QColor(0xc6, 0x9c, 0x00);
-const QColor kChangeBlue = QColor(0x15, 0x65, 0xc0);
-const QColor kDeleteRed = QColor(0xd3, 0x2f, 0x2f);
 
 QString commaText(qint64 cents)
 {
     return MoneyText::fixedText(MoneyText::fromCents(cents), 2).replace(u'.', u',');
-}
-
-// "R$" directly followed by the pt_BR pattern without symbol ("R$5,00").
-QString money(qint64 cents)
-{
-    return QStringLiteral("R$") + MoneyText::brl(MoneyText::fromCents(cents));
-}
-
-QLabel *sizedLabel(const QString &text, const QString &name, int pixelSize, bool bold, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    AppStyle::setText(label, pixelSize, AppStyle::boldIf(bold));
-    return label;
-}
-
-void colour(QLabel *label, const QColor &color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-}
-
-QFrame *rule(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, kRuleGrey);
-    line->setPalette(palette);
-    return line;
-}
-
-// The method name cut and padded to 20, then "R$" and the amount padded to
-// 10 on the left and 20 on the right.
-QString paymentLabel(const QString &name, const QString &amount)
-{
-    return name.left(kLabelWidth).leftJustified(kLabelWidth, u' ') + QStringLiteral("R$")
-        + amount.rightJustified(kAmountWidth, u' ').leftJustified(kLabelWidth, u' ');
 }
 
 double readNumber(const QString &text, double fallback)
@@ -136,11 +90,15 @@ SalesModal::SalesModal(std::function<void()> onFinished, SaleRows saleRows, qint
     side->setProperty("role", QStringLiteral("sidePanel"));
     auto *sideLayout = new QVBoxLayout(side);
     sideLayout->setContentsMargins(8, 8, 8, 8);
-    sideLayout->addWidget(buildPaymentsPanel(), 1);
-    sideLayout->addWidget(buildTotalsPanel());
+    m_history = new PaymentHistoryPanel(side);
+    sideLayout->addWidget(m_history, 1);
+    m_totals = new PaymentTotalsPanel(side);
+    sideLayout->addWidget(m_totals);
     sideLayout->addStretch();
     content->addWidget(side, 3);
     body()->addLayout(content);
+    connect(m_history, &PaymentHistoryPanel::removeRequested, this, &SalesModal::removePayment);
+    connect(m_totals, &PaymentTotalsPanel::discountRequested, this, &SalesModal::openGeneralDiscount);
 
     m_cancel = addButton(QStringLiteral("salesCancelButton"), QStringLiteral("Cancelar"), AppTheme::primary());
     AppStyle::setRole(m_cancel, QStringLiteral("textButton"));
@@ -171,7 +129,8 @@ QSize SalesModal::sizeHint() const
     const QSize hint = ModalDialog::sizeHint();
     const int shown = std::max(m_amountArea->sizeHint().height(), m_sidePanel->sizeHint().height());
     const int left = m_amountArea->minimumSizeHint().height() + kMethodAreaHeight - m_methodScroll->minimumHeight();
-    const int right = m_sidePanel->minimumSizeHint().height() + kPaymentListHeight - m_paymentList->minimumHeight();
+    const int right = m_sidePanel->minimumSizeHint().height() + PaymentHistoryPanel::kListHeight
+        - m_history->list()->minimumHeight();
     return QSize(std::max(hint.width(), kPaymentDialogWidth), hint.height() - shown + std::max({shown, left, right}));
 }
 
@@ -183,7 +142,7 @@ QWidget *SalesModal::buildAmountArea()
     layout->setContentsMargins(0, 0, 0, 0);
 
     auto *row = new QHBoxLayout;
-    auto *prefix = sizedLabel(QStringLiteral("R$ "), QStringLiteral("salesAmountPrefix"), 80, false, area);
+    auto *prefix = PaymentLook::sizedLabel(QStringLiteral("R$ "), QStringLiteral("salesAmountPrefix"), 80, false, area);
     m_amount = new QLineEdit(area);
     m_amount->setObjectName(QStringLiteral("salesAmountField"));
     m_amount->setAccessibleName(QStringLiteral("Valor do pagamento"));
@@ -220,117 +179,6 @@ QWidget *SalesModal::buildAmountArea()
     scroll->setWidget(m_methodArea);
     layout->addWidget(scroll);
     return area;
-}
-
-QWidget *SalesModal::buildPaymentsPanel()
-{
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("salesPaymentsPanel"));
-    auto *layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    // No taller than the header and the full list: the room left is below.
-    layout->setSizeConstraint(QLayout::SetMaximumSize);
-    auto *header = sizedLabel(QStringLiteral("Pagamento(s)"), QStringLiteral("salesPaymentsHeader"), 25, false, panel);
-    colour(header, kGrey);
-    header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    layout->addWidget(header);
-
-    auto *scroll = new QScrollArea(panel);
-    m_paymentList = scroll;
-    scroll->setObjectName(QStringLiteral("salesPaymentsList"));
-    scroll->setWidgetResizable(true);
-    // The list gives way first in a short window; the totals under it never do.
-    scroll->setFixedWidth(400);
-    scroll->setMinimumHeight(kPaymentListMinimumHeight);
-    scroll->setMaximumHeight(kPaymentListHeight);
-    scroll->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    scroll->setProperty("role", QStringLiteral("paymentsList"));
-    m_historyArea = new QWidget(scroll);
-    m_historyArea->setObjectName(QStringLiteral("salesPaymentsEntries"));
-    m_historyArea->setAutoFillBackground(true);
-    QPalette palette = m_historyArea->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    m_historyArea->setPalette(palette);
-    m_historyLayout = new QVBoxLayout(m_historyArea);
-    m_historyLayout->setContentsMargins(4, 4, 4, 4);
-    m_historyLayout->setSpacing(0);
-    // The entries keep their height; the list scrolls instead.
-    m_historyLayout->setSizeConstraint(QLayout::SetMinimumSize);
-    scroll->setWidget(m_historyArea);
-    layout->addWidget(scroll);
-    return panel;
-}
-
-QLabel *SalesModal::addTotalLine(QVBoxLayout *layout, const QString &name, const QString &label, int labelSize,
-                                 int valueSize, bool bold, const QColor &color)
-{
-    auto *line = new QWidget(layout->parentWidget());
-    line->setObjectName(name + QStringLiteral("Line"));
-    auto *row = new QHBoxLayout(line);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto *title = sizedLabel(label, name + QStringLiteral("Label"), labelSize, bold, line);
-    auto *value = sizedLabel(QString(), name + QStringLiteral("Value"), valueSize, bold, line);
-    if (color.isValid())
-        colour(value, color);
-    row->addWidget(title);
-    row->addStretch();
-    row->addWidget(value);
-    layout->addWidget(line);
-    layout->addWidget(rule(line->parentWidget()));
-    return value;
-}
-
-QWidget *SalesModal::buildTotalsPanel()
-{
-    auto *panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("salesTotalsPanel"));
-    panel->setAutoFillBackground(true);
-    QPalette palette = panel->palette();
-    palette.setColor(QPalette::Window, QColor(0xee, 0xee, 0xee));
-    panel->setPalette(palette);
-    panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto *layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(8, 6, 8, 6);
-    layout->setSpacing(kTotalsSpacing);
-
-    m_subtotalValue = addTotalLine(layout, QStringLiteral("salesSubtotal"), QStringLiteral("SUBTOTAL"), 20, 20,
-                                   false, QColor());
-    m_itemsDiscountValue = addTotalLine(layout, QStringLiteral("salesItemsDiscount"),
-                                        QStringLiteral("DESCONTO NOS ITENS"), 20, 20, false, QColor());
-
-    // The general discount's line is a button while it may be changed.
-    m_generalDiscount = new QPushButton(panel);
-    m_generalDiscount->setObjectName(QStringLiteral("salesGeneralDiscountButton"));
-    m_generalDiscount->setAccessibleName(QStringLiteral("DESCONTO GERAL"));
-    m_generalDiscount->setFlat(true);
-    m_generalDiscount->setAutoDefault(false);
-    m_generalDiscount->setCursor(Qt::PointingHandCursor);
-    m_generalDiscount->setProperty("role", QStringLiteral("flatLine"));
-    auto *discountRow = new QHBoxLayout(m_generalDiscount);
-    discountRow->setContentsMargins(0, 0, 0, 0);
-    discountRow->addWidget(sizedLabel(QStringLiteral("DESCONTO GERAL"), QStringLiteral("salesGeneralDiscountLabel"),
-                                      20, false, m_generalDiscount));
-    m_generalDiscountIcon = sizedLabel(QStringLiteral("✎"), QStringLiteral("salesGeneralDiscountIcon"), 20, false,
-                                       m_generalDiscount);
-    discountRow->addWidget(m_generalDiscountIcon);
-    discountRow->addStretch();
-    m_generalDiscountValue = sizedLabel(QString(), QStringLiteral("salesGeneralDiscountValue"), 25, false,
-                                        m_generalDiscount);
-    discountRow->addWidget(m_generalDiscountValue);
-    m_generalDiscount->setMinimumHeight(36);
-    layout->addWidget(m_generalDiscount);
-    layout->addWidget(rule(panel));
-    connect(m_generalDiscount, &QPushButton::clicked, this, &SalesModal::openGeneralDiscount);
-
-    m_totalValue = addTotalLine(layout, QStringLiteral("salesTotal"), QStringLiteral("TOTAL"), 30, 30, false,
-                                QColor());
-    m_paidValue = addTotalLine(layout, QStringLiteral("salesPaid"), QStringLiteral("PAGO"), 30, 30, true, kPaidGreen);
-    m_dueValue = addTotalLine(layout, QStringLiteral("salesDue"), QStringLiteral("A PAGAR"), 30, 30, false,
-                              kDueYellow);
-    m_changeValue = addTotalLine(layout, QStringLiteral("salesChange"), QStringLiteral("TROCO"), 30, 30, false,
-                                 kChangeBlue);
-    m_changeLine = m_changeValue->parentWidget();
-    return panel;
 }
 
 void SalesModal::fetchPaymentMethods()
@@ -415,44 +263,10 @@ void SalesModal::placeMethodButtons()
 
 void SalesModal::rebuildHistoryList()
 {
-    while (QLayoutItem *item = m_historyLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    if (m_payments.isEmpty()) {
-        auto *none = sizedLabel(QStringLiteral("Nenhum pagamento adicionado"), QStringLiteral("salesNoPayments"), 20,
-                                false, m_historyArea);
-        none->setAlignment(Qt::AlignCenter);
-        colour(none, kGrey);
-        m_historyLayout->addWidget(none, 1);
-        return;
-    }
-    for (int i = 0; i < m_payments.size(); ++i) {
-        const QString &label = m_payments.at(i).label;
-        if (i > 0)
-            m_historyLayout->addWidget(rule(m_historyArea));
-        auto *entry = new QWidget(m_historyArea);
-        entry->setObjectName(QStringLiteral("salesPayment_%1").arg(i));
-        auto *row = new QHBoxLayout(entry);
-        row->setContentsMargins(4, 2, 4, 2);
-        row->addWidget(sizedLabel(label.left(kLabelWidth), QStringLiteral("salesPaymentTitle"), 16, true, entry));
-        row->addStretch();
-        const QString amount = label.mid(kLabelWidth).trimmed().replace(u'.', u',');
-        row->addWidget(sizedLabel(amount.rightJustified(kAmountWidth, u' ').leftJustified(kLabelWidth, u' '),
-                                  QStringLiteral("salesPaymentAmount"), 16, false, entry));
-        auto *remove = new QToolButton(entry);
-        remove->setObjectName(QStringLiteral("salesPaymentDelete_%1").arg(i));
-        // Several payments are listed: each button says which one it removes.
-        remove->setAccessibleName(QStringLiteral("Remover pagamento ") + label.left(kLabelWidth).trimmed()
-                                  + u' ' + amount.simplified());
-        remove->setIcon(Icons::icon(Icons::Glyph::Close, kDeleteRed));
-        remove->setAutoRaise(true);
-        remove->setEnabled(!isRecording() && !m_finishing);
-        connect(remove, &QToolButton::clicked, this, [this, i] { removePayment(i); });
-        row->addWidget(remove);
-        m_historyLayout->addWidget(entry);
-    }
-    m_historyLayout->addStretch();
+    QStringList labels;
+    for (const ListedPayment &payment : std::as_const(m_payments))
+        labels.append(payment.label);
+    m_history->showPayments(labels, !isRecording() && !m_finishing);
 }
 
 void SalesModal::refresh()
@@ -474,14 +288,7 @@ void SalesModal::refreshAmountField()
 
 void SalesModal::refreshTotals()
 {
-    m_subtotalValue->setText(MoneyText::currency(MoneyText::fromCents(m_subTotal)));
-    m_itemsDiscountValue->setText(money(m_descPrice));
-    m_generalDiscountValue->setText(money(m_descSale));
-    m_totalValue->setText(money(m_totalPriceFix));
-    m_paidValue->setText(money(m_totalPriceFix - m_totalPrice));
-    m_dueValue->setText(money(std::max<qint64>(m_totalPrice, 0)));
-    m_changeLine->setVisible(m_totalPrice < 0);
-    m_changeValue->setText(money(m_totalPrice < 0 ? -m_totalPrice : 0));
+    m_totals->showSums({m_subTotal, m_descPrice, m_descSale, m_totalPriceFix, m_totalPrice});
 }
 
 void SalesModal::refreshButtons()
@@ -490,12 +297,10 @@ void SalesModal::refreshButtons()
     for (int i = 0; i < m_methodButtons.size() && i < m_paymentMethods.size(); ++i)
         m_methodButtons.at(i)->setEnabled(idle && canPayWith(m_paymentMethods.at(i)));
     const bool discountable = idle && m_totalPrice != 0;
-    m_generalDiscount->setEnabled(discountable);
-    m_generalDiscountIcon->setVisible(discountable);
+    m_totals->setDiscountable(discountable);
     m_finish->setEnabled(idle && m_totalPrice <= 0);
     m_cancel->setEnabled(idle);
-    for (auto *remove : m_historyArea->findChildren<QToolButton *>())
-        remove->setEnabled(idle);
+    m_history->setRemovable(idle);
 }
 
 void SalesModal::onAmountEdited()
@@ -563,10 +368,7 @@ void SalesModal::pay(const Payment &method)
             if (self)
                 self->onSubmitted(method, self->amountText(), details.parcelCount);
         });
-        Navigator *navigator = navigatorOf(this);
-        if (!navigator)
-            navigator = Navigator::instance();
-        if (navigator)
+        if (Navigator *navigator = navigatorOf(this))
             navigator->showDialog(credit, true);
         else
             delete credit;
@@ -585,7 +387,7 @@ void SalesModal::onSubmitted(const Payment &method, const QString &amount, const
     payment.amountCents = amountCents();
     payment.cash = method.name == kCash;
     payment.parcels = parcels;
-    payment.label = paymentLabel(method.name.value_or(QString()), amount);
+    payment.label = PaymentHistoryPanel::label(method.name.value_or(QString()), amount);
     m_payments.append(payment);
     m_totalPrice -= payment.amountCents;
     m_valueText = commaText(m_totalPrice);
@@ -635,10 +437,7 @@ void SalesModal::openGeneralDiscount()
                 self->applyGeneralDiscount(value);
         },
         {}, {}, MoneyText::fromCents(m_descSale), MoneyText::fromCents(maximum), QString(), false);
-    Navigator *navigator = navigatorOf(this);
-    if (!navigator)
-        navigator = Navigator::instance();
-    if (navigator)
+    if (Navigator *navigator = navigatorOf(this))
         navigator->showDialog(dialog, true);
     else
         delete dialog;
@@ -673,7 +472,7 @@ void SalesModal::finish()
     if (m_totalPrice > 0 || isRecording() || m_finishing)
         return;
     m_finishing = true;
-    m_controller->create(saleRequest());
+    SaleOutcome::record(m_controller, navigatorOf(this), saleRequest());
     if (m_onFinished)
         m_onFinished();
     refresh();

@@ -19,7 +19,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
-class QVBoxLayout;
+class PaymentHistoryPanel;
+class PaymentTotalsPanel;
 class SalesController;
 
 // Takes payment for the sale in progress: one listed payment per method
@@ -61,10 +62,6 @@ private:
     };
 
     QWidget *buildAmountArea();
-    QWidget *buildPaymentsPanel();
-    QWidget *buildTotalsPanel();
-    QLabel *addTotalLine(QVBoxLayout *layout, const QString &name, const QString &label, int labelSize,
-                         int valueSize, bool bold, const QColor &color);
     void fetchPaymentMethods();
     void setPaymentMethods(QList<Payment> methods);
     void rebuildMethodButtons();
@@ -116,23 +113,12 @@ private:
     QWidget *m_amountArea = nullptr;
     QScrollArea *m_methodScroll = nullptr;
     QWidget *m_sidePanel = nullptr;
-    QWidget *m_paymentList = nullptr;
+    PaymentHistoryPanel *m_history = nullptr;
+    PaymentTotalsPanel *m_totals = nullptr;
     QWidget *m_methodArea = nullptr;
     QGridLayout *m_methodGrid = nullptr;
     QList<QPushButton *> m_methodButtons;
     int m_methodColumns = 0;
-    QWidget *m_historyArea = nullptr;
-    QVBoxLayout *m_historyLayout = nullptr;
-    QLabel *m_subtotalValue = nullptr;
-    QLabel *m_itemsDiscountValue = nullptr;
-    QPushButton *m_generalDiscount = nullptr;
-    QLabel *m_generalDiscountIcon = nullptr;
-    QLabel *m_generalDiscountValue = nullptr;
-    QLabel *m_totalValue = nullptr;
-    QLabel *m_paidValue = nullptr;
-    QLabel *m_dueValue = nullptr;
-    QWidget *m_changeLine = nullptr;
-    QLabel *m_changeValue = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_finish = nullptr;
 };

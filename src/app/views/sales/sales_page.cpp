@@ -15,17 +15,19 @@
 #include "app/routes/app_routes.h"
 #include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
+#include "app/views/sales/barcode_lookup.h"
 #include "app/views/sales/card_item.h"
+#include "app/views/sales/catalogue_cards.h"
+#include "app/views/sales/counter_bottom_bar.h"
 #include "app/views/sales/empty_fields_dialog.h"
 #include "app/views/sales/product_tile.h"
+#include "app/views/sales/register_check.h"
 #include "app/views/sales/remove_item_dialog.h"
 #include "app/views/sales/sale_panel.h"
 #include "app/views/sales/sale_table.h"
 #include "app/views/sales/sales_modal.h"
 #include "app/widgets/alert_dialog.h"
 #include "app/widgets/barcode_listener.h"
-#include "app/widgets/flow_layout.h"
-#include "app/widgets/icons.h"
 #include "app/widgets/error_dialog.h"
 #include "app/widgets/visibility_detector.h"
 #include "platform/decimal_text.h"
@@ -40,30 +42,10 @@ namespace {
 constexpr int kLeftShares = 6;
 constexpr int kRightShares = 3;
 constexpr double kTableHeightShare = 0.6;
-constexpr double kCardWidthShare = 0.1;
 constexpr int kBarcodeBufferMs = 200;
 const QString kProduct = QStringLiteral("Product");
 const QString kRegisterNotChecked =
     QStringLiteral("Não foi possível verificar o caixa aberto. Tente novamente em instantes.");
-
-bool isCombo(const Item &item)
-{
-    return item.type.value_or(QString()) == QLatin1String("Combo");
-}
-
-bool inStock(const Item &item)
-{
-    return isCombo(item) || ProductTile::availableOf(item) > 0;
-}
-
-QString availabilityText(const Item &item)
-{
-    if (isCombo(item))
-        return QStringLiteral("Dísponivel");
-    if (inStock(item))
-        return QStringLiteral("Qtd. ") + MoneyText::plainNumber(ProductTile::availableOf(item));
-    return QStringLiteral("Indisponível");
-}
 
 std::optional<double> priceOf(const Product &product)
 {
@@ -84,7 +66,6 @@ std::optional<qint64> codeNumber(const QString &code)
 
 } // namespace
 
-QPointer<SalesPage> SalesPage::s_live;
 
 SalesPage::SalesPage(QWidget *parent)
     : QWidget(parent)
@@ -92,6 +73,12 @@ SalesPage::SalesPage(QWidget *parent)
 {
     setObjectName(QStringLiteral("salesPage"));
     setAccessibleName(QStringLiteral("Nova Venda"));
+    m_lookup = new BarcodeLookup(m_controller, this);
+    connect(m_lookup, &BarcodeLookup::inFlightChanged, this, &SalesPage::refreshPayButton);
+    connect(m_lookup, &BarcodeLookup::answered, this, &SalesPage::applyBarcodeAnswer);
+    connect(m_lookup, &BarcodeLookup::failed, this, &SalesPage::showBarcodeError);
+    m_registerCheck = new RegisterCheck(m_controller, this);
+    connect(m_registerCheck, &RegisterCheck::noOpenRegister, this, &SalesPage::showModal);
 
     Session &session = Session::instance();
     m_operatorName = session.operatorName();
@@ -113,12 +100,12 @@ SalesPage::SalesPage(QWidget *parent)
     layout->addLayout(content, 1);
     layout->addWidget(buildBottomBar());
 
-    m_listener = new BarcodeListener(m_codeArea, kBarcodeBufferMs, this);
+    m_listener = new BarcodeListener(m_bottomBar->codeArea(), kBarcodeBufferMs, this);
     m_listener->setAccepting([this] { return acceptsScannerKeys(); });
     connect(m_listener, &BarcodeListener::scanned, this, &SalesPage::onScanned);
     // A "-" or "+" inside a scanned label is the scanner's, not the operator's.
     m_table->setRowKeysAllowed([this] { return !m_listener->followsPreviousKey(); });
-    connect(m_detector, &VisibilityDetector::visibilityChanged, this, [this](double fraction) {
+    connect(m_bottomBar->visibilityDetector(), &VisibilityDetector::visibilityChanged, this, [this](double fraction) {
         m_visible = fraction > 0;
     });
 
@@ -130,17 +117,15 @@ SalesPage::SalesPage(QWidget *parent)
 
 SalesPage::~SalesPage() = default;
 
-void SalesPage::addRow(const QString &name, double quantity, double amount, qint64 itemId, const QString &itemType,
-                       double available, std::optional<bool> weightScale,
-                       std::optional<QList<ComboComponent>> items)
+Routes::AddRow SalesPage::rowAdder()
 {
-    if (s_live)
-        s_live->addRowToSale(name, quantity, amount, itemId, itemType, available, weightScale, std::move(items));
-}
-
-SalesPage *SalesPage::live()
-{
-    return s_live;
+    return [self = QPointer<SalesPage>(this)](const QString &name, double quantity, double amount, qint64 itemId,
+                                              const QString &itemType, double available,
+                                              std::optional<bool> weightScale,
+                                              std::optional<QList<ComboComponent>> items) {
+        if (self)
+            self->addRow(name, quantity, amount, itemId, itemType, available, weightScale, std::move(items));
+    };
 }
 
 void SalesPage::showEvent(QShowEvent *event)
@@ -151,8 +136,7 @@ void SalesPage::showEvent(QShowEvent *event)
         return;
     m_started = true;
     fetchProducts();
-    checkCashier();
-    s_live = this;
+    m_registerCheck->ask();
 }
 
 void SalesPage::resizeEvent(QResizeEvent *event)
@@ -178,10 +162,9 @@ QWidget *SalesPage::buildLeft()
 {
     auto *left = new QWidget(this);
     left->setObjectName(QStringLiteral("counterLeft"));
-    m_cardArea = new QWidget(left);
-    m_cardArea->setObjectName(QStringLiteral("catalogueCards"));
-    m_cardArea->setAccessibleName(QStringLiteral("Catálogo"));
-    new FlowLayout(m_cardArea, 8);
+    m_catalogue = new CatalogueCards(left);
+    connect(m_catalogue, &CatalogueCards::tapped, this, &SalesPage::tapCard);
+    connect(m_catalogue, &CatalogueCards::searchRequested, this, &SalesPage::openItemPicker);
 
     m_table = new SaleTable(left);
     connect(m_table, &SaleTable::decreaseRequested, this, &SalesPage::decreaseQuantity);
@@ -193,7 +176,7 @@ QWidget *SalesPage::buildLeft()
     auto *layout = new QVBoxLayout(left);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    layout->addWidget(m_cardArea);
+    layout->addWidget(m_catalogue);
     layout->addWidget(m_table, 1);
     return left;
 }
@@ -223,53 +206,12 @@ QWidget *SalesPage::buildRight()
 
 QWidget *SalesPage::buildBottomBar()
 {
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("counterBottomBar"));
-    auto *layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(16, 4, 16, 8);
-    layout->setSpacing(4);
-
-    QPushButton *professional = barButton(QStringLiteral("changeProfessionalButton"), QStringLiteral("ALTERAR PROFISSIONAL"));
-    QPushButton *customer = barButton(QStringLiteral("changeCustomerButton"), QStringLiteral("ALTERAR CLIENTE"));
-    QPushButton *position = barButton(QStringLiteral("registerPositionButton"), QStringLiteral("POSIÇÃO DO CAIXA"));
-    connect(professional, &QPushButton::clicked, this, &SalesPage::openProfessionalPicker);
-    connect(customer, &QPushButton::clicked, this, &SalesPage::openCustomerPicker);
-    connect(position, &QPushButton::clicked, this, &SalesPage::showPosition);
-
-    m_codeArea = new QWidget;
-    m_codeArea->setObjectName(QStringLiteral("codeArea"));
-    auto *codeLayout = new QHBoxLayout(m_codeArea);
-    codeLayout->setContentsMargins(0, 0, 0, 0);
-    m_insertCode = barButton(QStringLiteral("insertCodeButton"), QStringLiteral("INSERIR CÓDIGO"));
-    m_insertCode->setParent(m_codeArea);
-    connect(m_insertCode, &QPushButton::clicked, this, &SalesPage::openCodeDialog);
-    m_codeLabel = new QLabel(m_codeArea);
-    m_codeLabel->setObjectName(QStringLiteral("shownCodeLabel"));
-    m_codeLabel->setProperty("role", "codeText");
-    codeLayout->addWidget(m_insertCode);
-    codeLayout->addWidget(m_codeLabel);
-    m_detector = new VisibilityDetector(m_codeArea, bar);
-
-    for (QWidget *part : {static_cast<QWidget *>(professional), static_cast<QWidget *>(customer),
-                          static_cast<QWidget *>(position)}) {
-        layout->addWidget(part);
-        auto *separator = new QLabel(QStringLiteral(" | "), bar);
-        separator->setObjectName(QStringLiteral("bottomBarSeparator"));
-        layout->addWidget(separator);
-    }
-    layout->addWidget(m_detector);
-    layout->addStretch();
-    return bar;
-}
-
-QPushButton *SalesPage::barButton(const QString &objectName, const QString &text)
-{
-    auto *button = new QPushButton(text, this);
-    button->setObjectName(objectName);
-    button->setAccessibleName(text);
-    button->setProperty("role", "textButton");
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
+    m_bottomBar = new CounterBottomBar(this);
+    connect(m_bottomBar, &CounterBottomBar::professionalRequested, this, &SalesPage::openProfessionalPicker);
+    connect(m_bottomBar, &CounterBottomBar::customerRequested, this, &SalesPage::openCustomerPicker);
+    connect(m_bottomBar, &CounterBottomBar::positionRequested, this, &SalesPage::showPosition);
+    connect(m_bottomBar, &CounterBottomBar::insertCodeRequested, this, &SalesPage::openCodeDialog);
+    return m_bottomBar;
 }
 
 // ---- the catalogue and the register check ----
@@ -284,44 +226,6 @@ void SalesPage::fetchProducts()
                             page->m_cardProducts = std::move(items);
                             page->refreshCards();
                         });
-}
-
-void SalesPage::checkCashier()
-{
-    if (m_checking)
-        return;
-    m_checking = true;
-    startWithoutWaiting(m_controller, this, QStringLiteral("Checking the open register"),
-                        [](std::shared_ptr<CounterController> controller, QPointer<SalesPage> page) -> QCoro::Task<> {
-                            QList<CheckCashier> check;
-                            try {
-                                check = co_await controller->checkCashier();
-                            } catch (...) {
-                                if (page)
-                                    page->m_checking = false;
-                                throw;
-                            }
-                            if (page)
-                                page->applyCashierCheck(std::move(check));
-                        });
-}
-
-void SalesPage::applyCashierCheck(QList<CheckCashier> check)
-{
-    m_checking = false;
-    m_cashierCheck = std::move(check);
-    if (m_cashierCheck.isEmpty())
-        return;
-    const qint64 id = m_cashierCheck.first().id.value_or(-1);
-    if (!hasOpenRegister())
-        showModal();
-    Session::instance().setCashierId(id);
-}
-
-// -1, or no id at all, says that no register is open: it is no register's id.
-bool SalesPage::hasOpenRegister() const
-{
-    return !m_cashierCheck.isEmpty() && m_cashierCheck.first().id.value_or(-1) >= 0;
 }
 
 void SalesPage::showModal()
@@ -340,15 +244,14 @@ void SalesPage::showModal()
 // answered they say so and ask again.
 void SalesPage::registerNotChecked()
 {
-    ErrorDialog::open(kRegisterNotChecked);
-    checkCashier();
+    ErrorDialog::open(navigatorOf(this), kRegisterNotChecked);
+    m_registerCheck->ask();
 }
 
 // ---- the sale ----
 
-void SalesPage::addRowToSale(const QString &name, double quantity, double amount, qint64 itemId,
-                             const QString &itemType, double available, std::optional<bool> weightScale,
-                             std::optional<QList<ComboComponent>> items)
+void SalesPage::addRow(const QString &name, double quantity, double amount, qint64 itemId, const QString &itemType,
+                       double available, std::optional<bool> weightScale, std::optional<QList<ComboComponent>> items)
 {
     if (refusedWhileLocked(name))
         return;
@@ -391,7 +294,7 @@ void SalesPage::handleSelectedCustomer(std::optional<qint64> id, const QString &
 
 void SalesPage::tapCard(const Item &item, double quantity)
 {
-    if (quantity > 0 && !inStock(item)) {
+    if (quantity > 0 && !CatalogueCards::inStock(item)) {
         showDialog(new AlertDialog(QStringLiteral("insufficientStockDialog"),
                                    QStringLiteral("Quantidade insuficiente no estoque!")));
         return;
@@ -413,7 +316,7 @@ void SalesPage::addItem(const Item &item, double quantity)
     const std::optional<double> price = ProductTile::priceOf(item);
     if (!price || !item.id)
         return;
-    addRowToSale(item.name.value_or(QString()), quantity, *price, *item.id, item.type.value_or(QString()),
+    addRow(item.name.value_or(QString()), quantity, *price, *item.id, item.type.value_or(QString()),
                  ProductTile::availableOf(item), item.weighed, item.items);
 }
 
@@ -471,34 +374,7 @@ void SalesPage::enterCode(const QString &code)
         showBarcodeError();
         return;
     }
-    fetchProductBarCode(*number);
-}
-
-// The payment waits for every lookup asked for, so that it charges what was scanned.
-void SalesPage::fetchProductBarCode(qint64 code)
-{
-    ++m_lookups;
-    refreshPayButton();
-    startWithoutWaiting(m_controller, this, QStringLiteral("Barcode lookup"),
-                        [code](std::shared_ptr<CounterController> controller,
-                               QPointer<SalesPage> page) -> QCoro::Task<> {
-                            QList<Product> products;
-                            try {
-                                products = co_await controller->fetchProductBarCode(code);
-                            } catch (...) {
-                                if (page) {
-                                    --page->m_lookups;
-                                    page->refreshPayButton();
-                                    page->showBarcodeError();
-                                }
-                                throw;
-                            }
-                            if (!page)
-                                co_return;
-                            --page->m_lookups;
-                            page->refreshPayButton();
-                            page->applyBarcodeAnswer(std::move(products));
-                        });
+    m_lookup->lookUp(*number);
 }
 
 // Every answer is applied as it comes, also under a dialog, so that no
@@ -533,7 +409,7 @@ void SalesPage::applyBarcodeAnswer(QList<Product> products)
 
 void SalesPage::addProduct(const Product &product, double quantity)
 {
-    addRowToSale(product.name.value_or(QString()), quantity, *priceOf(product), *product.id, kProduct,
+    addRow(product.name.value_or(QString()), quantity, *priceOf(product), *product.id, kProduct,
                  *product.available, product.weighed, QList<ComboComponent>());
 }
 
@@ -576,7 +452,7 @@ void SalesPage::openCodeDialog()
 void SalesPage::openItemPicker()
 {
     QPointer<SalesPage> self(this);
-    showDialog(Routes::modalProducts(&SalesPage::addRow, [self](double initialWeight, std::function<void(double)> then) {
+    showDialog(Routes::modalProducts(rowAdder(), [self](double initialWeight, std::function<void(double)> then) {
         return self ? self->askWeight(initialWeight, std::move(then)) : nullptr;
     }));
 }
@@ -661,7 +537,7 @@ void SalesPage::openComboDetails(int row)
 
 void SalesPage::pay()
 {
-    if (m_lookups > 0 || isSaleLocked())
+    if (m_lookup->inFlight() > 0 || isSaleLocked())
         return;
     const bool noProfessional = !m_professionalId.has_value();
     const bool noOperator = !m_operatorId.has_value();
@@ -670,16 +546,16 @@ void SalesPage::pay()
         showDialog(new EmptyFieldsDialog(noProfessional, noOperator, noRow));
         return;
     }
-    if (m_cashierCheck.isEmpty()) {
+    if (m_registerCheck->answer().isEmpty()) {
         registerNotChecked();
         return;
     }
-    if (!hasOpenRegister()) {
+    if (!m_registerCheck->hasOpenRegister()) {
         showModal();
         return;
     }
     QWidget *payment = Routes::salesModal([] {}, m_saleRows, *m_professionalId, *m_operatorId,
-                                          *m_cashierCheck.first().id, m_customerId);
+                                          *m_registerCheck->answer().first().id, m_customerId);
     if (auto *modal = qobject_cast<SalesModal *>(payment))
         connect(modal->controller(), &SalesController::saleRecorded, this, &SalesPage::onSaleRecorded);
     m_payment = payment;
@@ -690,15 +566,15 @@ void SalesPage::pay()
 // shown; the dialog gets the answer of the new check.
 void SalesPage::showPosition()
 {
-    if (m_cashierCheck.isEmpty()) {
+    if (m_registerCheck->answer().isEmpty()) {
         registerNotChecked();
         return;
     }
-    if (!hasOpenRegister()) {
+    if (!m_registerCheck->hasOpenRegister()) {
         showModal();
         return;
     }
-    const qint64 firstId = *m_cashierCheck.first().id;
+    const qint64 firstId = *m_registerCheck->answer().first().id;
     startWithoutWaiting(m_controller, this, QStringLiteral("Register position"),
                         [firstId](std::shared_ptr<CounterController> controller,
                                   QPointer<SalesPage> page) -> QCoro::Task<> {
@@ -728,62 +604,24 @@ void SalesPage::refresh()
 
 void SalesPage::refreshCards()
 {
-    qDeleteAll(m_cards);
-    m_cards.clear();
-    delete m_searchCard;
-    m_searchCard = nullptr;
-    m_cardArea->setVisible(!m_cardProducts.isEmpty());
-    QLayout *flow = m_cardArea->layout();
-    const int shown = std::min(int(m_cardProducts.size()), kCatalogueCards);
-    for (int i = 0; i < shown; ++i) {
-        const Item item = m_cardProducts.at(i);
-        QPointer<SalesPage> self(this);
-        auto *card = new CardItem(item.name.value_or(QString()), availabilityText(item), item.photos.value_or(QString()),
-                                  1.0, ProductTile::priceOf(item).value_or(0.0),
-                                  [self, item](double quantity) {
-                                      if (self)
-                                          self->tapCard(item, quantity);
-                                  },
-                                  m_cardArea);
-        card->setObjectName(QStringLiteral("cardItem%1").arg(i));
-        card->setDimmed(!inStock(item));
-        card->setEnabled(item.id.has_value() && ProductTile::priceOf(item).has_value());
-        flow->addWidget(card);
-        m_cards.append(card);
-    }
-    if (m_cardProducts.size() > kCardsBeforeSearch) {
-        m_searchCard = new QPushButton(Icons::icon(Icons::Glyph::Search, Qt::white, 32),
-                                       QStringLiteral("Pesquisar\nItem"), m_cardArea);
-        m_searchCard->setObjectName(QStringLiteral("searchCard"));
-        m_searchCard->setAccessibleName(QStringLiteral("Pesquisar Item"));
-        m_searchCard->setProperty("role", "catalogueCard");
-        m_searchCard->setCursor(Qt::PointingHandCursor);
-        m_searchCard->setFixedHeight(CardItem::kHeight);
-        connect(m_searchCard, &QPushButton::clicked, this, &SalesPage::openItemPicker);
-        flow->addWidget(m_searchCard);
-    }
+    m_catalogue->setItems(m_cardProducts);
     sizeToWindow();
 }
 
 void SalesPage::refreshPayButton()
 {
-    m_pay->setEnabled(m_lookups == 0 && !m_recorded);
+    // The payment waits for every lookup asked for, so that it charges what was scanned.
+    m_pay->setEnabled(m_lookup->inFlight() == 0 && !m_recorded);
 }
 
 void SalesPage::refreshCodeArea()
 {
-    m_insertCode->setVisible(!m_shownCode.has_value());
-    m_codeLabel->setVisible(m_shownCode.has_value());
-    m_codeLabel->setText(m_shownCode ? QStringLiteral("CÓDIGO: ") + *m_shownCode : QString());
+    m_bottomBar->showCode(m_shownCode);
 }
 
 void SalesPage::sizeToWindow()
 {
     const QWidget *win = window();
-    const int cardWidth = std::max(80, int(win->width() * kCardWidthShare));
-    for (CardItem *card : std::as_const(m_cards))
-        card->setFixedWidth(cardWidth);
-    if (m_searchCard)
-        m_searchCard->setFixedWidth(cardWidth);
+    m_catalogue->fitTo(win->width());
     m_table->setMaximumHeight(int(win->height() * kTableHeightShare));
 }

@@ -13,6 +13,11 @@
 #include "app/models/itens.h"
 #include "app/models/product.h"
 #include "app/models/sale_rows.h"
+#include "app/routes/app_routes.h"
+#include "app/views/sales/barcode_lookup.h"
+#include "app/views/sales/catalogue_cards.h"
+#include "app/views/sales/register_check.h"
+#include "app/views/sales/counter_bottom_bar.h"
 
 class BarcodeListener;
 class CardItem;
@@ -33,8 +38,6 @@ class SalesPage : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int kCatalogueCards = 11;
-    static constexpr int kCardsBeforeSearch = 6;
     static constexpr int kCodeShownMs = 5000;
     static constexpr int kRedrawAfterDiscountMs = 1000;
     static constexpr int kMaximumCodeDigits = 18;
@@ -42,12 +45,11 @@ public:
     explicit SalesPage(QWidget *parent = nullptr);
     ~SalesPage() override;
 
-    // Adds to the sale of the counter shown last; nothing when none lives.
-    static void addRow(const QString &name, double quantity, double amount, qint64 itemId, const QString &itemType,
-                       double available, std::optional<bool> weightScale,
-                       std::optional<QList<ComboComponent>> items);
-    // The counter shown last, while it lives.
-    static SalesPage *live();
+    void addRow(const QString &name, double quantity, double amount, qint64 itemId, const QString &itemType,
+                double available, std::optional<bool> weightScale, std::optional<QList<ComboComponent>> items);
+    // What the item picker this counter opens adds through: a row of this
+    // counter's sale, nothing once the counter is gone.
+    Routes::AddRow rowAdder();
 
     void handleSelectedProfessional(qint64 id, const QString &name, const QString &photo);
     void handleSelectedCustomer(std::optional<qint64> id, const QString &name);
@@ -61,29 +63,29 @@ public:
     const SaleRows &saleRows() const { return m_saleRows; }
     const QList<Item> &cardProducts() const { return m_cardProducts; }
     const QList<Product> &barcodeProducts() const { return m_barcodeProducts; }
-    const QList<CheckCashier> &cashierCheck() const { return m_cashierCheck; }
-    bool checkingRegister() const { return m_checking; }
+    const QList<CheckCashier> &cashierCheck() const { return m_registerCheck->answer(); }
+    bool checkingRegister() const { return m_registerCheck->isChecking(); }
     std::optional<qint64> operatorId() const { return m_operatorId; }
     std::optional<qint64> professionalId() const { return m_professionalId; }
     std::optional<qint64> customerId() const { return m_customerId; }
     std::optional<QString> shownCode() const { return m_shownCode; }
     std::optional<bool> isVisibleReported() const { return m_visible; }
     // Code lookups asked for and not answered yet.
-    int lookupsInFlight() const { return m_lookups; }
+    int lookupsInFlight() const { return m_lookup->inFlight(); }
     // From "Finalizar venda" on, the sale takes no more rows; once recorded,
     // the whole counter takes no input until a fresh one replaces it.
     bool isSaleLocked() const;
 
-    QList<CardItem *> cards() const { return m_cards; }
-    QPushButton *searchCard() const { return m_searchCard; }
-    QWidget *cardArea() const { return m_cardArea; }
+    QList<CardItem *> cards() const { return m_catalogue->cards(); }
+    QPushButton *searchCard() const { return m_catalogue->searchCard(); }
+    QWidget *cardArea() const { return m_catalogue; }
     SaleTable *table() const { return m_table; }
     SalePanel *panel() const { return m_panel; }
     QPushButton *payButton() const { return m_pay; }
-    QPushButton *insertCodeButton() const { return m_insertCode; }
-    QLabel *codeLabel() const { return m_codeLabel; }
+    QPushButton *insertCodeButton() const { return m_bottomBar->insertCodeButton(); }
+    QLabel *codeLabel() const { return m_bottomBar->codeLabel(); }
     BarcodeListener *barcodeListener() const { return m_listener; }
-    VisibilityDetector *visibilityDetector() const { return m_detector; }
+    VisibilityDetector *visibilityDetector() const { return m_bottomBar->visibilityDetector(); }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -94,23 +96,15 @@ private:
     QWidget *buildLeft();
     QWidget *buildRight();
     QWidget *buildBottomBar();
-    QPushButton *barButton(const QString &objectName, const QString &text);
 
     void fetchProducts();
-    void checkCashier();
-    void applyCashierCheck(QList<CheckCashier> check);
     void showModal();
     void registerNotChecked();
-    bool hasOpenRegister() const;
 
-    void addRowToSale(const QString &name, double quantity, double amount, qint64 itemId, const QString &itemType,
-                      double available, std::optional<bool> weightScale,
-                      std::optional<QList<ComboComponent>> items);
     void tapCard(const Item &item, double quantity);
     void addItem(const Item &item, double quantity);
     void onScanned(const QString &code);
     void enterCode(const QString &code);
-    void fetchProductBarCode(qint64 code);
     void addProduct(const Product &product, double quantity);
     QWidget *askWeight(double initialWeight, std::function<void(double)> then);
     void showBarcodeError();
@@ -135,13 +129,11 @@ private:
     void refreshPayButton();
     void sizeToWindow();
 
-    static QPointer<SalesPage> s_live;
 
     std::shared_ptr<CounterController> m_controller;
     SaleRows m_saleRows;
     QList<Item> m_cardProducts;
     QList<Product> m_barcodeProducts;
-    QList<CheckCashier> m_cashierCheck;
     QString m_operatorName;
     std::optional<qint64> m_operatorId;
     QString m_operatorPhoto;
@@ -153,20 +145,15 @@ private:
     std::optional<QString> m_shownCode;
     std::optional<bool> m_visible;
     bool m_started = false;
-    bool m_checking = false;
-    int m_lookups = 0;
     bool m_recorded = false;
 
-    QWidget *m_cardArea = nullptr;
-    QList<CardItem *> m_cards;
-    QPushButton *m_searchCard = nullptr;
+    CatalogueCards *m_catalogue = nullptr;
     SaleTable *m_table = nullptr;
     SalePanel *m_panel = nullptr;
     QPushButton *m_pay = nullptr;
-    QWidget *m_codeArea = nullptr;
-    QPushButton *m_insertCode = nullptr;
-    QLabel *m_codeLabel = nullptr;
-    VisibilityDetector *m_detector = nullptr;
+    CounterBottomBar *m_bottomBar = nullptr;
+    BarcodeLookup *m_lookup = nullptr;
+    RegisterCheck *m_registerCheck = nullptr;
     BarcodeListener *m_listener = nullptr;
     QPointer<QWidget> m_openCash;
     QPointer<QWidget> m_payment;

@@ -8,6 +8,7 @@
 #include "app/controllers/change_password_controller.h"
 #include "app/controllers/controller_action.h"
 #include "app/controllers/controller_binding.h"
+#include "app/routes/navigator_of.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/result_dialog.h"
 
@@ -61,21 +62,22 @@ void ChangePasswordModal::confirm()
     // The dialog closes at once; the outcome opens over whatever is on screen then.
     if (m_new->text() == m_confirmation->text())
         runAction(m_controller, this, QStringLiteral("Password change"),
-                  [current = m_current->text(), fresh = m_new->text()](
+                  [current = m_current->text(), fresh = m_new->text(), navigator = QPointer(navigatorOf(this))](
                       std::shared_ptr<ChangePasswordController> controller,
                       QPointer<ChangePasswordModal>) -> QCoro::Task<> {
-                      showOutcome(co_await controller->submit(current, fresh));
+                      const bool changed = co_await controller->submit(current, fresh);
+                      showOutcome(navigator, changed);
                   });
     closeDialog();
 }
 
-void ChangePasswordModal::showOutcome(bool changed)
+void ChangePasswordModal::showOutcome(Navigator *navigator, bool changed)
 {
     if (changed)
-        ResultDialog::open(QStringLiteral("Senha Alterada"), QStringLiteral("Você alterou sua senha com sucesso!"),
+        ResultDialog::open(navigator, QStringLiteral("Senha Alterada"), QStringLiteral("Você alterou sua senha com sucesso!"),
                            QStringLiteral("Ok"));
     else
-        ResultDialog::open(QStringLiteral("Nova senha inválida"),
+        ResultDialog::open(navigator, QStringLiteral("Nova senha inválida"),
                            QStringLiteral("Erro ao trocar de senha. Tente novamente ou consulte os requisitos "
                                           "para uma nova senha."),
                            QStringLiteral("Fechar"));

@@ -5,6 +5,7 @@
 #include "app/widgets/modal_dialog.h"
 
 class ChangePasswordController;
+class Navigator;
 class QLineEdit;
 class QPushButton;
 
@@ -23,7 +24,7 @@ public:
 private:
     QLineEdit *passwordField(const QString &name, const QString &label);
     void confirm();
-    static void showOutcome(bool changed);
+    static void showOutcome(Navigator *navigator, bool changed);
 
     std::shared_ptr<ChangePasswordController> m_controller;
     QLineEdit *m_current = nullptr;

@@ -1,0 +1,42 @@
+#include "app/views/sales/barcode_lookup.h"
+
+#include <QPointer>
+
+#include "app/controllers/controller_action.h"
+#include "app/controllers/counter_controller.h"
+
+BarcodeLookup::BarcodeLookup(std::shared_ptr<CounterController> controller, QObject *parent)
+    : QObject(parent)
+    , m_controller(std::move(controller))
+{
+}
+
+void BarcodeLookup::lookUp(qint64 code)
+{
+    ++m_inFlight;
+    emit inFlightChanged();
+    startWithoutWaiting(m_controller, this, QStringLiteral("Barcode lookup"),
+                        [code](std::shared_ptr<CounterController> controller,
+                               QPointer<BarcodeLookup> lookup) -> QCoro::Task<> {
+                            QList<Product> products;
+                            try {
+                                products = co_await controller->fetchProductBarCode(code);
+                            } catch (...) {
+                                if (lookup) {
+                                    lookup->settle();
+                                    emit lookup->failed();
+                                }
+                                throw;
+                            }
+                            if (!lookup)
+                                co_return;
+                            lookup->settle();
+                            emit lookup->answered(std::move(products));
+                        });
+}
+
+void BarcodeLookup::settle()
+{
+    --m_inFlight;
+    emit inFlightChanged();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+#include "app/models/itens.h"
+
+class CardItem;
+class QPushButton;
+
+// The counter's catalogue: a card for each of the first items, and a
+// "Pesquisar Item" card once there are more than a few. Hidden while there
+// is no item.
+class CatalogueCards : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kShownCards = 11;
+    static constexpr int kCardsBeforeSearch = 6;
+
+    explicit CatalogueCards(QWidget *parent = nullptr);
+
+    // Whether the item may be sold at all: a combo, or a product in stock.
+    static bool inStock(const Item &item);
+
+    void setItems(const QList<Item> &items);
+    // Every card a tenth of the window's width, at least 80.
+    void fitTo(int windowWidth);
+
+    QList<CardItem *> cards() const { return m_cards; }
+    QPushButton *searchCard() const { return m_searchCard; }
+
+signals:
+    void tapped(const Item &item, double quantity);
+    void searchRequested();
+
+private:
+    void clear();
+    CardItem *card(int index, const Item &item);
+    void addSearchCard();
+
+    QList<CardItem *> m_cards;
+    QPushButton *m_searchCard = nullptr;
+};

@@ -1,0 +1,41 @@
+#include "app/views/sales/payment_look.h"
+
+#include <QFrame>
+#include <QLabel>
+
+#include "app/widgets/app_style.h"
+
+namespace PaymentLook {
+
+QLabel *sizedLabel(const QString &text, const QString &name, int pixelSize, bool bold, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    AppStyle::setText(label, pixelSize, AppStyle::boldIf(bold));
+    return label;
+}
+
+void colour(QLabel *label, const QColor &color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+QFrame *rule(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::WindowText, QColor(0xe0, 0xe0, 0xe0));
+    line->setPalette(palette);
+    return line;
+}
+
+QColor grey()
+{
+    return QColor(0x75, 0x75, 0x75);
+}
+
+} // namespace PaymentLook
