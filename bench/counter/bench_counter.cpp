@@ -20,6 +20,7 @@
 
 #include "app/routes/navigator.h"
 #include "app/views/morvil_pdv.h"
+#include "app/views/sales/catalogue_cards.h"
 #include "app/views/sales/sale_table.h"
 #include "app/views/sales/sales_modal.h"
 #include "app/views/sales/sales_page.h"
@@ -45,7 +46,7 @@ Product product(qint64 id)
 Json catalogue()
 {
     Json items = Json::array();
-    for (int i = 1; i <= SalesPage::kCatalogueCards; ++i) {
+    for (int i = 1; i <= CatalogueCards::kShownCards; ++i) {
         items.push_back({{"id", 1000 + i},
                          {"name", "Serviço " + std::to_string(i)},
                          {"price", "25.00"},

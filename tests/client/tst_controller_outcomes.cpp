@@ -31,6 +31,18 @@ TaskOutcome<bool> reportedBySale(QCoro::Task<std::optional<qint64>> task)
     return outcome;
 }
 
+// A customer's save raises the request's error: a refusal reports as false.
+TaskOutcome<bool> reportedByRaising(QCoro::Task<> task)
+{
+    const auto saved = runTask(std::move(task));
+    TaskOutcome<bool> outcome;
+    outcome.finished = saved.finished;
+    if (saved.finished && !saved.otherError)
+        outcome.value = saved.value.has_value() && !saved.error;
+    outcome.otherError = saved.otherError;
+    return outcome;
+}
+
 SaleRequest oneServiceSale()
 {
     SaleRows rows;
@@ -100,10 +112,10 @@ void TestControllerOutcomes::refusedActionsReportAndOpenNothing_data()
         return runTask(EntriesController::create()->create(31, QStringLiteral("Troco"), 25, QStringLiteral("D")));
     });
     QTest::newRow("customer creation") << "POST" << "/private/v1/contacts" << ControllerAct([] {
-        return runTask(CostomerController::create()->create({}));
+        return reportedByRaising(CostomerController::create()->create({}));
     });
     QTest::newRow("customer update") << "PUT" << "/private/v1/contacts/12" << ControllerAct([] {
-        return runTask(CostomerController::create()->updateCustomer(12, {}));
+        return reportedByRaising(CostomerController::create()->updateCustomer(12, {}));
     });
     QTest::newRow("sale") << "POST" << "/private/v1/pos" << ControllerAct([] {
         return reportedBySale(SalesController::create()->record(oneServiceSale()));

@@ -199,7 +199,7 @@ void Fit::setSaving(bool saving)
 void Fit::saved()
 {
     if (isOnScreen(this))
-        SuccessCard::open(QStringLiteral("Ajuste concluído com sucesso!"), 2000);
+        SuccessCard::open(navigatorOf(this), QStringLiteral("Ajuste concluído com sucesso!"), 2000);
     QTimer::singleShot(kCloseAfterSavedMs, this, [this] {
         const std::function<void()> onSaved = m_onSaved;
         closeDialog();
@@ -212,5 +212,5 @@ void Fit::failed()
 {
     setSaving(false);
     if (isOnScreen(this))
-        ErrorDialog::open(QStringLiteral("Não foi possível realizar o cadastro!"));
+        ErrorDialog::open(navigatorOf(this), QStringLiteral("Não foi possível realizar o cadastro!"));
 }
