@@ -20,6 +20,7 @@
 #include "app/controllers/controller_binding.h"
 #include "app/controllers/sales_controller.h"
 #include "app/routes/app_routes.h"
+#include "app/widgets/accessible_label.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/custom_number_text_input_formatter.h"
@@ -200,6 +201,7 @@ QWidget *SalesModal::buildAmountArea()
     auto *scroll = new QScrollArea(area);
     m_methodScroll = scroll;
     scroll->setObjectName(QStringLiteral("salesMethodScroll"));
+    scroll->setAccessibleName(QStringLiteral("Formas de pagamento"));
     scroll->setWidgetResizable(true);
     // Up to two rows of methods at full height; at least one in a short window.
     scroll->setMinimumHeight(kMethodRowHeight + 16);
@@ -233,6 +235,7 @@ QWidget *SalesModal::buildPaymentsPanel()
     auto *scroll = new QScrollArea(panel);
     m_paymentList = scroll;
     scroll->setObjectName(QStringLiteral("salesPaymentsList"));
+    scroll->setAccessibleName(QStringLiteral("Pagamentos"));
     scroll->setWidgetResizable(true);
     // The list gives way first in a short window; the totals under it never do.
     scroll->setFixedWidth(400);
@@ -265,6 +268,7 @@ QLabel *SalesModal::addTotalLine(QVBoxLayout *layout, const QString &name, const
     row->setContentsMargins(0, 0, 0, 0);
     auto *title = sizedLabel(label, name + QStringLiteral("Label"), labelSize, bold, line);
     auto *value = sizedLabel(QString(), name + QStringLiteral("Value"), valueSize, bold, line);
+    AccessibleLabel::nameAfterCaption(value, label);
     if (color.isValid())
         colour(value, color);
     row->addWidget(title);
@@ -311,6 +315,7 @@ QWidget *SalesModal::buildTotalsPanel()
     discountRow->addStretch();
     m_generalDiscountValue = sizedLabel(QString(), QStringLiteral("salesGeneralDiscountValue"), 25, false,
                                         m_generalDiscount);
+    AccessibleLabel::nameAfterCaption(m_generalDiscountValue, QStringLiteral("DESCONTO GERAL"));
     discountRow->addWidget(m_generalDiscountValue);
     m_generalDiscount->setMinimumHeight(36);
     layout->addWidget(m_generalDiscount);
@@ -410,8 +415,10 @@ void SalesModal::rebuildHistoryList()
         row->addWidget(sizedLabel(label.left(kLabelWidth), QStringLiteral("salesPaymentTitle"), 16, true, entry));
         row->addStretch();
         const QString amount = label.mid(kLabelWidth).trimmed().replace(u'.', u',');
-        row->addWidget(sizedLabel(amount.rightJustified(kAmountWidth, u' ').leftJustified(kLabelWidth, u' '),
-                                  QStringLiteral("salesPaymentAmount"), 16, false, entry));
+        QLabel *amountLabel = sizedLabel(amount.rightJustified(kAmountWidth, u' ').leftJustified(kLabelWidth, u' '),
+                                         QStringLiteral("salesPaymentAmount"), 16, false, entry);
+        AccessibleLabel::nameAfterCaption(amountLabel, label.left(kLabelWidth).trimmed());
+        row->addWidget(amountLabel);
         auto *remove = new QToolButton(entry);
         remove->setObjectName(QStringLiteral("salesPaymentDelete_%1").arg(i));
         // Several payments are listed: each button says which one it removes.
@@ -449,6 +456,7 @@ void SalesModal::refreshTotals()
     m_subtotalValue->setText(MoneyText::currency(MoneyText::fromCents(m_subTotal)));
     m_itemsDiscountValue->setText(money(m_descPrice));
     m_generalDiscountValue->setText(money(m_descSale));
+    m_generalDiscount->setAccessibleDescription(m_generalDiscountValue->text());
     m_totalValue->setText(money(m_totalPriceFix));
     m_paidValue->setText(money(m_totalPriceFix - m_totalPrice));
     m_dueValue->setText(money(std::max<qint64>(m_totalPrice, 0)));
