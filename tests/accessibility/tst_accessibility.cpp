@@ -243,7 +243,9 @@ void TestAccessibility::openScreen(const QString &screen)
         QTRY_VERIFY(dialog->methodButton(QStringLiteral("Dinheiro")));
         const QList<std::pair<QString, QString>> payments{{"5000", "PIX"}, {"2000", "Dinheiro"}};
         for (const auto &[digits, method] : payments) {
-            dialog->amountField()->setFocus();
+            // A tap on the field selects its whole text, which the digits replace.
+            QTest::mouseClick(dialog->amountField(), Qt::LeftButton);
+            QTRY_VERIFY(dialog->amountField()->selectedText() == dialog->amountField()->text());
             QTest::keyClicks(dialog->amountField(), digits);
             QTest::mouseClick(dialog->methodButton(method), Qt::LeftButton);
         }
@@ -341,7 +343,7 @@ void TestAccessibility::screensAreNamedAndAnnounced_data()
     QTest::newRow("payment with payments")
         << "payment with payments" << "EFETUAR PAGAMENTO DO PEDIDO DE VENDA" << QStringList()
         << QStringList{"salesSubtotalValue=SUBTOTAL", "salesDueValue=A PAGAR", "salesPaidValue=PAGO|R$70,00",
-                       "salesChangeValue=TROCO|R$0,00", "salesPaymentDelete_1=Remover pagamento Dinheiro 20,00"};
+                       "salesChangeValue=TROCO|R$0,00", "salesPaymentDelete_1=Remover pagamento Dinheiro R$ 20,00"};
     QTest::newRow("remove item") << "remove item" << "Remover Item" << QStringList()
                                  << QStringList{"removeItemDialogText=Deseja remover Café <Especial> da lista de compras?"};
     QTest::newRow("register position") << "register position" << "POSIÇÃO ATUAL DO CAIXA" << QStringList()
@@ -354,7 +356,7 @@ void TestAccessibility::screensAreNamedAndAnnounced_data()
     QTest::newRow("withdrawal") << "withdrawal" << "Realizar Sangria" << QStringList() << QStringList();
     QTest::newRow("register sales") << "register sales" << "VENDAS DO CAIXA ATUAL" << QStringList() << QStringList();
     QTest::newRow("sale details") << "sale details" << "VENDA 77" << QStringList()
-                                  << QStringList{"salesInfoCustomer=Cliente:", "statusBadge=REALIZADO"};
+                                  << QStringList{"salesInfoCustomer=Cliente:", "salesInfoStatus=REALIZADO"};
     QTest::newRow("new customer") << "new customer" << "NOVO CLIENTE" << QStringList()
                                   << QStringList{"customerState=Estado"};
     QTest::newRow("customer being edited") << "customer being edited" << "EDITAR CLIENTE" << QStringList()
