@@ -1,5 +1,8 @@
 #include <QAccessible>
+#include <QAbstractItemView>
 #include <QAccessibleActionInterface>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -10,16 +13,23 @@
 #include "app/views/home_drawer.h"
 #include "app/views/home_page.h"
 #include "app/views/login_page.h"
+#include "app/views/sales/remove_item_dialog.h"
+#include "app/views/sales/sales_modal.h"
+#include "app/views/sales/sales_page.h"
 #include "app/views/update_offer_dialog.h"
+#include "app/widgets/accessible_combo_box.h"
+#include "app/widgets/accessible_label.h"
 #include "app/widgets/alert_dialog.h"
 #include "app/widgets/fandrico_submit_button.h"
 #include "app/widgets/error_dialog.h"
 #include "app/widgets/result_dialog.h"
 #include "app/widgets/success_card.h"
+#include "customers/customer_answers.h"
 #include "platform/updater.h"
 #include "shell/shell_fixture.h"
 #include "shell/sign_in_script.h"
 #include "support/accessibility_walk.h"
+#include "support/sale_fixtures.h"
 #include "support/test_registry.h"
 
 namespace {
@@ -34,6 +44,59 @@ QList<Company> twoCompanies()
 QString joined(const QStringList &lines)
 {
     return lines.join(QLatin1Char('\n'));
+}
+
+Json walkedRegisterPosition()
+{
+    return Json::parse(R"({
+        "id": 7, "opened_by": {"name": "Ana Souza"}, "start_amount": "100.00",
+        "outgoing": "10.00", "pickup": "50.00", "complement": "20.00", "total": "120.50",
+        "closing": "180.5", "end_amount": "180.50", "deposit": "0.0", "note": "",
+        "payments": [{"id": 1, "name": "Dinheiro", "total": "80.00"},
+                     {"id": 4, "name": "PIX", "total": "40.5"}]})");
+}
+
+Json walkedRegisterEntry()
+{
+    return Json::parse(R"({"id": 1, "sale_id": null, "amount": "150.00", "category": {"name": "Alimentação"},
+        "payment_method": {"name": "Dinheiro"}, "created_by": {"name": "Ana Souza"}, "description": "Lanche",
+        "operation": "D", "is_sale": "false", "can_delete": "true", "created_at": "2024-03-05T14:07:09.000Z"})");
+}
+
+Sale walkedSale(qint64 id)
+{
+    Sale sale;
+    sale.id = id;
+    sale.status = QStringLiteral("DONE");
+    sale.total = 20;
+    for (int i = 0; i < 2; ++i) {
+        SaleItem item;
+        item.itemName = QStringLiteral("Item %1").arg(i);
+        item.quantity = 1;
+        item.price = 10;
+        item.subtotal = 10;
+        sale.saleItems.append(item);
+    }
+    return sale;
+}
+
+Customer walkedCustomer()
+{
+    Customer customer;
+    customer.id = 5;
+    customer.shortName = QStringLiteral("Mariana Costa");
+    customer.federalTaxId = QStringLiteral("12345678909");
+    customer.contributorType = QStringLiteral("CONTACT");
+    customer.email = QStringLiteral("mariana@example.com");
+    customer.phone = QStringLiteral("(11) 98765-4321");
+    customer.zip = QStringLiteral("01310100");
+    customer.address = QStringLiteral("Avenida Paulista");
+    customer.addressNumber = QStringLiteral("1578");
+    customer.cityId = 11;
+    customer.stateId = 1;
+    customer.channelId = 2;
+    customer.birthDate = QStringLiteral("1990-05-20");
+    return customer;
 }
 
 } // namespace
@@ -54,6 +117,10 @@ private slots:
     void drawerGroupOpensAndCloses_data();
     void drawerGroupOpensAndCloses();
     void dialogRoleHoldsForAnInterfaceMadeEarlier();
+    void walkFindsNamesThatSayNothing_data();
+    void walkFindsNamesThatSayNothing();
+    void captionedLabelFollowsItsText();
+    void namedComboBoxHoldsItsEntryAndOpens();
 
 private:
     void openScreen(const QString &screen);
@@ -150,6 +217,75 @@ void TestAccessibility::openScreen(const QString &screen)
         navigator.showDialog(Routes::openCashDialog(), false);
     } else if (screen == "start amount") {
         navigator.showDialog(Routes::startAmountDialog(10.0, 7), true);
+    } else if (screen == "counter with a sale") {
+        Json items = Json::array();
+        for (int i = 1; i <= 8; ++i)
+            items.push_back({{"id", i}, {"name", "Item " + std::to_string(i)}, {"type", "Product"},
+                             {"price", "12.50"}, {"available", 5}, {"weight_scale", false}});
+        m_fixture->server.onJson(QStringLiteral("GET"), QStringLiteral("/private/v1/items/list"), 200,
+                                 {{"content", items}});
+        openHome();
+        QTRY_VERIFY(SalesPage::live() && !SalesPage::live()->cards().isEmpty());
+        SalesPage *counter = SalesPage::live();
+        counter->handleSelectedCustomer(42, QStringLiteral("Maria Souza"));
+        counter->handleSelectedProfessional(8, QStringLiteral("João"), QString());
+        SalesPage::addRow(QStringLiteral("Shampoo"), 1, 29.9, 101, QStringLiteral("Product"), 10, false, std::nullopt);
+        SalesPage::addRow(QStringLiteral("Café"), 0.125, 9.99, 105, QStringLiteral("Product"), 10, true, std::nullopt);
+    } else if (screen == "payment with payments") {
+        Json methods = Json::array();
+        const QStringList names{"Dinheiro", "Cartão de Crédito", "Cartão de Débito", "PIX"};
+        for (int i = 0; i < names.size(); ++i)
+            methods.push_back({{"id", i + 1}, {"name", names.at(i).toStdString()}});
+        m_fixture->server.onJson(QStringLiteral("GET"), QStringLiteral("/private/v1/payment_methods/list"), 200,
+                                 {{"content", methods}});
+        auto *dialog = qobject_cast<SalesModal *>(Routes::salesModal([] {}, SaleFixtures::mixedSale(), 1, 1, 1, 42));
+        navigator.showDialog(dialog, true);
+        QTRY_VERIFY(dialog->methodButton(QStringLiteral("Dinheiro")));
+        const QList<std::pair<QString, QString>> payments{{"5000", "PIX"}, {"2000", "Dinheiro"}};
+        for (const auto &[digits, method] : payments) {
+            // A tap on the field selects its whole text, which the digits replace.
+            QTest::mouseClick(dialog->amountField(), Qt::LeftButton);
+            QTRY_VERIFY(dialog->amountField()->selectedText() == dialog->amountField()->text());
+            QTest::keyClicks(dialog->amountField(), digits);
+            QTest::mouseClick(dialog->methodButton(method), Qt::LeftButton);
+        }
+        QTRY_VERIFY(dialog->findChild<QWidget *>(QStringLiteral("salesPaymentDelete_1")));
+    } else if (screen == "remove item") {
+        navigator.showDialog(new RemoveItemDialog(QStringLiteral("Café <Especial>"), [] {}), true);
+    } else if (screen == "register position") {
+        CheckCashier check;
+        check.id = 7;
+        check.startAmount = QStringLiteral("100.00");
+        navigator.showDialog(Routes::positionModal({PositionCashier::fromJson(walkedRegisterPosition())}, {check}),
+                             true);
+    } else if (screen == "register closing") {
+        navigator.showDialog(Routes::closeCashierDialog(180.5), false);
+    } else if (screen == "register entries") {
+        ShellFixture::write("cashierID", 7);
+        m_fixture->server.onJson(QStringLiteral("GET"), QStringLiteral("/private/v1/cashiers/7/entries"), 200,
+                                 {{"content", Json::array({walkedRegisterEntry()})}});
+        navigator.showDialog(Routes::entryPage(7), true);
+        QTRY_VERIFY(m_fixture->find<QWidget>(QStringLiteral("entryTable")));
+    } else if (screen == "expense") {
+        navigator.showDialog(Routes::costModal(), true);
+    } else if (screen == "withdrawal") {
+        navigator.showDialog(Routes::sangriaModal(std::nullopt, QStringLiteral("S"), QStringLiteral("Sangria")), true);
+    } else if (screen == "register sales") {
+        navigator.showDialog(Routes::salesCashier({walkedSale(77), walkedSale(78)}), true);
+    } else if (screen == "sale details") {
+        navigator.showDialog(Routes::salesInfo(walkedSale(77)), true);
+    } else if (screen == "new customer" || screen == "customer being edited") {
+        CustomerAnswers::scriptLists(m_fixture->server);
+        if (screen == "new customer")
+            navigator.showDialog(Routes::customerDialog(std::nullopt), true);
+        else
+            navigator.showDialog(Routes::customerDialog(walkedCustomer()), true);
+        QTRY_VERIFY(m_fixture->find<QComboBox>(QStringLiteral("customerState"))
+                    && m_fixture->find<QComboBox>(QStringLiteral("customerState"))->count() > 1);
+    } else if (screen == "customer picker") {
+        navigator.showDialog(Routes::customerPicker({}), true);
+    } else if (screen == "item picker") {
+        navigator.showDialog(Routes::modalProducts({}, {}), true);
     } else {
         QFAIL(qPrintable(QStringLiteral("unknown screen ") + screen));
     }
@@ -160,7 +296,7 @@ void TestAccessibility::screensAreNamedAndAnnounced_data()
     QTest::addColumn<QString>("screen");
     QTest::addColumn<QString>("title");           // of the dialog on top, empty for a page
     QTest::addColumn<QStringList>("plainButtons"); // must be announced as push buttons
-    QTest::addColumn<QStringList>("names");        // "objectName=accessible name"
+    QTest::addColumn<QStringList>("names");        // "objectName=accessible name[|description]"
 
     QTest::newRow("sign-in") << "sign-in" << QString() << QStringList{"loginSubmitButton", "loginForgotPasswordLink"}
                              << QStringList{"loginUserField=Usuário", "loginPasswordField=Senha",
@@ -201,6 +337,33 @@ void TestAccessibility::screensAreNamedAndAnnounced_data()
     QTest::newRow("open register") << "open register" << "Abrir Caixa" << QStringList() << QStringList();
     QTest::newRow("start amount") << "start amount" << "Alterar Valor de Abertura" << QStringList()
                                   << QStringList();
+    QTest::newRow("counter with a sale") << "counter with a sale" << QString() << QStringList()
+                                         << QStringList{"panelCustomer=CLIENTE|Maria Souza", "panelProfessional=PROFISSIONAL|João",
+                                                       "panelTotal=TOTAL A PAGAR", "footerConnectivityIcon=Conexão"};
+    QTest::newRow("payment with payments")
+        << "payment with payments" << "EFETUAR PAGAMENTO DO PEDIDO DE VENDA" << QStringList()
+        << QStringList{"salesSubtotalValue=SUBTOTAL", "salesDueValue=A PAGAR", "salesPaidValue=PAGO|R$70,00",
+                       "salesChangeValue=TROCO|R$0,00", "salesPaymentDelete_1=Remover pagamento Dinheiro R$ 20,00"};
+    QTest::newRow("remove item") << "remove item" << "Remover Item" << QStringList()
+                                 << QStringList{"removeItemDialogText=Deseja remover Café <Especial> da lista de compras?"};
+    QTest::newRow("register position") << "register position" << "POSIÇÃO ATUAL DO CAIXA" << QStringList()
+        << QStringList{"positionClosingValue=Valor de Fechamento:|R$180,50", "positionPaymentValue1=PIX|R$40,50",
+                       "positionStartAmountButton=Valor de abertura:|R$100,00"};
+    QTest::newRow("register closing") << "register closing" << "FECHAR CAIXA" << QStringList() << QStringList();
+    QTest::newRow("register entries") << "register entries" << "LANÇAMENTOS DO CAIXA ATUAL" << QStringList()
+                                      << QStringList();
+    QTest::newRow("expense") << "expense" << "NOVO LANÇAMENTO" << QStringList() << QStringList();
+    QTest::newRow("withdrawal") << "withdrawal" << "Realizar Sangria" << QStringList() << QStringList();
+    QTest::newRow("register sales") << "register sales" << "VENDAS DO CAIXA ATUAL" << QStringList() << QStringList();
+    QTest::newRow("sale details") << "sale details" << "VENDA 77" << QStringList()
+                                  << QStringList{"salesInfoCustomer=Cliente:", "salesInfoStatus=REALIZADO"};
+    QTest::newRow("new customer") << "new customer" << "NOVO CLIENTE" << QStringList()
+                                  << QStringList{"customerState=Estado"};
+    QTest::newRow("customer being edited") << "customer being edited" << "EDITAR CLIENTE" << QStringList()
+                                           << QStringList{"customerState=Estado"};
+    QTest::newRow("customer picker") << "customer picker" << "Pesquisar cliente" << QStringList() << QStringList();
+    QTest::newRow("item picker") << "item picker" << "Pesquisar item" << QStringList()
+                                 << QStringList{"itemPickerSearchClearButton=Limpar pesquisa"};
 }
 
 void TestAccessibility::screensAreNamedAndAnnounced()
@@ -219,7 +382,7 @@ void TestAccessibility::screensAreNamedAndAnnounced()
     // Screens rebuilt on the way (the drawer) leave their old widgets until now.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const AccessibilityWalk walk(m_fixture->window.get());
-    QVERIFY2(walk.unnamedControls().isEmpty(), qPrintable(joined(walk.unnamedControls())));
+    QVERIFY2(walk.faults().isEmpty(), qPrintable(joined(walk.faults())));
     QVERIFY2(walk.dialogRouteFaults(navigator).isEmpty(), qPrintable(joined(walk.dialogRouteFaults(navigator))));
     if (!title.isEmpty()) {
         const AccessibilityWalk::Node *dialog = walk.find(navigator.top());
@@ -238,9 +401,12 @@ void TestAccessibility::screensAreNamedAndAnnounced()
     }
     for (const QString &pair : names) {
         const QString objectName = pair.section(QLatin1Char('='), 0, 0);
+        const QString said = pair.section(QLatin1Char('='), 1);
         const auto nodes = walk.named(objectName);
         QVERIFY2(nodes.size() == 1, qPrintable(objectName));
-        QCOMPARE(nodes.first()->name, pair.section(QLatin1Char('='), 1));
+        QCOMPARE(nodes.first()->name, said.section(QLatin1Char('|'), 0, 0));
+        if (said.contains(QLatin1Char('|')))
+            QCOMPARE(nodes.first()->description, said.section(QLatin1Char('|'), 1));
     }
 }
 
@@ -338,6 +504,149 @@ void TestAccessibility::dialogRoleHoldsForAnInterfaceMadeEarlier()
     // The name follows the title.
     dialog->setWindowTitle(QStringLiteral("Atenção"));
     QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Atenção"));
+}
+
+void TestAccessibility::walkFindsNamesThatSayNothing_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("fault"); // a part of the one fault line, empty for none
+
+    QTest::newRow("named button") << "named button" << QString();
+    QTest::newRow("icon-only button") << "icon-only button" << "no accessible name";
+    QTest::newRow("button without object name") << "button without object name" << "no object name";
+    QTest::newRow("focusable frame") << "focusable frame" << "no accessible name";
+    QTest::newRow("unnamed picture") << "unnamed picture" << "no accessible name";
+    QTest::newRow("named picture") << "named picture" << QString();
+    QTest::newRow("button named by an amount") << "button named by an amount" << "named by an amount";
+    QTest::newRow("label holding a bare amount") << "label holding a bare amount" << "named by an amount";
+    QTest::newRow("label holding a dash") << "label holding a dash" << "named by an amount";
+    QTest::newRow("label of a count") << "label of a count" << "named by an amount";
+    QTest::newRow("label named after its caption") << "label named after its caption" << QString();
+    QTest::newRow("label of words") << "label of words" << QString();
+    QTest::newRow("combo named by its entry") << "combo named by its entry" << "named by its value";
+    QTest::newRow("combo named by what it chooses") << "combo named by what it chooses" << QString();
+    // Qt's own interface names a combo box by its entry on Linux, whatever it was given.
+    QTest::newRow("combo given a name of its own") << "combo given a name of its own" << "named by its value";
+    QTest::newRow("field named by what was typed") << "field named by what was typed" << "named by its value";
+    QTest::newRow("field named by what it holds") << "field named by what it holds" << QString();
+    QTest::newRow("label with markup in its name") << "label with markup in its name" << "markup";
+}
+
+void TestAccessibility::walkFindsNamesThatSayNothing()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, fault);
+
+    QWidget screen;
+    screen.setObjectName(QStringLiteral("screen"));
+    const auto label = [&](const QString &text) {
+        auto *widget = new QLabel(text, &screen);
+        widget->setObjectName(QStringLiteral("label"));
+        return widget;
+    };
+    const auto combo = [&] {
+        auto *widget = new QComboBox(&screen);
+        widget->setObjectName(QStringLiteral("stateField"));
+        widget->addItems({QStringLiteral("SP"), QStringLiteral("RJ")});
+        return widget;
+    };
+    const auto field = [&](const QString &name) {
+        auto *widget = new QLineEdit(QStringLiteral("Campinas"), &screen);
+        widget->setObjectName(QStringLiteral("cityField"));
+        widget->setAccessibleName(name);
+        return widget;
+    };
+    if (control == "named button" || control == "icon-only button" || control == "button without object name") {
+        auto *button = new QPushButton(&screen);
+        if (control != "button without object name")
+            button->setObjectName(QStringLiteral("button"));
+        if (control != "icon-only button")
+            button->setAccessibleName(QStringLiteral("Remover pagamento Dinheiro"));
+    } else if (control == "focusable frame") {
+        auto *frame = new QFrame(&screen);
+        frame->setObjectName(QStringLiteral("card"));
+        frame->setFocusPolicy(Qt::StrongFocus);
+    } else if (control == "unnamed picture" || control == "named picture") {
+        QLabel *picture = label(QString());
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::green);
+        picture->setPixmap(pixmap);
+        if (control == "named picture")
+            picture->setAccessibleName(QStringLiteral("Online"));
+    } else if (control == "button named by an amount") {
+        new QPushButton(QStringLiteral("R$ 5,00"), &screen);
+        screen.findChild<QPushButton *>()->setObjectName(QStringLiteral("button"));
+    } else if (control == "label holding a bare amount") {
+        label(QStringLiteral("R$5,00"));
+    } else if (control == "label holding a dash") {
+        label(QStringLiteral("-"));
+    } else if (control == "label of a count") {
+        label(QStringLiteral("12"));
+    } else if (control == "label named after its caption") {
+        AccessibleLabel::nameAfterCaption(label(QStringLiteral("R$5,00")), QStringLiteral("TROCO"));
+    } else if (control == "label of words") {
+        label(QStringLiteral("Valor de Fechamento"));
+    } else if (control == "combo named by its entry") {
+        combo();
+    } else if (control == "combo named by what it chooses") {
+        AccessibleComboBox::name(combo(), QStringLiteral("Estado"));
+    } else if (control == "combo given a name of its own") {
+        combo()->setAccessibleName(QStringLiteral("Estado"));
+    } else if (control == "field named by what was typed") {
+        field(QStringLiteral("Campinas"));
+    } else if (control == "field named by what it holds") {
+        field(QStringLiteral("Cidade"));
+    } else if (control == "label with markup in its name") {
+        QLabel *text = label(QStringLiteral("Deseja remover <b>Café</b>?"));
+        text->setAccessibleName(text->text());
+    }
+
+    const QStringList faults = AccessibilityWalk(&screen).faults();
+    if (fault.isEmpty())
+        QVERIFY2(faults.isEmpty(), qPrintable(joined(faults)));
+    else
+        QVERIFY2(!faults.filter(fault).isEmpty(), qPrintable(joined(faults)));
+}
+
+void TestAccessibility::captionedLabelFollowsItsText()
+{
+    QWidget screen;
+    auto *value = new QLabel(QStringLiteral("R$5,00"), &screen);
+    AccessibleLabel::nameAfterCaption(value, QStringLiteral("TROCO"));
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(value);
+    QCOMPARE(iface->role(), QAccessible::StaticText);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("TROCO"));
+    QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("R$5,00"));
+    value->setText(QStringLiteral("<b>R$7,50</b>"));
+    QCOMPARE(iface->text(QAccessible::Value), QStringLiteral("R$7,50"));
+    QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("R$7,50"));
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("TROCO"));
+}
+
+void TestAccessibility::namedComboBoxHoldsItsEntryAndOpens()
+{
+    QWidget screen;
+    auto *combo = new QComboBox(&screen);
+    combo->addItems({QStringLiteral("SP"), QStringLiteral("MG")});
+    AccessibleComboBox::name(combo, QStringLiteral("Estado"));
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(combo);
+    QCOMPARE(iface->role(), QAccessible::ComboBox);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Estado"));
+    QCOMPARE(iface->text(QAccessible::Value), QStringLiteral("SP"));
+    combo->setCurrentIndex(1);
+    QCOMPARE(iface->text(QAccessible::Value), QStringLiteral("MG"));
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Estado"));
+    // The entries are in the tree, and the assistive tool's action opens them.
+    QCOMPARE(iface->childCount(), 1);
+    QCOMPARE(iface->child(0)->object(), static_cast<QObject *>(combo->view()));
+    QCOMPARE(iface->indexOfChild(iface->child(0)), 0);
+    QVERIFY(!iface->state().expanded);
+    iface->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    QTRY_VERIFY(combo->view()->isVisible());
+    QVERIFY(iface->state().expanded);
+    combo->hidePopup();
 }
 
 PDV_TEST_MAIN(TestAccessibility)

@@ -225,7 +225,7 @@ void TestRegisterSales::namesEachRowActionForAssistiveTools()
     SalesCashier *dialog = showList({saleMap(21, "DONE"), issued});
     dialog->table()->setCurrentRow(0);
     const AccessibilityWalk walk(dialog);
-    QCOMPARE(walk.unnamedControls(), QStringList());
+    QCOMPARE(walk.faults(), QStringList());
     QStringList names;
     for (const char *kind : {"Cancel", "Details", "Email"}) {
         auto *button = dialog->findChild<QPushButton *>(QStringLiteral("salesCashierRow") + QLatin1String(kind));

@@ -2,6 +2,7 @@
 
 #include <QAccessibleInterface>
 #include <QMetaEnum>
+#include <QRegularExpression>
 #include <QSet>
 #include <QWidget>
 
@@ -24,7 +25,8 @@ void AccessibilityWalk::visit(QAccessibleInterface *iface, const QString &parent
     QObject *object = iface->object();
     const QString step = object && !object->objectName().isEmpty() ? object->objectName() : QStringLiteral("?");
     const QString path = parentPath.isEmpty() ? step : parentPath + QLatin1Char('/') + step;
-    m_nodes.append(Node{iface->role(), iface->text(QAccessible::Name), iface->state(), object, path});
+    m_nodes.append(Node{iface->role(), iface->text(QAccessible::Name), iface->text(QAccessible::Value),
+                        iface->text(QAccessible::Description), iface->state(), object, path});
     if (depth >= kMaxDepth)
         return;
     for (int i = 0; i < iface->childCount(); ++i) {
@@ -63,19 +65,65 @@ bool AccessibilityWalk::isInteractive(QAccessible::Role role)
     return roles.contains(role);
 }
 
+bool AccessibilityWalk::isItem(QAccessible::Role role)
+{
+    static const QSet<QAccessible::Role> roles{QAccessible::Cell,      QAccessible::ListItem,   QAccessible::TreeItem,
+                                               QAccessible::Row,       QAccessible::ColumnHeader, QAccessible::RowHeader};
+    return roles.contains(role);
+}
+
 QStringList AccessibilityWalk::unnamedControls() const
 {
     QStringList faults;
     for (const Node &node : m_nodes) {
-        if (!isInteractive(node.role))
+        const bool control = isInteractive(node.role) || (node.state.focusable && !isItem(node.role));
+        if (!control && node.role != QAccessible::Graphic)
             continue;
         const QString what = roleName(node.role) + QLatin1Char(' ') + node.path;
         if (node.name.trimmed().isEmpty())
             faults.append(what + QStringLiteral(": no accessible name"));
-        if (!node.object || node.object->objectName().isEmpty())
+        if (control && (!node.object || node.object->objectName().isEmpty()))
             faults.append(what + QStringLiteral(": no object name"));
     }
     return faults;
+}
+
+bool AccessibilityWalk::isOnlyAmount(const QString &text)
+{
+    static const QRegularExpression amount(
+        QStringLiteral("^\\s*(R\\$)?\\s*[-+\u2212]?\\s*(R\\$)?\\s*(\\d[\\d.,\\s]*%?|[-\u2013\u2014])\\s*$"));
+    return amount.match(text).hasMatch();
+}
+
+QStringList AccessibilityWalk::valueOnlyNames() const
+{
+    QStringList faults;
+    for (const Node &node : m_nodes) {
+        const bool interactive = isInteractive(node.role);
+        if (!interactive && node.role != QAccessible::StaticText)
+            continue;
+        const QString name = node.name.trimmed();
+        if (name.isEmpty())
+            continue;
+        const QString what = roleName(node.role) + QLatin1Char(' ') + node.path + QStringLiteral(" \"") + name
+                             + QLatin1Char('"');
+        static const QRegularExpression markup(
+            QStringLiteral("</?(b|i|u|s|br|p|span|div|font|a|strong|em|small|big|center|html|body|table|tr|td)\\b[^>]*>"
+                           "|&(amp|lt|gt|quot|nbsp|#\\d+);"),
+            QRegularExpression::CaseInsensitiveOption);
+        if (markup.match(name).hasMatch())
+            faults.append(what + QStringLiteral(": markup in the name"));
+        else if (isOnlyAmount(name))
+            faults.append(what + QStringLiteral(": named by an amount"));
+        else if (interactive && name == node.value.trimmed())
+            faults.append(what + QStringLiteral(": named by its value"));
+    }
+    return faults;
+}
+
+QStringList AccessibilityWalk::faults() const
+{
+    return unnamedControls() + valueOnlyNames();
 }
 
 QStringList AccessibilityWalk::dialogRouteFaults(const Navigator &navigator) const

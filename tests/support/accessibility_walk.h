@@ -17,6 +17,8 @@ public:
     struct Node {
         QAccessible::Role role;
         QString name;
+        QString value;
+        QString description;
         QAccessible::State state;
         QPointer<QObject> object;
         // Object names from the top of the walk, "/"-separated ("?" for none).
@@ -34,9 +36,22 @@ public:
     // Buttons, text fields, combo boxes, check boxes and the like: what an
     // operator acts on.
     static bool isInteractive(QAccessible::Role role);
-    // One line for each interactive control without an accessible name or
-    // without an object name.
+    // Cells, rows and list entries: named by their model's data, not by us.
+    static bool isItem(QAccessible::Role role);
+    // One line for each interactive or focusable control without an
+    // accessible name or without an object name, and for each picture (a
+    // logo, an avatar, an icon) without an accessible name.
     QStringList unnamedControls() const;
+    // One line for each control or text whose name is only what it holds:
+    // an amount or a number, or an interactive control's own value (a combo
+    // box named by its current entry, a field by what was typed), so that a
+    // screen reader would never say what it is; and each name that carries
+    // markup, which a screen reader would spell out.
+    QStringList valueOnlyNames() const;
+    // Both of the above: what fails a screen.
+    QStringList faults() const;
+    // "R$ 5,00", "12", "-": a text that says how much, not what.
+    static bool isOnlyAmount(const QString &text);
 
     // One line for each dialog route of navigator that the walk did not
     // reach, or reached with another role than a dialog's or without a title.

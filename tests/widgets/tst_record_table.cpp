@@ -284,7 +284,7 @@ void TestRecordTable::theBarIsInTheAccessibilityTree()
     TableFixture fixture;
     fixture.table->setCurrentRow(1);
     const AccessibilityWalk walk(&fixture.window);
-    QCOMPARE(walk.unnamedControls(), QStringList());
+    QCOMPARE(walk.faults(), QStringList());
     QStringList shown;
     for (QPushButton *button : fixture.table->actionBar()->buttons()) {
         const AccessibilityWalk::Node *node = walk.find(button);

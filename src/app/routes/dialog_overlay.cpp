@@ -30,6 +30,8 @@ DialogOverlay::DialogOverlay(QWidget *content, bool dismissOnTapOutside, QWidget
     setObjectName(QStringLiteral("dialogBarrier"));
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
+    // Focus rests here after a tap beside the dialog: it is read as the dialog.
+    setAccessibleName(content->accessibleName().isEmpty() ? content->windowTitle() : content->accessibleName());
     setGeometry(host->rect());
     host->installEventFilter(this);
 

@@ -38,6 +38,7 @@ CustomFooter::CustomFooter(QWidget *parent)
     m_operator = footerLabel(QStringLiteral("footerOperator"), this);
     m_unit = footerLabel(QStringLiteral("footerUnit"), this);
     m_connectivityIcon = footerLabel(QStringLiteral("footerConnectivityIcon"), this);
+    m_connectivityIcon->setAccessibleName(QStringLiteral("Conexão"));
     m_connectivity = footerLabel(QStringLiteral("footerConnectivity"), this);
     m_version = footerLabel(QStringLiteral("footerVersion"), this);
     m_clock = footerLabel(QStringLiteral("footerClock"), this);
@@ -90,6 +91,7 @@ void CustomFooter::refresh()
     m_connectivityIcon->setPixmap(
         Icons::pixmap(online ? Icons::Glyph::Wifi : Icons::Glyph::WifiOff, QColor(0x21, 0x21, 0x21), 18));
     m_connectivity->setText(online ? QStringLiteral("Online") : QStringLiteral("Ofline"));
+    m_connectivityIcon->setAccessibleDescription(m_connectivity->text());
     m_version->setText(QStringLiteral("Versão: ") + Settings::instance().version);
     m_clock->setText(m_formattedDate);
 }

@@ -41,6 +41,7 @@ ForgetPasswordPage::ForgetPasswordPage(QWidget *parent)
 
     auto *logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("forgetPasswordLogo"));
+    logo->setAccessibleName(QStringLiteral("Logotipo"));
     logo->setPixmap(QPixmap(QStringLiteral(":/assets/images/logo_blue.png")));
     logo->setAlignment(Qt::AlignCenter);
 

@@ -209,6 +209,7 @@ QWidget *HomePage::logoImage()
         logo->setFixedHeight(kLogoHeight);
     }
     logo->setObjectName(QStringLiteral("appBarLogo"));
+    logo->setAccessibleName(QStringLiteral("Logotipo"));
     logo->setProperty("source", url.isEmpty() ? QStringLiteral("assets/images/logo_white.png") : url);
     return logo;
 }

@@ -29,6 +29,7 @@ LoginPage::LoginPage(QWidget *parent)
 
     auto *logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("loginLogo"));
+    logo->setAccessibleName(QStringLiteral("Logotipo"));
     logo->setPixmap(QPixmap(QStringLiteral(":/assets/images/logo_blue.png")));
     logo->setAlignment(Qt::AlignCenter);
 

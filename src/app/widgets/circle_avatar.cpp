@@ -20,6 +20,7 @@ CircleAvatar::CircleAvatar(const QUrl &url, int diameter, QWidget *parent)
     , m_url(url)
     , m_diameter(diameter)
 {
+    setAccessibleName(QStringLiteral("Foto"));
     setFixedSize(diameter, diameter);
     QPixmap grey(diameter, diameter);
     grey.fill(kLoadingGrey);

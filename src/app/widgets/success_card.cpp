@@ -21,6 +21,7 @@ SuccessCard::SuccessCard(const QString &text, QWidget *parent)
 
     auto *icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("successCardIcon"));
+    icon->setAccessibleName(QStringLiteral("Sucesso"));
     icon->setPixmap(Icons::pixmap(Icons::Glyph::CheckCircle, AppTheme::success(), 64));
     icon->setFixedSize(64, 64);
 

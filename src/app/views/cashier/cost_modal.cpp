@@ -12,6 +12,7 @@
 #include "app/controllers/entry_controller.h"
 #include "app/routes/navigator_of.h"
 #include "app/views/change_outcome.h"
+#include "app/widgets/accessible_combo_box.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/custom_number_text_input_formatter.h"
 
@@ -32,7 +33,7 @@ CostModal::CostModal(QWidget *parent)
     body()->addSpacing(10);
     m_category = new QComboBox(this);
     m_category->setObjectName(QStringLiteral("costCategoryField"));
-    m_category->setAccessibleName(QStringLiteral("Informe a categoria"));
+    AccessibleComboBox::name(m_category, QStringLiteral("Informe a categoria"));
     m_category->setPlaceholderText(QStringLiteral("Selecione uma Categoria"));
     m_category->setFixedWidth(500);
     body()->addWidget(m_category);

@@ -17,6 +17,7 @@
 #include "app/routes/app_routes.h"
 #include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
+#include "app/widgets/accessible_label.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
 #include "platform/decimal_text.h"
@@ -50,6 +51,7 @@ QLabel *lineLabel(QWidget *parent, const QString &objectName, const QString &tex
 // A label at the left and its value at the right of one line.
 QHBoxLayout *figureLine(QLabel *label, QLabel *value)
 {
+    AccessibleLabel::nameAfterCaption(value, label->text());
     auto *line = new QHBoxLayout;
     line->setContentsMargins(0, 0, 0, 0);
     line->addWidget(label);
@@ -178,9 +180,11 @@ QPushButton *PositionModal::buildStartAmountLine()
     layout->addWidget(lineLabel(line, QStringLiteral("positionStartAmountLabel"), QStringLiteral("Valor de abertura:"),
                                 25));
     layout->addStretch(1);
-    layout->addWidget(lineLabel(line, QStringLiteral("positionStartAmountValue"),
-                                amountText(m_cashierSale.isEmpty() ? std::nullopt : m_cashierSale.first().startAmount),
-                                25));
+    QLabel *value = lineLabel(line, QStringLiteral("positionStartAmountValue"),
+                              amountText(m_cashierSale.isEmpty() ? std::nullopt : m_cashierSale.first().startAmount), 25);
+    AccessibleLabel::nameAfterCaption(value, QStringLiteral("Valor de abertura:"));
+    line->setAccessibleDescription(value->text());
+    layout->addWidget(value);
     layout->addWidget(lineLabel(line, QStringLiteral("positionStartAmountEditIcon"), QStringLiteral("\u270E"), 25));
     line->setMinimumHeight(layout->sizeHint().height());
     // Only an amount that can be read, of a register that is known, can be changed.

@@ -19,6 +19,7 @@
 #include "app/controllers/costomer_controller.h"
 #include "app/models/json_reader.h"
 #include "app/routes/navigator_of.h"
+#include "app/widgets/accessible_combo_box.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/masked_line_edit.h"
@@ -158,7 +159,7 @@ QComboBox *MyDialog::addDropdown(const QString &objectName, const QString &hint)
 {
     auto *dropdown = new QComboBox(this);
     dropdown->setObjectName(objectName);
-    dropdown->setAccessibleName(hint);
+    AccessibleComboBox::name(dropdown, hint);
     dropdown->setPlaceholderText(hint);
     dropdown->setMinimumHeight(40);
     dropdown->setMinimumWidth(160);

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "app/widgets/accessible_label.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/network_image.h"
 #include "platform/money_text.h"
@@ -43,6 +44,7 @@ CardItem::CardItem(const QString &name, const QString &availabilityText, const Q
     // The tooltip needs the label to see the mouse; a click still reaches the card.
     m_name->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     m_price = addText(QStringLiteral("cardItemPrice"), QStringLiteral("R$") + MoneyText::brl(amount), 13, false);
+    AccessibleLabel::nameAfterCaption(m_price, QStringLiteral("Preço"));
     m_availability = addText(QStringLiteral("cardItemAvailability"), availabilityText, 12, false);
     layout->addStretch();
 

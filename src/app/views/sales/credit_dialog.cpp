@@ -19,6 +19,7 @@
 #include "app/controllers/controller_binding.h"
 #include "app/controllers/credit_controller.h"
 #include "app/routes/navigator_of.h"
+#include "app/widgets/accessible_label.h"
 #include "app/widgets/alert_dialog.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/network_image.h"
@@ -64,6 +65,7 @@ CreditDialog::CreditDialog(QString amountText, std::function<void(PaymentDetails
     up->setArrowType(Qt::UpArrow);
     m_countLabel = new QLabel(this);
     m_countLabel->setObjectName(QStringLiteral("creditParcelCount"));
+    AccessibleLabel::nameAfterCaption(m_countLabel, parcelsLabel->text());
     auto *down = new QToolButton(this);
     down->setObjectName(QStringLiteral("creditParcelDownButton"));
     down->setAccessibleName(QStringLiteral("Diminuir parcelas"));

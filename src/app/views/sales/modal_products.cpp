@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/controllers/controller_action.h"
@@ -42,6 +43,10 @@ ModalProducts::ModalProducts(AddRow addRow, AskWeight askWeight, QWidget *parent
     m_search->setPlaceholderText(QStringLiteral("Pesquisar"));
     m_search->setAccessibleName(kItemSearchTitle);
     m_search->setClearButtonEnabled(true);
+    if (auto *clear = m_search->findChild<QToolButton *>()) {
+        clear->setObjectName(QStringLiteral("itemPickerSearchClearButton"));
+        clear->setAccessibleName(QStringLiteral("Limpar pesquisa"));
+    }
     m_search->setMinimumHeight(40);
     connect(m_search, &QLineEdit::textChanged, this, &ModalProducts::searchChanged);
     // Above the results, so that it stays in view while they scroll.

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/controllers/controller_action.h"
@@ -51,6 +52,10 @@ ModalSalesType::ModalSalesType(OnSelected onSelected, QWidget *parent)
     m_search->setPlaceholderText(QStringLiteral("Pesquisar"));
     m_search->setMinimumHeight(44);
     m_search->addAction(Icons::icon(Icons::Glyph::Search, QColor(0x61, 0x61, 0x61)), QLineEdit::LeadingPosition);
+    if (auto *icon = m_search->findChild<QToolButton *>()) {
+        icon->setObjectName(QStringLiteral("customerSearchIcon"));
+        icon->setAccessibleName(QStringLiteral("Pesquisar"));
+    }
     connect(m_search, &QLineEdit::textChanged, this, &ModalSalesType::searchChanged);
     // Above the results, so that it stays in view while they scroll.
     qobject_cast<QVBoxLayout *>(layout())->insertWidget(0, m_search);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/views/sales/payment_look.h"
+#include "app/widgets/accessible_label.h"
 #include "app/widgets/icons.h"
 
 using PaymentLook::colour;
@@ -38,6 +39,7 @@ PaymentHistoryPanel::PaymentHistoryPanel(QWidget *parent)
     auto *scroll = new QScrollArea(this);
     m_list = scroll;
     scroll->setObjectName(QStringLiteral("salesPaymentsList"));
+    scroll->setAccessibleName(QStringLiteral("Pagamentos"));
     scroll->setWidgetResizable(true);
     // The list gives way first in a short window; the totals under it never do.
     scroll->setFixedWidth(400);
@@ -108,8 +110,10 @@ QWidget *PaymentHistoryPanel::entry(int index, const QString &label, bool remova
     row->addWidget(sizedLabel(label.left(kLabelWidth), QStringLiteral("salesPaymentTitle"), 16, true, entry));
     row->addStretch();
     const QString amount = label.mid(kLabelWidth).trimmed().replace(u'.', u',');
-    row->addWidget(sizedLabel(amount.rightJustified(kAmountWidth, u' ').leftJustified(kLabelWidth, u' '),
-                              QStringLiteral("salesPaymentAmount"), 16, false, entry));
+    QLabel *amountLabel = sizedLabel(amount.rightJustified(kAmountWidth, u' ').leftJustified(kLabelWidth, u' '),
+                                     QStringLiteral("salesPaymentAmount"), 16, false, entry);
+    AccessibleLabel::nameAfterCaption(amountLabel, label.left(kLabelWidth).trimmed());
+    row->addWidget(amountLabel);
     auto *remove = new QToolButton(entry);
     remove->setObjectName(QStringLiteral("salesPaymentDelete_%1").arg(index));
     // Several payments are listed: each button says which one it removes.

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app/views/sales/payment_look.h"
+#include "app/widgets/accessible_label.h"
 #include "platform/money_text.h"
 
 using PaymentLook::colour;
@@ -62,6 +63,7 @@ QLabel *PaymentTotalsPanel::addLine(QVBoxLayout *layout, const QString &name, co
     row->setContentsMargins(0, 0, 0, 0);
     auto *title = sizedLabel(label, name + QStringLiteral("Label"), size, bold, line);
     auto *value = sizedLabel(QString(), name + QStringLiteral("Value"), size, bold, line);
+    AccessibleLabel::nameAfterCaption(value, label);
     if (color.isValid())
         colour(value, color);
     row->addWidget(title);
@@ -92,6 +94,7 @@ void PaymentTotalsPanel::addGeneralDiscount(QVBoxLayout *layout)
     discountRow->addStretch();
     m_generalDiscountValue = sizedLabel(QString(), QStringLiteral("salesGeneralDiscountValue"), 25, false,
                                         m_generalDiscount);
+    AccessibleLabel::nameAfterCaption(m_generalDiscountValue, QStringLiteral("DESCONTO GERAL"));
     discountRow->addWidget(m_generalDiscountValue);
     m_generalDiscount->setMinimumHeight(36);
     layout->addWidget(m_generalDiscount);
@@ -104,6 +107,7 @@ void PaymentTotalsPanel::showSums(const Sums &sums)
     m_subtotalValue->setText(MoneyText::currency(MoneyText::fromCents(sums.subtotal)));
     m_itemsDiscountValue->setText(moneyOfCents(sums.itemsDiscount));
     m_generalDiscountValue->setText(moneyOfCents(sums.generalDiscount));
+    m_generalDiscount->setAccessibleDescription(m_generalDiscountValue->text());
     m_totalValue->setText(moneyOfCents(sums.total));
     m_paidValue->setText(moneyOfCents(sums.total - sums.due));
     m_dueValue->setText(moneyOfCents(std::max<qint64>(sums.due, 0)));

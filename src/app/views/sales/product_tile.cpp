@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/widgets/accessible_label.h"
 #include "app/widgets/app_style.h"
 #include "platform/decimal_text.h"
 #include "platform/money_text.h"
@@ -50,6 +51,7 @@ ProductTile::ProductTile(Item item, double quantity, QWidget *parent)
 
     auto *price = new QLabel(QStringLiteral("R$") + MoneyText::brl(priceOf(m_item).value_or(0.0)), this);
     price->setObjectName(QStringLiteral("productTilePrice"));
+    AccessibleLabel::nameAfterCaption(price, QStringLiteral("Preço"));
     auto *secondLine = new QHBoxLayout;
     secondLine->setSpacing(8);
     secondLine->addWidget(price);
@@ -61,6 +63,7 @@ ProductTile::ProductTile(Item item, double quantity, QWidget *parent)
     }
     m_quantityLabel = new QLabel(this);
     m_quantityLabel->setObjectName(QStringLiteral("productTileQuantity"));
+    AccessibleLabel::nameAfterCaption(m_quantityLabel, QStringLiteral("Quantidade"));
     secondLine->addWidget(m_quantityLabel);
     if (!weighed) {
         m_plus = iconButton(QStringLiteral("+"), QStringLiteral("productTilePlus"), QStringLiteral("Aumentar quantidade"));

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/widgets/accessible_label.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/icons.h"
 
@@ -22,7 +23,7 @@ RemoveItemDialog::RemoveItemDialog(const QString &itemName, std::function<void()
     m_text = addLabel(QStringLiteral("removeItemDialogText"),
                       QStringLiteral("Deseja remover <b>%1</b> da lista de compras?").arg(itemName.toHtmlEscaped()));
     m_text->setTextFormat(Qt::RichText);
-    m_text->setAccessibleName(m_text->text());
+    m_text->setAccessibleName(AccessibleLabel::plainText(m_text));
 
     m_ok = addButton(QStringLiteral("removeItemDialogOkButton"), QStringLiteral("OK"), AppTheme::primary());
     m_cancel = addButton(QStringLiteral("removeItemDialogCancelButton"), QStringLiteral("CANCELAR"),

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/widgets/accessible_label.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/circle_avatar.h"
 #include "app/widgets/icons.h"
@@ -51,7 +52,8 @@ void SalePanel::setOperator(const QString &name, const QString &photo)
 {
     const QString shown = name.isEmpty() ? QStringLiteral("SELECIONAR OPERADOR") : name;
     nameLabel(m_operator)->setText(shown);
-    m_operator->setAccessibleName(QStringLiteral("OPERADOR: ") + shown);
+    m_operator->setAccessibleName(QStringLiteral("OPERADOR"));
+    m_operator->setAccessibleDescription(shown);
     setPicture(m_operator, new CircleAvatar(QUrl(photo), kAvatarSize));
 }
 
@@ -59,7 +61,8 @@ void SalePanel::setProfessional(const QString &name, const QString &photo)
 {
     const QString shown = name.isEmpty() ? QStringLiteral("SELECIONAR PROFISSIONAL") : name;
     nameLabel(m_professional)->setText(shown);
-    m_professional->setAccessibleName(QStringLiteral("PROFISSIONAL: ") + shown);
+    m_professional->setAccessibleName(QStringLiteral("PROFISSIONAL"));
+    m_professional->setAccessibleDescription(shown);
     setPicture(m_professional, new CircleAvatar(QUrl(photo), kAvatarSize));
 }
 
@@ -72,7 +75,8 @@ void SalePanel::setCustomer(std::optional<qint64> id, const QString &name)
     QLabel *label = nameLabel(m_customer);
     label->setText(shown);
     AppStyle::setWeight(label, AppStyle::Weight::Bold);
-    m_customer->setAccessibleName(QStringLiteral("CLIENTE: ") + shown);
+    m_customer->setAccessibleName(QStringLiteral("CLIENTE"));
+    m_customer->setAccessibleDescription(shown);
     if (m_counterSale) {
         auto *icon = new QLabel;
         icon->setObjectName(QStringLiteral("panelCustomerComputer"));
@@ -170,7 +174,7 @@ QLabel *SalePanel::totalLine(QVBoxLayout *layout, const QString &objectName, con
     title->setObjectName(objectName + QStringLiteral("Heading"));
     auto *value = new QLabel(this);
     value->setObjectName(objectName);
-    value->setAccessibleName(heading);
+    AccessibleLabel::nameAfterCaption(value, heading);
     if (large) {
         title->setProperty("role", "totalText");
         value->setProperty("role", "totalText");

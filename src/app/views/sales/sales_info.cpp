@@ -10,6 +10,7 @@
 
 #include "app/controllers/controller_binding.h"
 #include "app/controllers/sales_controller.h"
+#include "app/widgets/accessible_label.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/record_table.h"
@@ -201,7 +202,7 @@ void SalesInfo::addDetail(QVBoxLayout *column, const QString &name, const QStrin
     caption->setFont(sized(caption->font(), 16, true));
     auto *text = new QLabel(value, panel);
     text->setObjectName(QStringLiteral("salesInfo") + name);
-    text->setAccessibleName(label);
+    AccessibleLabel::nameAfterCaption(text, label);
     text->setFont(sized(text->font(), 15));
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);

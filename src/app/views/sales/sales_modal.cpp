@@ -161,6 +161,7 @@ QWidget *SalesModal::buildAmountArea()
     auto *scroll = new QScrollArea(area);
     m_methodScroll = scroll;
     scroll->setObjectName(QStringLiteral("salesMethodScroll"));
+    scroll->setAccessibleName(QStringLiteral("Formas de pagamento"));
     scroll->setWidgetResizable(true);
     // Up to two rows of methods at full height; at least one in a short window.
     scroll->setMinimumHeight(kMethodRowHeight + 16);
