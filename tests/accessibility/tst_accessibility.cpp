@@ -224,13 +224,13 @@ void TestAccessibility::openScreen(const QString &screen)
                              {"price", "12.50"}, {"available", 5}, {"weight_scale", false}});
         m_fixture->server.onJson(QStringLiteral("GET"), QStringLiteral("/private/v1/items/list"), 200,
                                  {{"content", items}});
-        openHome();
-        QTRY_VERIFY(SalesPage::live() && !SalesPage::live()->cards().isEmpty());
-        SalesPage *counter = SalesPage::live();
+        HomePage *home = openHome();
+        QTRY_VERIFY(home->findChild<SalesPage *>() && !home->findChild<SalesPage *>()->cards().isEmpty());
+        SalesPage *counter = home->findChild<SalesPage *>();
         counter->handleSelectedCustomer(42, QStringLiteral("Maria Souza"));
         counter->handleSelectedProfessional(8, QStringLiteral("João"), QString());
-        SalesPage::addRow(QStringLiteral("Shampoo"), 1, 29.9, 101, QStringLiteral("Product"), 10, false, std::nullopt);
-        SalesPage::addRow(QStringLiteral("Café"), 0.125, 9.99, 105, QStringLiteral("Product"), 10, true, std::nullopt);
+        counter->addRow(QStringLiteral("Shampoo"), 1, 29.9, 101, QStringLiteral("Product"), 10, false, std::nullopt);
+        counter->addRow(QStringLiteral("Café"), 0.125, 9.99, 105, QStringLiteral("Product"), 10, true, std::nullopt);
     } else if (screen == "payment with payments") {
         Json methods = Json::array();
         const QStringList names{"Dinheiro", "Cartão de Crédito", "Cartão de Débito", "PIX"};
