@@ -14,6 +14,7 @@
 #include "app/views/home_page.h"
 #include "app/views/login_page.h"
 #include "app/views/sales/sales_page.h"
+#include "app/views/sales/sales_show.h"
 #include "app/views/section_placeholder.h"
 #include "app/views/users/change_password.h"
 #include "app/widgets/network_image.h"
@@ -239,6 +240,8 @@ void TestHomeShell::sectionsAreBuiltByIndex()
         QVERIFY(qobject_cast<ChangePasswordModal *>(home->section()));
     } else if (index == 0) {
         QVERIFY(qobject_cast<SalesPage *>(home->section()));
+    } else if (index == 1) {
+        QVERIFY(qobject_cast<SalesShow *>(home->section()));
     } else {
         auto *placeholder = qobject_cast<SectionPlaceholder *>(home->section());
         QVERIFY(placeholder);
