@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/views/cashier/cashier_page.h"
+#include "app/views/finances/entry_page.h"
 #include "app/views/footer.h"
 #include "app/views/home_drawer.h"
 #include "app/views/home_page.h"
@@ -242,6 +244,10 @@ void TestHomeShell::sectionsAreBuiltByIndex()
         QVERIFY(qobject_cast<SalesPage *>(home->section()));
     } else if (index == 1) {
         QVERIFY(qobject_cast<SalesShow *>(home->section()));
+    } else if (index == 4) {
+        QVERIFY(qobject_cast<Entry *>(home->section()));
+    } else if (index == 5) {
+        QVERIFY(qobject_cast<Cashiers *>(home->section()));
     } else {
         auto *placeholder = qobject_cast<SectionPlaceholder *>(home->section());
         QVERIFY(placeholder);

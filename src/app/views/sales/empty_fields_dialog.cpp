@@ -2,13 +2,13 @@
 
 namespace {
 
-const QString kName = QStringLiteral("emptyFieldsDialog");
-const QString kTitle = QStringLiteral("Campos Vazios");
+const QString kEmptyFieldsName = QStringLiteral("emptyFieldsDialog");
+const QString kEmptyFieldsTitle = QStringLiteral("Campos Vazios");
 
 } // namespace
 
 EmptyFieldsDialog::EmptyFieldsDialog(bool noProfessional, bool noOperator, bool noRow, QWidget *parent)
-    : AlertDialog(kName, message(noProfessional, noOperator, noRow), kTitle, parent)
+    : AlertDialog(kEmptyFieldsName, message(noProfessional, noOperator, noRow), kEmptyFieldsTitle, parent)
 {
 }
 
