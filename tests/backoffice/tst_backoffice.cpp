@@ -33,6 +33,7 @@
 #include "app/models/professional.h"
 #include "app/models/sale.h"
 #include "back_office_server.h"
+#include "demo_history.h"
 #include "support/test_registry.h"
 
 using Json = nlohmann::ordered_json;
@@ -301,6 +302,65 @@ private slots:
         QVERIFY(history[0]["closed_by_name"].is_string());
         QCOMPARE(call("GET", "/private/v1/cashiers/reopen", {}, token).status, 200);
         QCOMPARE(at(call("GET", "/private/v1/cashiers/check_cashier", {}, token).body, "content.id"), Json(cashierId));
+    }
+
+    // The demo's past plays the day lists: closed registers, sales of every
+    // status by several salesmen, and the entries of sales and registers.
+    void demoHistoryPlaysTheDaysLists()
+    {
+        DemoHistory::seed(m_server->state());
+        const QString token = signIn();
+        const Json history = at(call("GET", "/private/v1/cashiers/list", {}, token).body, "content.cashier");
+        const QList<Cashier> cashiers = cashiersFromJsonArray(history);
+        QCOMPARE(cashiers.size(), DemoHistory::kDefaultDays);
+        for (const Cashier &cashier : cashiers)
+            QVERIFY(cashier.closedBy);
+        QCOMPARE(cashiers.first().createdAt.date(), QDate::currentDate().addDays(-1));
+        const qint64 newest = *cashiers.first().id;
+        const PositionCashier position = PositionCashier::fromJson(
+            at(call("GET", QStringLiteral("/private/v1/cashiers/%1").arg(newest), {}, token).body, "content"));
+        QVERIFY(position.closedAt);
+        QCOMPARE(position.pickup, QStringLiteral("50.00"));
+
+        const QString yesterday = QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+        const Json listed = at(call("GET", "/private/v1/sales/list?start_date=" + yesterday + " 15:30:00.000&end_date="
+                                               + yesterday + " 15:30:00.000&salesman_id=", {}, token).body,
+                               "content.sales");
+        const QList<Sale> sales = salesFromJsonArray(listed);
+        QSet<QString> statuses;
+        QSet<qint64> salesmen;
+        bool courtesy = false;
+        bool points = false;
+        for (const Sale &sale : sales) {
+            statuses.insert(sale.status.value_or(QString()));
+            salesmen.insert(sale.salesman ? sale.salesman->id.value_or(0) : 0);
+            for (const SaleItem &item : sale.saleItems) {
+                courtesy = courtesy || (sale.customerName && item.price == 0.0);
+                points = points || item.usedPoints.value_or(0) != 0;
+            }
+        }
+        QCOMPARE(statuses, (QSet<QString>{"DONE", "ISSUED", "CANCELED"}));
+        QVERIFY(salesmen.size() > 1);
+        QVERIFY(courtesy && points);
+
+        const Json entries = at(call("GET", "/private/v1/entries/list?start_date=" + yesterday + " 15:30:00.000&end_date="
+                                                + yesterday + " 15:30:00.000", {}, token).body,
+                                "content.entries");
+        bool saleEntry = false;
+        QSet<QString> registerEntries;
+        for (const Entries &entry : entriesFromJsonArray(entries)) {
+            QCOMPARE(entry.cashierId, std::optional<qint64>(newest));
+            QVERIFY(!entry.createdBy.value(QStringLiteral("name")).toString().isEmpty());
+            if (entry.paymentMethodName() == QStringLiteral("NDA"))
+                registerEntries.insert(*entry.operation);
+            else
+                saleEntry = saleEntry || entry.relatableId.has_value();
+        }
+        QVERIFY(saleEntry);
+        QCOMPARE(registerEntries, (QSet<QString>{"C", "D"}));
+
+        QCOMPARE(call("GET", "/private/v1/cashiers/reopen", {}, token).status, 200);
+        QCOMPARE(at(call("GET", "/private/v1/cashiers/check_cashier", {}, token).body, "content.id"), Json(newest));
     }
 
     void nfceRoadOfTheMgUnit()

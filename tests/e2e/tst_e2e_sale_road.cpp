@@ -9,13 +9,17 @@
 
 #include <memory>
 
+#include "app/routes/app_routes.h"
 #include "app/routes/navigator.h"
 #include "app/routes/snack_bar_host.h"
+#include "app/views/cashier/cashier_page.h"
 #include "app/views/cashier/close_cashier.h"
 #include "app/views/cashier/open_cashier.h"
 #include "app/views/cashier/position_cashier.h"
+#include "app/views/cashier/reopen_cashier_dialog.h"
 #include "app/views/cashier/sales_cashier.h"
 #include "app/views/company_selection_dialog.h"
+#include "app/views/finances/entry_page.h"
 #include "app/views/home_page.h"
 #include "app/views/inventory/products.h"
 #include "app/views/morvil_pdv.h"
@@ -25,6 +29,7 @@
 #include "app/views/sales/sales_info.h"
 #include "app/views/sales/sales_modal.h"
 #include "app/views/sales/sales_page.h"
+#include "app/views/sales/sales_show.h"
 #include "app/widgets/fit.h"
 #include "app/widgets/paged_table.h"
 #include "app/widgets/record_table.h"
@@ -130,6 +135,7 @@ private:
     void signIn(int unit);
     void openTheRegister();
     void sellAtTheCounter(SalesPage *page);
+    void visitTheDaysLists(qint64 saleId, int unit);
     qint64 recordedSaleId() const;
     QStringList receiptLines(const QByteArray &bytes, const QDateTime &from) const;
     QStringList expectedReceipt(qint64 saleId) const;
@@ -633,6 +639,50 @@ void TestEndToEndSaleRoad::sellsAndClosesTheDay()
              QStringLiteral("\"174.90\" \"50.00\""));
     QVERIFY(!m_demo.server().state().openCashier(unit + 1));
     QCOMPARE(finishedJobs(), 3);
+
+    visitTheDaysLists(saleId, unit);
+}
+
+// After the closing: the day's sales list shows the sale and opens it, the
+// finance page shows its entry, and the history shows the register closed and
+// reopens it, so that the counter finds it open again.
+void TestEndToEndSaleRoad::visitTheDaysLists(qint64 saleId, int unit)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(m_demo.window().findChild<SalesShow *>(), 10000);
+    SalesShow *sales = m_demo.window().findChild<SalesShow *>();
+    QTRY_COMPARE_WITH_TIMEOUT(sales->model()->rowCount(), 1, 10000);
+    QCOMPARE(sales->model()->record(0).id, std::optional<qint64>(saleId));
+    QCOMPARE(sales->model()->record(0).status, std::optional<QString>(QStringLiteral("ISSUED")));
+    sales->table()->table()->setCurrentRow(0);
+    click(sales->findChild<QPushButton *>(QStringLiteral("salesRowDetails")));
+    QTRY_VERIFY_WITH_TIMEOUT(top<SalesInfo>(), 10000);
+    QCOMPARE(top<SalesInfo>()->findChild<QLabel *>(QStringLiteral("salesInfoTitle"))->text(),
+             QStringLiteral("VENDA %1").arg(saleId));
+
+    m_demo.window().navigator()->replaceAll(Routes::home(4));
+    QTRY_VERIFY_WITH_TIMEOUT(m_demo.window().findChild<Entry *>(), 10000);
+    Entry *entries = m_demo.window().findChild<Entry *>();
+    QTRY_VERIFY_WITH_TIMEOUT(entries->model()->rowCount() > 0, 10000);
+    QStringList related;
+    for (int row = 0; row < entries->model()->rowCount(); ++row)
+        related << entries->model()->index(row, 3).data().toString();
+    QVERIFY2(related.contains(QStringLiteral("VENDA %1").arg(saleId)), qPrintable(related.join(u',')));
+
+    m_demo.window().navigator()->replaceAll(Routes::home(5));
+    QTRY_VERIFY_WITH_TIMEOUT(m_demo.window().findChild<Cashiers *>(), 10000);
+    Cashiers *history = m_demo.window().findChild<Cashiers *>();
+    QTRY_COMPARE_WITH_TIMEOUT(history->model()->rowCount(), 1, 10000);
+    const qint64 registerId = *history->model()->record(0).id;
+    QCOMPARE(history->model()->index(0, 4).data().toString(), QStringLiteral("Ana Souza"));
+    history->table()->table()->setCurrentRow(0);
+    click(history->findChild<QPushButton *>(QStringLiteral("cashiersRowReopen")));
+    QTRY_VERIFY(top<ReopenCashierDialog>());
+    click(top<ReopenCashierDialog>()->confirmButton());
+    QTRY_VERIFY_WITH_TIMEOUT(top<HomePage>() && top<HomePage>()->sectionIndex() == 0 && SalesPage::live()
+                                 && !SalesPage::live()->cashierCheck().isEmpty(),
+                             10000);
+    QCOMPARE(SalesPage::live()->cashierCheck().first().id, std::optional<qint64>(registerId));
+    QVERIFY(m_demo.server().state().openCashier(unit + 1));
 }
 
 // The same sale printed by the system's spooler to the raw CUPS test queue:

@@ -9,11 +9,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/views/cashier/cashier_page.h"
+#include "app/views/customers/customer_show.h"
+#include "app/views/finances/entry_page.h"
 #include "app/views/footer.h"
 #include "app/views/home_drawer.h"
 #include "app/views/home_page.h"
+#include "app/views/inventory/products.h"
 #include "app/views/login_page.h"
 #include "app/views/sales/sales_page.h"
+#include "app/views/sales/sales_show.h"
 #include "app/views/section_placeholder.h"
 #include "app/views/users/change_password.h"
 #include "app/widgets/network_image.h"
@@ -239,6 +244,16 @@ void TestHomeShell::sectionsAreBuiltByIndex()
         QVERIFY(qobject_cast<ChangePasswordModal *>(home->section()));
     } else if (index == 0) {
         QVERIFY(qobject_cast<SalesPage *>(home->section()));
+    } else if (index == 1) {
+        QVERIFY(qobject_cast<SalesShow *>(home->section()));
+    } else if (index == 4) {
+        QVERIFY(qobject_cast<Entry *>(home->section()));
+    } else if (index == 5) {
+        QVERIFY(qobject_cast<Cashiers *>(home->section()));
+    } else if (index == 2) {
+        QVERIFY(qobject_cast<CustomerShow *>(home->section()));
+    } else if (index == 7) {
+        QVERIFY(qobject_cast<Products *>(home->section()));
     } else {
         auto *placeholder = qobject_cast<SectionPlaceholder *>(home->section());
         QVERIFY(placeholder);

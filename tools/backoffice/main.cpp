@@ -1,4 +1,5 @@
 #include "back_office_server.h"
+#include "demo_history.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -45,6 +46,9 @@ int main(int argc, char *argv[])
         qCritical("Invalid data set: %s", qPrintable(error));
         return 2;
     }
+    // The built-in demo also has a past: closed registers, sales and entries of the days before today.
+    if (!parser.isSet(dataOption))
+        DemoHistory::seed(server.state());
     if (server.listen(static_cast<quint16>(port)) == 0) {
         qCritical("Cannot listen on 127.0.0.1:%u", port);
         return 1;

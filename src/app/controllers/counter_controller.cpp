@@ -31,3 +31,12 @@ QCoro::Task<QList<PositionCashier>> CounterController::cashierPosition(qint64 ca
 {
     co_return co_await ApiService::getCashierPosition(cashierId);
 }
+
+QCoro::Task<std::optional<CounterController::RegisterPosition>> CounterController::positionIfStillOpen(qint64 cashierId)
+{
+    QList<CheckCashier> check = co_await checkCashier();
+    if (check.isEmpty() || check.first().id.value_or(-1) < 0)
+        co_return std::nullopt;
+    QList<PositionCashier> position = co_await cashierPosition(cashierId);
+    co_return RegisterPosition{std::move(position), std::move(check)};
+}

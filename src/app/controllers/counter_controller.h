@@ -29,6 +29,14 @@ public:
     QCoro::Task<QList<CheckCashier>> checkCashier();
     QCoro::Task<QList<PositionCashier>> cashierPosition(qint64 cashierId);
 
+    // The position of a register, asked after a fresh check: no value when the
+    // register has closed since (the check answers no open register).
+    struct RegisterPosition {
+        QList<PositionCashier> position;
+        QList<CheckCashier> check;
+    };
+    QCoro::Task<std::optional<RegisterPosition>> positionIfStillOpen(qint64 cashierId);
+
 protected:
     using Controller::Controller;
 };

@@ -1,18 +1,23 @@
 #include "app/routes/app_routes.h"
 
 
+#include "app/views/cashier/cashier_details.h"
+#include "app/views/cashier/cashier_page.h"
 #include "app/views/cashier/close_cashier.h"
 #include "app/views/cashier/cost_modal.h"
 #include "app/views/cashier/edit_modal.h"
 #include "app/views/cashier/entry_modal.h"
 #include "app/views/cashier/open_cashier.h"
 #include "app/views/cashier/position_cashier.h"
+#include "app/views/cashier/reopen_cashier_dialog.h"
 #include "app/views/cashier/sales_cashier.h"
 #include "app/views/cashier/sangria_modal.h"
 #include "app/views/company_selection_dialog.h"
 #include "app/views/customers/customer_info.h"
 #include "app/views/customers/customer_show.h"
 #include "app/views/customers/my_dialog.h"
+#include "app/views/finances/delete_entry_dialog.h"
+#include "app/views/finances/entry_page.h"
 #include "app/views/forget_password_page.h"
 #include "app/views/inventory/product_image_dialog.h"
 #include "app/views/inventory/products.h"
@@ -71,9 +76,9 @@ QWidget *section(int index)
     case 3:
         return new SectionPlaceholder(QStringLiteral("Agenda"));
     case 4:
-        return new SectionPlaceholder(QStringLiteral("Lançamentos"));
+        return new Entry;
     case 5:
-        return new SectionPlaceholder(QStringLiteral("Caixas"));
+        return new Cashiers;
     case 6:
         return new SectionPlaceholder(QStringLiteral("Materiais"));
     case 7:
@@ -172,6 +177,21 @@ QWidget *closeCashierDialog(double amount)
 QWidget *salesCashier(QList<Sale> sales)
 {
     return new SalesCashier(std::move(sales));
+}
+
+QWidget *cashierDetails(QList<PositionCashier> position)
+{
+    return new CashierDetailsModal(std::move(position));
+}
+
+QWidget *reopenCashierDialog()
+{
+    return new ReopenCashierDialog;
+}
+
+QWidget *deleteEntryDialog(qint64 entryId)
+{
+    return new DeleteEntryDialog(entryId);
 }
 
 QWidget *salesInfo(Sale sale)

@@ -86,6 +86,11 @@ QWidget *salesInfo(Sale sale);
 QWidget *emailSendModal(qint64 saleId);
 // Asks for a cancellation reason and hands it to onConfirm.
 QWidget *cancelSaleDialog(std::function<void(QString)> onConfirm);
+// The register history's dialogs: a past register's figures and the reopening.
+QWidget *cashierDetails(QList<PositionCashier> position);
+QWidget *reopenCashierDialog();
+// Asks before a finance entry is deleted, and deletes it.
+QWidget *deleteEntryDialog(qint64 entryId);
 
 // A product's picture, fetched afresh from its address.
 QWidget *productImageDialog(QString address);

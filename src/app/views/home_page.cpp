@@ -109,6 +109,10 @@ void HomePage::signOut()
 {
     QWidget *window = this->window();
     window->showNormal();
+    // The sign-in screen first: the shell's own minimum width would hold the
+    // window wider than the sign-in size.
+    if (Navigator *navigator = navigatorOf(this))
+        navigator->replaceAll(Routes::login());
     window->resize(800, 800);
     if (QScreen *screen = window->screen()) {
         QRect frame = window->frameGeometry();
@@ -118,8 +122,6 @@ void HomePage::signOut()
     window->show();
     window->raise();
     window->activateWindow();
-    if (Navigator *navigator = navigatorOf(this))
-        navigator->replaceAll(Routes::login());
 }
 
 QColor HomePage::getPrimaryColor()

@@ -578,16 +578,14 @@ void SalesPage::showPosition()
     startWithoutWaiting(m_controller, this, QStringLiteral("Register position"),
                         [firstId](std::shared_ptr<CounterController> controller,
                                   QPointer<SalesPage> page) -> QCoro::Task<> {
-                            QList<CheckCashier> check = co_await controller->checkCashier();
-                            // A register closed since the counter's check has no position to show.
-                            if (check.isEmpty() || check.first().id.value_or(-1) < 0) {
-                                if (isOnScreen(page))
-                                    page->showModal();
+                            auto shown = co_await controller->positionIfStillOpen(firstId);
+                            if (!isOnScreen(page))
                                 co_return;
-                            }
-                            QList<PositionCashier> position = co_await controller->cashierPosition(firstId);
-                            if (isOnScreen(page))
-                                page->showDialog(Routes::positionModal(std::move(position), std::move(check)));
+                            if (shown)
+                                page->showDialog(Routes::positionModal(std::move(shown->position),
+                                                                       std::move(shown->check)));
+                            else
+                                page->showModal();
                         });
 }
 
