@@ -678,10 +678,10 @@ void TestEndToEndSaleRoad::visitTheDaysLists(qint64 saleId, int unit)
     click(history->findChild<QPushButton *>(QStringLiteral("cashiersRowReopen")));
     QTRY_VERIFY(top<ReopenCashierDialog>());
     click(top<ReopenCashierDialog>()->confirmButton());
-    QTRY_VERIFY_WITH_TIMEOUT(top<HomePage>() && top<HomePage>()->sectionIndex() == 0 && SalesPage::live()
-                                 && !SalesPage::live()->cashierCheck().isEmpty(),
+    QTRY_VERIFY_WITH_TIMEOUT(top<HomePage>() && top<HomePage>()->sectionIndex() == 0 && shownCounter()
+                                 && !shownCounter()->cashierCheck().isEmpty(),
                              10000);
-    QCOMPARE(SalesPage::live()->cashierCheck().first().id, std::optional<qint64>(registerId));
+    QCOMPARE(shownCounter()->cashierCheck().first().id, std::optional<qint64>(registerId));
     QVERIFY(m_demo.server().state().openCashier(unit + 1));
 }
 

@@ -25,14 +25,15 @@ struct RowAction {
     QString glyph;
     // The painted button's fill; none draws the icon or glyph alone.
     QColor fill;
-    // A thin border of this colour around the button (an outlined text
-    // button); none draws no border.
-    QColor outline;
-    // The painted button's width; 0 keeps it square (a word needs more).
-    int width = 0;
     // A key on the table that presses the bar's button; Qt::Key_unknown for none.
     int key = Qt::Key_unknown;
     // The bar shows the button only for a row that offers the action, instead
     // of greying it (an action few rows offer need not take room on the bar).
     bool barOnlyWhenOffered = false;
+    // A thin border of this colour around the button (an outlined text
+    // button); none draws no border. Kept last, as the fields added after the
+    // first tables, so that their brace initialisers keep their meaning.
+    QColor outline = QColor();
+    // The painted button's width; 0 keeps it square (a word needs more).
+    int width = 0;
 };

@@ -63,9 +63,9 @@ void DeleteEntryDialog::confirm()
                   if (!isOnScreen(dialog))
                       co_return;
                   if (deleted)
-                      SuccessCard::open(QStringLiteral("Deletado com sucesso!"), 2000);
+                      SuccessCard::open(navigatorOf(dialog), QStringLiteral("Deletado com sucesso!"), 2000);
                   else
-                      ErrorDialog::open(QStringLiteral("Não foi possivel deletar!"));
+                      ErrorDialog::open(navigatorOf(dialog), QStringLiteral("Não foi possivel deletar!"));
               });
 }
 

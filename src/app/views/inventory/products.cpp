@@ -28,7 +28,7 @@ const QString kAdjustAction = QStringLiteral("Adjust");
 const QString kPhotoAction = QStringLiteral("Photo");
 constexpr int kNameColumn = 0;
 constexpr int kAdjustColumn = 4;
-constexpr int kRowHeight = 52;
+constexpr int kProductRowHeight = 52;
 // The picture and the margin before it, from the cell's left edge.
 constexpr int kPictureReach = ProductPhotos::kSize + 8;
 const QColor kAdjustBlue(0x00, 0x37, 0x4b);
@@ -136,7 +136,7 @@ PagedTable *Products::buildTable()
     auto *table = new PagedTable(productActions(), QStringLiteral("products"), this);
     table->setObjectName(QStringLiteral("productsTable"));
     table->setModel(m_model);
-    table->setRowHeight(kRowHeight);
+    table->setRowHeight(kProductRowHeight);
     QTableView *view = table->view();
     view->setObjectName(QStringLiteral("productsTableView"));
     view->setAccessibleName(QStringLiteral("Produtos"));
