@@ -228,10 +228,15 @@ void JsonReader::forEachElement(const Json &list, const ElementReader &read)
         try {
             read(element);
         } catch (const ModelError &error) {
-            throw ModelError(error.kind(), "element " + std::to_string(index) + ": " + error.what());
+            throw elementFailure(error, index);
         }
         ++index;
     }
+}
+
+ModelError JsonReader::elementFailure(const ModelError &error, std::size_t index)
+{
+    return ModelError(error.kind(), "element " + std::to_string(index) + ": " + error.what());
 }
 
 void JsonReader::forEachElementAt(const Json &map, const char *key, const ElementReader &read)

@@ -81,6 +81,19 @@ public:
         return records;
     }
 
+    // The same with another reading of each element.
+    template <typename T, typename Read>
+    static QList<T> listOf(const Json &list, Read read)
+    {
+        QList<T> records;
+        records.reserve(elementCount(list));
+        forEachElement(list, [&records, &read](const Json &element) { records.append(read(element)); });
+        return records;
+    }
+
+    // The message of a failure of the element at index of a list.
+    static ModelError elementFailure(const ModelError &error, std::size_t index);
+
     // A list field of records: empty when absent or null; a failure names the key.
     template <typename T>
     static QList<T> recordList(const Json &map, const char *key)
