@@ -66,7 +66,7 @@ Sale Sale::fromJson(const Json &map)
     sale.createdById = JsonReader::integer(map, "created_by_id");
     sale.createdAt = JsonReader::patternDateTime(map, "created_at");
     sale.emissionAt = JsonReader::isoDateTime(map, "emission_at");
-    sale.status = JsonReader::text(map, "status");
+    sale.status = JsonReader::sharedText(map, "status");
     sale.total = JsonReader::numberOrText(map, "total").value_or(0.0);
     sale.subtotal = JsonReader::numberOrText(map, "subtotal").value_or(0.0);
     sale.discount = JsonReader::numberOrText(map, "discount").value_or(0.0);
