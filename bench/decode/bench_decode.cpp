@@ -1,18 +1,33 @@
 // Decoding speed and memory of large server answers: 10,000 sales, 5,000 catalogue items
 // and one object of 100,000 keys.
 // Builds the answer texts, parses them and decodes them into records, printing the time of
-// each step and the peak resident memory.
+// each step and the peak resident memory. The sales are decoded as the client decodes them
+// (element by element, no whole tree) and, for comparison, through a whole tree; each is
+// timed with the freeing of what it built, as the median of its runs, and set against
+// Python's json.loads of the same text in the same run when python3 is there.
+// Usage: bench_decode [runs]
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <nlohmann/json.hpp>
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryFile>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/models/itens.h"
 #include "app/models/sale.h"
 #include "platform/json_parse.h"
+#include "services/api_list_reading.h"
 
 namespace {
 
@@ -21,6 +36,40 @@ long peakKilobytes()
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+// A figure of /proc/self/status in kilobytes ("VmRSS", "VmHWM"), 0 when not there.
+long statusKilobytes(const char *name)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray prefix = QByteArray(name) + ':';
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+// Starts the peak resident size afresh at the present size (Linux), with the
+// memory freed so far given back first.
+void resetPeak()
+{
+    malloc_trim(0);
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// How far above the present resident size a step's peak goes.
+template <typename Step>
+double peakMegabytesAbove(Step step)
+{
+    resetPeak();
+    const long before = statusKilobytes("VmRSS");
+    step();
+    return (statusKilobytes("VmHWM") - before) / 1024.0;
 }
 
 double cpuMilliseconds()
@@ -121,15 +170,125 @@ std::string manyKeysAnswer(int count)
     return text + "}}";
 }
 
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// One run of a decoding: the time to records and the time to free them (and
+// whatever else the decoding kept).
+struct DecodeRun
+{
+    double decodeMs = 0;
+    double freeMs = 0;
+};
+
+DecodeRun streamedRun(const std::string &text)
+{
+    const auto start = Clock::now();
+    auto decoded = std::make_optional(ApiListReading::decode<Sale>(text, {}, Sale::fromJson));
+    const double decodeMs = millisecondsSince(start);
+    if (decoded->records.size() != 10000)
+        std::printf("streamed decoding lost sales: %lld\n", static_cast<long long>(decoded->records.size()));
+    const auto freeing = Clock::now();
+    decoded.reset();
+    return {decodeMs, millisecondsSince(freeing)};
+}
+
+DecodeRun treeRun(const std::string &text)
+{
+    const auto start = Clock::now();
+    auto tree = std::make_optional(JsonParse::parse(text));
+    auto sales = std::make_optional(salesFromJsonArray(*tree));
+    const double decodeMs = millisecondsSince(start);
+    const auto freeing = Clock::now();
+    tree.reset();
+    sales.reset();
+    return {decodeMs, millisecondsSince(freeing)};
+}
+
+// Python's json.loads of the text and the freeing of its result, median of
+// runs, measured by python3 itself; nothing when python3 is not there.
+std::optional<DecodeRun> pythonRun(const std::string &text, int runs)
+{
+    QTemporaryFile file;
+    if (!file.open() || file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.flush())
+        return std::nullopt;
+    const QString script = QStringLiteral(
+        "import json, sys, time\n"
+        "text = open(sys.argv[1], encoding='utf-8').read()\n"
+        "loads, frees = [], []\n"
+        "for _ in range(int(sys.argv[2])):\n"
+        "    t = time.perf_counter(); v = json.loads(text); loads.append(time.perf_counter() - t)\n"
+        "    t = time.perf_counter(); del v; frees.append(time.perf_counter() - t)\n"
+        "loads.sort(); frees.sort()\n"
+        "print(loads[len(loads) // 2] * 1000, frees[len(frees) // 2] * 1000)\n");
+    QProcess python;
+    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, file.fileName(), QString::number(runs)});
+    if (!python.waitForFinished(300000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
+        return std::nullopt;
+    const QStringList figures = QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char(' '));
+    bool loadRead = false;
+    bool freeRead = false;
+    const DecodeRun run {figures.value(0).trimmed().toDouble(&loadRead), figures.value(1).trimmed().toDouble(&freeRead)};
+    if (!loadRead || !freeRead)
+        return std::nullopt;
+    return run;
+}
+
+template <typename Run>
+DecodeRun medianOf(int runs, Run run)
+{
+    std::vector<double> decodeMs;
+    std::vector<double> freeMs;
+    for (int i = 0; i < runs; ++i) {
+        const DecodeRun one = run();
+        decodeMs.push_back(one.decodeMs);
+        freeMs.push_back(one.freeMs);
+    }
+    return {median(decodeMs), median(freeMs)};
+}
+
+void printDecoding(const char *name, DecodeRun run, const std::optional<DecodeRun> &reference)
+{
+    const double total = run.decodeMs + run.freeMs;
+    std::printf("%-34s %8.2f ms + free %7.2f ms = %8.2f ms", name, run.decodeMs, run.freeMs, total);
+    if (reference)
+        std::printf("   %.2fx json.loads", total / (reference->decodeMs + reference->freeMs));
+    std::printf("\n");
+}
+
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    QCoreApplication application(argc, argv);
+    const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 7;
     std::printf("%-28s %12s %16s   %s\n", "step", "wall", "cpu", "memory");
     std::printf("%-28s %31s   peak %7.1f MB\n", "start", "", peakKilobytes() / 1024.0);
 
     const std::string salesText = timed("build 10000 sales text", [] { return salesAnswer(10000); });
     std::printf("  (answer text %.1f MB)\n", salesText.size() / (1024.0 * 1024.0));
+
+    std::printf("peak above the body: streamed %.1f MB, whole tree %.1f MB\n",
+                peakMegabytesAbove([&] { streamedRun(salesText); }), peakMegabytesAbove([&] { treeRun(salesText); }));
+    const std::optional<DecodeRun> python = pythonRun(salesText, runs);
+    if (python)
+        printDecoding("10000 sales, python3 json.loads", *python, std::nullopt);
+    else
+        std::printf("reference missing: python3 did not run; figures are absolute\n");
+    printDecoding("10000 sales, streamed (client)", medianOf(runs, [&] { return streamedRun(salesText); }), python);
+    printDecoding("10000 sales, whole tree", medianOf(runs, [&] { return treeRun(salesText); }), python);
+    std::printf("(median of %d runs)\n", runs);
+
     const Json salesJson = timed("parse sales (nlohmann)", [&] { return Json::parse(salesText); });
     timed("parse sales (answer reader)", [&] { return JsonParse::parse(salesText).size(); });
     const QList<Sale> sales = timed("decode salesFromJsonArray", [&] { return salesFromJsonArray(salesJson); });

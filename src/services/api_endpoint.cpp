@@ -1,13 +1,20 @@
 #include "services/api_endpoint.h"
 #include <nlohmann/json.hpp>
 
-QCoro::Task<ApiReading> ApiEndpoint::exchange(ApiEndpoint endpoint, ApiRequest request)
+QCoro::Task<ApiAnswer> ApiEndpoint::receive(ApiEndpoint endpoint, ApiRequest request)
 {
     ApiAnswer answer = co_await ApiFrame::send(endpoint.verb, endpoint.pathFor(request.pathValue), request.query,
                                                std::move(request.body));
+    if (endpoint.nothingStatus == 0 || answer.status != endpoint.nothingStatus)
+        ApiFrame::expect(answer, endpoint.expected, endpoint.error, QString::fromLatin1(endpoint.fixedText));
+    co_return answer;
+}
+
+QCoro::Task<ApiReading> ApiEndpoint::exchange(ApiEndpoint endpoint, ApiRequest request)
+{
+    ApiAnswer answer = co_await receive(endpoint, std::move(request));
     if (endpoint.nothingStatus != 0 && answer.status == endpoint.nothingStatus)
         co_return ApiReading{std::move(answer), Json()};
-    ApiFrame::expect(answer, endpoint.expected, endpoint.error, QString::fromLatin1(endpoint.fixedText));
     if (!endpoint.decoding)
         co_return ApiReading{std::move(answer), Json()};
     const Json document = ApiFrame::decode(answer, *endpoint.decoding);

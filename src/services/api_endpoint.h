@@ -44,6 +44,8 @@ struct ApiEndpoint {
     // Sends one request to the endpoint, checks the status and reads the
     // value at the key path; raises ApiError on failure.
     static QCoro::Task<ApiReading> exchange(ApiEndpoint endpoint, ApiRequest request);
+    // The same up to the status check: the body is left for the caller to read.
+    static QCoro::Task<ApiAnswer> receive(ApiEndpoint endpoint, ApiRequest request);
 
     QString pathFor(const QString &value) const;
     std::vector<std::string> keys() const;

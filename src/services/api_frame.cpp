@@ -232,9 +232,14 @@ QString ApiFrame::declaredText(const ApiAnswer &answer)
     return decoder.decode(answer.body);
 }
 
+QByteArray ApiFrame::jsonText(const ApiAnswer &answer, Decoding decoding)
+{
+    return decoding == Decoding::Utf8 ? answer.body : declaredText(answer).toUtf8();
+}
+
 Json ApiFrame::decode(const ApiAnswer &answer, Decoding decoding)
 {
-    const QByteArray text = decoding == Decoding::Utf8 ? answer.body : declaredText(answer).toUtf8();
+    const QByteArray text = jsonText(answer, decoding);
     JsonParse::Failure failure = JsonParse::Failure::None;
     Json document = JsonParse::parse(std::string_view(text.constData(), std::size_t(text.size())), &failure);
     if (failure == JsonParse::Failure::TooDeep)

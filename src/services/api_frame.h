@@ -50,6 +50,8 @@ public:
     // The answer's body as JSON; raises Shape when it is not JSON or is
     // nested too deeply.
     static Json decode(const ApiAnswer &answer, Decoding decoding);
+    // The answer's body as UTF-8 text, to be read as JSON.
+    static QByteArray jsonText(const ApiAnswer &answer, Decoding decoding);
     // The value at a key path of objects (null when the last key is absent);
     // raises Shape when a step is not an object. The value refers into document.
     static const Json &at(const ApiAnswer &answer, const Json &document, const std::vector<std::string> &keys);

@@ -32,6 +32,7 @@
 #include "platform/local_store.h"
 #include "platform/local_store_batch.h"
 #include "services/api_endpoint.h"
+#include "services/api_list_reading.h"
 #include "services/api_readings.h"
 #include "services/api_routes.h"
 #include "services/request_text.h"
@@ -254,8 +255,8 @@ QCoro::Task<QList<Sale>> ApiService::getSales(QDateTime date, std::optional<qint
 {
     const QString day = RequestText::queryDateTime(date);
     const QString salesman = salesmanId ? QString::number(*salesmanId) : QString();
-    return call(Route::sales, withQuery({{"start_date", day}, {"end_date", day}, {"salesman_id", salesman}}),
-                            listBy(salesFromJsonArray));
+    return ApiListReading::call<Sale>(
+        Route::sales, withQuery({{"start_date", day}, {"end_date", day}, {"salesman_id", salesman}}), Sale::fromJson);
 }
 
 QCoro::Task<Json> ApiService::sendDanfe(qint64 saleId)
@@ -317,7 +318,7 @@ QCoro::Task<QList<Cashier>> ApiService::getCashiers()
 
 QCoro::Task<QList<Sale>> ApiService::getSaleByCashier(qint64 cashierId)
 {
-    return call(Route::cashierSales, forId(cashierId), listBy(registerSalesFromJsonArray));
+    return ApiListReading::call<Sale>(Route::cashierSales, forId(cashierId), registerSaleFromJson);
 }
 
 QCoro::Task<QList<EntriesCashier>> ApiService::getEntries(qint64 cashierId)

@@ -382,6 +382,28 @@ private slots:
         QCOMPARE(sale.saleItems.at(0).product->ncm, QStringLiteral("33051000"));
         QVERIFY(!(sale == Sale::fromJson(baseSale())));
     }
+
+    // A list of many sales keeps one copy of each text the sales repeat.
+    void repeatedTextsAreShared()
+    {
+        const QList<Sale> sales = salesFromJsonArray(Json::array({baseSale(), baseSale()}));
+        const Sale &first = sales.at(0);
+        const Sale &second = sales.at(1);
+        const auto sameData = [](const std::optional<QString> &a, const std::optional<QString> &b) {
+            return a && b && *a == *b && a->constData() == b->constData();
+        };
+        QVERIFY(sameData(first.status, second.status));
+        QVERIFY(sameData(first.saleItems.at(0).itemType, second.saleItems.at(0).itemType));
+        QVERIFY(sameData(first.saleItems.at(1).itemType, second.saleItems.at(1).itemType));
+        QVERIFY(sameData(first.saleItems.at(0).measurementId, second.saleItems.at(0).measurementId));
+        for (qsizetype i = 0; i < first.salePayments.size(); ++i) {
+            const SalePayment &a = first.salePayments.at(i);
+            const SalePayment &b = second.salePayments.at(i);
+            QVERIFY(sameData(a.paymentMethodName(), b.paymentMethodName()));
+            QVERIFY(sameData(a.sefazID(), b.sefazID()));
+            QVERIFY(sameData(a.paymentMethodId, b.paymentMethodId));
+        }
+    }
 };
 
 PDV_TEST_GUILESS_MAIN(TestSaleRecords)

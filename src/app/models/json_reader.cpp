@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -49,6 +50,25 @@ int digitsAt(const QString &text, qsizetype from, qsizetype count)
     for (qsizetype i = from; i < from + count; ++i)
         value = value * 10 + (text.at(i).unicode() - '0');
     return value;
+}
+
+// One QString per distinct short text read on this thread; lists are decoded
+// on worker threads too, hence one table a thread. The table is bounded: past
+// it, texts are copied as usual.
+constexpr std::size_t kLongestSharedText = 40;
+constexpr std::size_t kMostSharedTexts = 512;
+
+QString sharedCopy(const std::string &text)
+{
+    thread_local std::unordered_map<std::string, QString> shared;
+    if (text.size() > kLongestSharedText)
+        return QString::fromStdString(text);
+    if (const auto found = shared.find(text); found != shared.end())
+        return found->second;
+    QString copy = QString::fromStdString(text);
+    if (shared.size() < kMostSharedTexts)
+        shared.emplace(text, copy);
+    return copy;
 }
 
 } // namespace
@@ -123,6 +143,16 @@ std::optional<QString> JsonReader::text(const Json &map, const char *key)
     if (!v.is_string())
         typeFailure(key, "a text", v);
     return QString::fromStdString(v.get_ref<const std::string &>());
+}
+
+std::optional<QString> JsonReader::sharedText(const Json &map, const char *key)
+{
+    const Json &v = value(map, key);
+    if (v.is_null())
+        return std::nullopt;
+    if (!v.is_string())
+        typeFailure(key, "a text", v);
+    return sharedCopy(v.get_ref<const std::string &>());
 }
 
 std::optional<bool> JsonReader::boolean(const Json &map, const char *key)
@@ -228,10 +258,15 @@ void JsonReader::forEachElement(const Json &list, const ElementReader &read)
         try {
             read(element);
         } catch (const ModelError &error) {
-            throw ModelError(error.kind(), "element " + std::to_string(index) + ": " + error.what());
+            throw elementFailure(error, index);
         }
         ++index;
     }
+}
+
+ModelError JsonReader::elementFailure(const ModelError &error, std::size_t index)
+{
+    return ModelError(error.kind(), "element " + std::to_string(index) + ": " + error.what());
 }
 
 void JsonReader::forEachElementAt(const Json &map, const char *key, const ElementReader &read)
@@ -274,6 +309,12 @@ QString JsonReader::textForm(const Json &map, const char *key)
     if (v.is_string())
         return QString::fromStdString(v.get_ref<const std::string &>());
     return QString::fromStdString(v.dump());
+}
+
+QString JsonReader::sharedTextForm(const Json &map, const char *key)
+{
+    const Json &v = value(map, key);
+    return sharedCopy(v.is_string() ? v.get_ref<const std::string &>() : v.dump());
 }
 
 double JsonReader::numberAsReal(const Json &v, const char *key)

@@ -29,6 +29,9 @@ public:
     // Kinds.
     static std::optional<qint64> integer(const Json &map, const char *key);
     static std::optional<QString> text(const Json &map, const char *key);
+    // The same for a text that many records repeat (a type, a unit, a status, a
+    // method's name): each distinct short text is one shared QString.
+    static std::optional<QString> sharedText(const Json &map, const char *key);
     static std::optional<bool> boolean(const Json &map, const char *key);
     static std::optional<double> real(const Json &map, const char *key);
     static std::optional<Json> map(const Json &map, const char *key);
@@ -44,6 +47,8 @@ public:
     static std::optional<Json> listOfMaps(const Json &map, const char *key);
     // The text form of whatever value is there; "null" when absent or null.
     static QString textForm(const Json &map, const char *key);
+    // The same, shared as sharedText shares.
+    static QString sharedTextForm(const Json &map, const char *key);
 
     // Decimals. Amounts and quantities come as decimal texts; a JSON number in
     // their place is taken as that number. A magnitude beyond 10^12 is a parse failure.
@@ -80,6 +85,19 @@ public:
         forEachElement(list, [&records](const Json &element) { records.append(T::fromJson(element)); });
         return records;
     }
+
+    // The same with another reading of each element.
+    template <typename T, typename Read>
+    static QList<T> listOf(const Json &list, Read read)
+    {
+        QList<T> records;
+        records.reserve(elementCount(list));
+        forEachElement(list, [&records, &read](const Json &element) { records.append(read(element)); });
+        return records;
+    }
+
+    // The message of a failure of the element at index of a list.
+    static ModelError elementFailure(const ModelError &error, std::size_t index);
 
     // A list field of records: empty when absent or null; a failure names the key.
     template <typename T>

@@ -66,7 +66,7 @@ Sale Sale::fromJson(const Json &map)
     sale.createdById = JsonReader::integer(map, "created_by_id");
     sale.createdAt = JsonReader::patternDateTime(map, "created_at");
     sale.emissionAt = JsonReader::isoDateTime(map, "emission_at");
-    sale.status = JsonReader::text(map, "status");
+    sale.status = JsonReader::sharedText(map, "status");
     sale.total = JsonReader::numberOrText(map, "total").value_or(0.0);
     sale.subtotal = JsonReader::numberOrText(map, "subtotal").value_or(0.0);
     sale.discount = JsonReader::numberOrText(map, "discount").value_or(0.0);
@@ -92,21 +92,15 @@ QList<Sale> salesFromJsonArray(const Json &list)
     return JsonReader::listOf<Sale>(list);
 }
 
+Sale registerSaleFromJson(const Json &element)
+{
+    const bool readable = !element.is_object() || totalIsReadable(element);
+    return readable ? Sale::fromJson(element) : saleWithoutTotal(element);
+}
+
 QList<Sale> registerSalesFromJsonArray(const Json &list)
 {
     if (!list.is_array())
         return salesFromJsonArray(list);
-    QList<Sale> sales;
-    sales.reserve(qsizetype(list.size()));
-    std::size_t index = 0;
-    for (const Json &element : list) {
-        try {
-            const bool readable = !element.is_object() || totalIsReadable(element);
-            sales.append(readable ? Sale::fromJson(element) : saleWithoutTotal(element));
-        } catch (const ModelError &error) {
-            throw ModelError(error.kind(), "element " + std::to_string(index) + ": " + error.what());
-        }
-        ++index;
-    }
-    return sales;
+    return JsonReader::listOf<Sale>(list, registerSaleFromJson);
 }

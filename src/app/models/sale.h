@@ -55,3 +55,5 @@ QList<Sale> salesFromJsonArray(const Json &list);
 // The sales of a register: as salesFromJsonArray, except that a sale whose
 // "total" alone cannot be read is kept with totalRead false.
 QList<Sale> registerSalesFromJsonArray(const Json &list);
+// One sale of a register's list.
+Sale registerSaleFromJson(const Json &element);

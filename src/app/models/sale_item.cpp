@@ -22,7 +22,7 @@ SaleItem SaleItem::fromJson(const Json &map)
     SaleItem item;
     item.id = JsonReader::integer(map, "id");
     item.quantity = JsonReader::requiredText(map, "qty");
-    item.itemType = JsonReader::text(map, "item_type");
+    item.itemType = JsonReader::sharedText(map, "item_type");
     item.itemName = JsonReader::text(map, "item_name");
     item.itemId = JsonReader::integer(map, "item_id");
     item.price = JsonReader::textOrZero(map, "price");
@@ -30,7 +30,7 @@ SaleItem SaleItem::fromJson(const Json &map)
     item.discount = JsonReader::textOrZero(map, "discount");
     item.usedPoints = JsonReader::integer(map, "used_points");
     item.discountReason = JsonReader::text(map, "discount_reason");
-    item.measurementId = JsonReader::text(map, "measurement_id");
+    item.measurementId = JsonReader::sharedText(map, "measurement_id");
     item.parentId = JsonReader::integer(map, "parent_id");
     checkLineBounds(item);
     return item;

@@ -10,10 +10,10 @@ SalePayment SalePayment::fromJson(const Json &map)
     payment.id = JsonReader::integer(map, "id");
     payment.parcels = JsonReader::integer(map, "parcels").value_or(0);
     payment.amountValue = JsonReader::requiredText(map, "amount");
-    payment.paymentMethodId = JsonReader::textForm(map, "payment_method_id");
-    payment.paymentMethodNameValue = JsonReader::text(map, "payment_method_name");
+    payment.paymentMethodId = JsonReader::sharedTextForm(map, "payment_method_id");
+    payment.paymentMethodNameValue = JsonReader::sharedText(map, "payment_method_name");
     payment.nsu = JsonReader::text(map, "nsu").value_or(QStringLiteral(""));
-    payment.sefazCode = JsonReader::text(map, "payment_method_sefaz_id");
+    payment.sefazCode = JsonReader::sharedText(map, "payment_method_sefaz_id");
     return payment;
 }
 
