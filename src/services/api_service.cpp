@@ -13,6 +13,7 @@
 #include "app/models/cities.h"
 #include "app/models/company.h"
 #include "app/models/credit.h"
+#include "app/models/customer_details.h"
 #include "app/models/customers.h"
 #include "app/models/entries.h"
 #include "app/models/entries_cashier.h"
@@ -390,9 +391,9 @@ QCoro::Task<QList<Customer>> ApiService::getCustomers(QString search)
     return call(Route::customers, withQuery({{"search", search}}), listBy(custumersFromJsonArray));
 }
 
-QCoro::Task<Json> ApiService::getCustomerById(qint64 customerId)
+QCoro::Task<CustomerDetails> ApiService::getCustomerById(qint64 customerId)
 {
-    return call(Route::customer, forId(customerId), object);
+    return call(Route::customer, forId(customerId), recordBy(CustomerDetails::fromJson));
 }
 
 QCoro::Task<bool> ApiService::postCustumers(CustomerValues values)

@@ -21,6 +21,7 @@ struct City;
 struct Company;
 struct Credit;
 struct Customer;
+struct CustomerDetails;
 struct Entries;
 struct FiscalAuthorization;
 struct EntriesCashier;
@@ -112,7 +113,7 @@ public:
         QString contributorType;
     };
     static QCoro::Task<QList<Customer>> getCustomers(QString search);
-    static QCoro::Task<Json> getCustomerById(qint64 customerId);
+    static QCoro::Task<CustomerDetails> getCustomerById(qint64 customerId);
     static QCoro::Task<bool> postCustumers(CustomerValues values);
     static QCoro::Task<bool> updateCustomers(qint64 customerId, CustomerValues values);
     static QCoro::Task<QList<Statie>> getState();

@@ -5,6 +5,7 @@
 #include "services/receipt_number.h"
 #include "platform/escpos_builder.h"
 #include "platform/fiscal_document_format.h"
+#include "platform/xml_to_json.h"
 
 #include <vector>
 
@@ -142,9 +143,9 @@ void footer(EscPosBuilder &b)
 
 } // namespace
 
-QCoro::Task<QByteArray> CupomPrinter::buildReceipt(Json map) const
+QCoro::Task<QByteArray> CupomPrinter::buildReceipt(QString cupomXml) const
 {
-    co_return receiptBytes(map, QDateTime::currentDateTime());
+    co_return receiptBytes(XmlToJson::convert(cupomXml), QDateTime::currentDateTime());
 }
 
 QByteArray CupomPrinter::receiptBytes(const Json &map, const QDateTime &printedAt) const

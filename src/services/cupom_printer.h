@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QString>
 
 #include <QCoro/QCoroTask>
 
@@ -16,11 +17,12 @@ public:
 
     explicit CupomPrinter(PaperSize paperSize = PaperSize::Mm80) : m_paperSize(paperSize) {}
 
-    // Completes with the receipt's bytes, dated now; throws
-    // FiscalDocumentError for a decimal text that is not a number.
-    QCoro::Task<QByteArray> buildReceipt(Json map) const;
+    // Completes with the receipt's bytes from the "Cupom" XML text, dated now;
+    // throws FiscalDocumentError for a decimal text that is not a number and
+    // std::runtime_error for XML that cannot be read.
+    QCoro::Task<QByteArray> buildReceipt(QString cupomXml) const;
 
-    // The same receipt dated printedAt.
+    // The receipt from the converted XML, dated printedAt.
     QByteArray receiptBytes(const Json &map, const QDateTime &printedAt) const;
 
     PaperSize paperSize() const { return m_paperSize; }

@@ -12,6 +12,7 @@
 #include "app/models/cities.h"
 #include "app/models/company.h"
 #include "app/models/credit.h"
+#include "app/models/customer_details.h"
 #include "app/models/customers.h"
 #include "app/models/entries.h"
 #include "app/models/entries_cashier.h"
@@ -49,6 +50,11 @@ QString summary(qint64 value)
 QString summary(const Json &value)
 {
     return QString::fromStdString(value.dump());
+}
+
+QString summary(const CustomerDetails &details)
+{
+    return QStringLiteral("%1 %2").arg(details.name).arg(details.sales.size());
 }
 
 template<typename T>
@@ -212,7 +218,7 @@ const QList<Endpoint> &endpoints()
         {"getCustomers empty", [] { return summarised(A::getCustomers("")); }, "GET", "/private/v1/contacts/list",
          "search=", "", 200, R"({"content":{"contacts":[]}})", "0", "utf8", Kind::Messages},
         {"getCustomerById", [] { return summarised(A::getCustomerById(12)); }, "GET", "/private/v1/contacts/12", "",
-         "", 200, R"({"content":{"id":12,"short_name":"Ana","extra":[1]}})", R"({"id":12,"short_name":"Ana","extra":[1]})",
+         "", 200, R"({"content":{"id":12,"short_name":"Ana","sales":[{"id":3}]}})", "Ana 1",
          "utf8", Kind::Messages},
         {"postCustumers", [] { return summarised(A::postCustumers(customer())); }, "POST", "/private/v1/contacts", "",
          R"({"contributor_type":"NAO_CONTRIBUINTE",)" + kCustomerBody + "}", 201, "{}", "true", "-", Kind::Messages},

@@ -243,37 +243,21 @@ void TestCustomersScreen::detailsShowTheAnswer_data()
     QTest::addColumn<Json>("details");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("value");
+    // The reading of each text is tested on CustomerDetails; here each shows under its label.
     const Json full = fullDetails();
-    const auto without = [&full](const char *key) {
-        Json details = full;
-        details.erase(key);
-        return details;
-    };
     const auto with = [&full](const char *key, Json value) {
         Json details = full;
         details[key] = std::move(value);
         return details;
     };
     QTest::newRow("name") << full << "Nome Completo:" << "Mariana Costa";
-    QTest::newRow("absent name") << without("short_name") << "Nome Completo:" << "";
-    QTest::newRow("null tax id") << with("federal_tax_id", nullptr) << "CPF:" << "";
     QTest::newRow("tax id as stored") << full << "CPF:" << "12345678909";
     QTest::newRow("first e-mail") << full << "E-mail" << "mariana@example.com";
-    QTest::newRow("no e-mail list") << without("emails") << "E-mail" << " - ";
-    QTest::newRow("empty e-mail list") << with("emails", Json::array()) << "E-mail" << " - ";
     QTest::newRow("first phone") << full << "Telefone" << "(11) 98765-4321";
-    QTest::newRow("phones not a list") << with("phones", "x") << "Telefone" << " - ";
-    QTest::newRow("empty phone list") << with("phones", Json::array()) << "Telefone" << " - ";
     QTest::newRow("ISO birth date") << full << "Data de Nascimento" << "20/05/1990";
-    QTest::newRow("birth date at UTC midnight") << with("birthdate", "1990-05-20T00:00:00.000Z")
-                                                << "Data de Nascimento" << "20/05/1990";
-    QTest::newRow("birth date as the dialog sends it") << with("birthdate", "20/05/1990") << "Data de Nascimento"
-                                                       << "20/05/1990";
-    QTest::newRow("absent birth date") << without("birthdate") << "Data de Nascimento" << "";
+    QTest::newRow("birth date as the dialog sends it") << with("birthdate", "20/05/1990")
+                                                       << "Data de Nascimento" << "20/05/1990";
     QTest::newRow("address") << full << "Endereço" << "Avenida Paulista, 1578 - São Paulo - São Paulo";
-    QTest::newRow("empty address") << with("address", "") << "Endereço" << "-";
-    QTest::newRow("no number") << without("address_number") << "Endereço" << "-";
-    QTest::newRow("city without name") << with("city", Json::object()) << "Endereço" << "-";
     QTest::newRow("no state") << with("state", nullptr) << "Endereço" << "-";
 }
 

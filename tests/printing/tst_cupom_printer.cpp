@@ -21,11 +21,15 @@ namespace {
 const QDateTime kPrintedAt(QDate(2026, 3, 4), QTime(5, 6, 7));
 
 // The map printCupom hands over: the sale through cupomService and the converter.
-Json convertedSale(const char *saleJson)
+QString cupomSaleXml(const char *saleJson)
 {
     const Json company { { "name", "Loja Centro" }, { "env_id", 1 }, { "federal_tax_id", "12345678000190" } };
-    return XmlToJson::convert(
-        cupomService::buildSaleXml(Sale::fromJson(Json::parse(saleJson)), Company::fromJson(company)));
+    return cupomService::buildSaleXml(Sale::fromJson(Json::parse(saleJson)), Company::fromJson(company));
+}
+
+Json convertedSale(const char *saleJson)
+{
+    return XmlToJson::convert(cupomSaleXml(saleJson));
 }
 
 const char *const kSale = R"({
@@ -279,7 +283,7 @@ void TestCupomPrinter::outOfRangeValueFails()
 void TestCupomPrinter::buildReceiptIsDatedNow()
 {
     const QDateTime before = QDateTime::currentDateTime();
-    const QByteArray bytes = QCoro::waitFor(CupomPrinter().buildReceipt(convertedSale(kSale)));
+    const QByteArray bytes = QCoro::waitFor(CupomPrinter().buildReceipt(cupomSaleXml(kSale)));
     const QDateTime after = QDateTime::currentDateTime();
     const QStringList lines = EscPosDecoder::decode(bytes).lines;
     const QString date = lines.value(lines.indexOf(QStringLiteral("CPF do consumidor: 12345678909")) + 1);

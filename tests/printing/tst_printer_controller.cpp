@@ -3,8 +3,6 @@
 #include <QCoroTask>
 #include <QWidget>
 
-#include <nlohmann/json.hpp>
-
 #include "app/controllers/printer_controller.h"
 #include "app/routes/navigator.h"
 #include "app/routes/snack_bar_host.h"
@@ -55,12 +53,15 @@ QStringList undated(const QByteArray &receipt)
     return lines;
 }
 
-const Json kCupom = Json::parse(R"({"Cupom": {"infCFe": {
-    "emit": {"CNPJ": "12345678000190", "company": "Loja Centro"},
-    "dest": {"CPF": null},
-    "det": {"prod": {"xProd": "Corte", "qCom": "1.0000", "vUnCom": "30.00", "vDesc": "0.00", "vItem": "30.00"}},
-    "total": {"vProd": "30.0", "vDesc": "0.0", "vNF": "30.0"},
-    "pgto": {"MP": {"cMP": "PIX", "vMP": "30.00"}}}}})");
+const QString kCupom = QStringLiteral(
+    "<Cupom><infCFe>"
+    "<emit><CNPJ>12345678000190</CNPJ><company>Loja Centro</company></emit>"
+    "<dest><CPF/></dest>"
+    "<det><prod><xProd>Corte</xProd><qCom>1.0000</qCom><vUnCom>30.00</vUnCom><vDesc>0.00</vDesc>"
+    "<vItem>30.00</vItem></prod></det>"
+    "<total><vProd>30.0</vProd><vDesc>0.0</vDesc><vNF>30.0</vNF></total>"
+    "<pgto><MP><cMP>PIX</cMP><vMP>30.00</vMP></MP></pgto>"
+    "</infCFe></Cupom>");
 
 }
 
@@ -188,7 +189,7 @@ void TestPrinterController::printsTheReceiptWithoutFiscalValue()
 {
     CapturingSpooler spooler;
 
-    QCOMPARE(outcome(PrinterController().printCustomLayout(kCupom)), QString());
+    QCOMPARE(outcome(PrinterController().printCupomXml(kCupom)), QString());
 
     QCOMPARE(spooler.calls().count(Call::WritePrinter), 1);
     const QByteArray job = spooler.writtenBytes();
@@ -223,7 +224,7 @@ void TestPrinterController::failedReceiptJobShowsNoSnackBar()
         const std::optional<FiscalDocument> document = PrinterController().parseXml(fixture("cfe_sale.xml"));
         QVERIFY(document);
         QCOMPARE(outcome(fiscal ? PrinterController().printNFE(*document)
-                                : PrinterController().printCustomLayout(kCupom)),
+                                : PrinterController().printCupomXml(kCupom)),
                  message);
         QCOMPARE(spooler.calls().last(), Call::ClosePrinter);
         QCOMPARE(spooler.openHandles(), 0);
@@ -234,9 +235,8 @@ void TestPrinterController::failedReceiptJobShowsNoSnackBar()
 void TestPrinterController::receiptThatCannotBeBuiltOpensNothing()
 {
     CapturingSpooler spooler;
-    Json map = kCupom;
-    map["Cupom"]["infCFe"]["total"]["vNF"] = "trinta";
-    QVERIFY(outcome(PrinterController().printCustomLayout(map)).startsWith(QLatin1String("build: ")));
+    const QString xml = QString(kCupom).replace(QStringLiteral("<vNF>30.0</vNF>"), QStringLiteral("<vNF>trinta</vNF>"));
+    QVERIFY(outcome(PrinterController().printCupomXml(xml)).startsWith(QLatin1String("build: ")));
     QVERIFY(spooler.records().isEmpty());
 }
 

@@ -1,11 +1,8 @@
 #include "app/controllers/application_controller.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QPointer>
 
 #include "app/models/model_error.h"
-#include "platform/local_store.h"
 #include "platform/log.h"
 #include "services/api_service.h"
 #include "services/session.h"

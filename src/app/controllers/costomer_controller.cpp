@@ -1,7 +1,5 @@
 #include "app/controllers/costomer_controller.h"
 
-#include <nlohmann/json.hpp>
-
 std::shared_ptr<CostomerController> CostomerController::create()
 {
     return std::shared_ptr<CostomerController>(new CostomerController);
@@ -22,7 +20,7 @@ QCoro::Task<QList<Customer>> CostomerController::search(QString text)
     co_return co_await ApiService::getCustomers(std::move(text));
 }
 
-QCoro::Task<Json> CostomerController::details(qint64 customerId)
+QCoro::Task<CustomerDetails> CostomerController::details(qint64 customerId)
 {
     co_return co_await ApiService::getCustomerById(customerId);
 }

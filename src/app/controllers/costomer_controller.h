@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/controllers/controller.h"
+#include "app/models/customer_details.h"
 #include "app/models/customers.h"
 #include "app/models/sale.h"
 #include "services/api_service.h"
@@ -26,8 +27,8 @@ public:
     // The reads of the customers screen. Each raises the request's error; the
     // screen that asked decides what it shows.
     QCoro::Task<QList<Customer>> search(QString text);
-    // One customer with its last sales, as the server sent it.
-    QCoro::Task<Json> details(qint64 customerId);
+    // One customer with its last sales.
+    QCoro::Task<CustomerDetails> details(qint64 customerId);
     QCoro::Task<Sale> sale(qint64 saleId);
 
 protected:

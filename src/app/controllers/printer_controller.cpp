@@ -1,14 +1,11 @@
 #include "app/controllers/printer_controller.h"
 
-#include <nlohmann/json.hpp>
-
 #include "app/routes/main_navigator.h"
 #include "app/routes/navigator.h"
 #include "platform/fiscal_document_reader.h"
 #include "platform/log.h"
 #include "platform/native_arena.h"
 #include "platform/settings.h"
-#include "platform/xml_to_json.h"
 #include "services/cupom_printer.h"
 #include "services/custom_printer.h"
 #include "services/print_error.h"
@@ -30,15 +27,10 @@ QCoro::Task<> PrinterController::printNFE(FiscalDocument document)
     sendJob(receipt);
 }
 
-QCoro::Task<> PrinterController::printCustomLayout(Json map)
-{
-    const QByteArray receipt = co_await CupomPrinter().buildReceipt(std::move(map));
-    sendJob(receipt);
-}
-
 QCoro::Task<> PrinterController::printCupomXml(QString cupomXml)
 {
-    co_await printCustomLayout(XmlToJson::convert(cupomXml));
+    const QByteArray receipt = co_await CupomPrinter().buildReceipt(std::move(cupomXml));
+    sendJob(receipt);
 }
 
 void PrinterController::sendJob(const QByteArray &receipt)

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <QCoro/QCoroTask>
 
 #include <optional>
 
 #include "platform/fiscal_document.h"
-#include "platform/json.h"
 
 // Front of receipt printing: has the receipt bytes built and sends them to
 // the receipt printer's queue as one raw job. Made at each use; holds nothing,
@@ -23,10 +23,8 @@ public:
     // sendJob, or with the build's error.
     QCoro::Task<> printNFE(FiscalDocument document);
 
-    // Builds the receipt without fiscal value from the converted "Cupom" XML
-    // and prints it; fails like sendJob, or with the build's error.
-    QCoro::Task<> printCustomLayout(Json map);
-    // The same from the "Cupom" XML text, converted here.
+    // Builds the receipt without fiscal value from the "Cupom" XML text and
+    // prints it; fails like sendJob, or with the build's error.
     QCoro::Task<> printCupomXml(QString cupomXml);
 
     // One job of one page with the whole receipt, then the snack bar

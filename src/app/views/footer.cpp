@@ -1,7 +1,5 @@
 #include "app/views/footer.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>

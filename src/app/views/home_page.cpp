@@ -1,7 +1,5 @@
 #include "app/views/home_page.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>

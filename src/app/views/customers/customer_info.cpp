@@ -1,9 +1,5 @@
 #include "app/views/customers/customer_info.h"
 
-#include <nlohmann/json.hpp>
-
-#include <QDate>
-#include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -22,7 +18,6 @@
 #include "app/widgets/app_theme.h"
 #include "app/widgets/icons.h"
 #include "app/widgets/record_table.h"
-#include "platform/decimal_text.h"
 #include "platform/money_text.h"
 
 namespace {
@@ -35,50 +30,15 @@ const QStringList kLabels = {QStringLiteral("Nome Completo:"), QStringLiteral("C
                              QStringLiteral("E-mail"),          QStringLiteral("Data de Nascimento"),
                              QStringLiteral("Telefone"),        QStringLiteral("Endereço")};
 
-// A JSON value as text: a string as it is, a number or a boolean in its JSON
-// form, anything absent or null empty.
-QString customerInfoText(const Json &value)
+// The day with the leading space the table has always shown; empty when unreadable.
+QString customerInfoSaleDate(const CustomerInfo::SaleRow &sale)
 {
-    if (value.is_string())
-        return QString::fromStdString(value.get<std::string>());
-    if (value.is_null() || value.is_object() || value.is_array())
-        return QString();
-    return QString::fromStdString(value.dump());
+    return sale.day ? QStringLiteral(" ") + sale.day->toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
-Json customerInfoAt(const Json &map, const char *key)
+QString customerInfoSaleValue(const CustomerInfo::SaleRow &sale)
 {
-    if (!map.is_object())
-        return Json();
-    const auto found = map.find(key);
-    return found == map.end() ? Json() : *found;
-}
-
-// The day of an ISO-8601 date-time in the zone the text gives (UTC for "Z"),
-// or the day written when it gives none.
-std::optional<QDate> customerInfoIsoDay(const QString &text, bool toUtc)
-{
-    // A bare date; QDate would also read the date part of a date-time.
-    if (text.size() == 10) {
-        const QDate day = QDate::fromString(text, Qt::ISODate);
-        return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
-    }
-    const QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!moment.isValid())
-        return std::nullopt;
-    if (toUtc && moment.timeSpec() != Qt::LocalTime)
-        return moment.toUTC().date();
-    return moment.date();
-}
-
-QString customerInfoSaleValue(const Json &total)
-{
-    double amount = 0;
-    if (total.is_number())
-        amount = total.get<double>();
-    else if (total.is_string())
-        amount = DecimalText::parse(total.get<std::string>()).value_or(0);
-    return QStringLiteral("R$") + MoneyText::brl(amount);
+    return QStringLiteral("R$") + MoneyText::brl(sale.total);
 }
 
 QList<RecordColumn<CustomerInfo::SaleRow>> customerInfoColumns()
@@ -86,9 +46,9 @@ QList<RecordColumn<CustomerInfo::SaleRow>> customerInfoColumns()
     using Column = RecordColumn<CustomerInfo::SaleRow>;
     using Row = CustomerInfo::SaleRow;
     return {
-        Column(QStringLiteral("Data"), [](const Row &r) { return r.date; }),
+        Column(QStringLiteral("Data"), [](const Row &r) { return customerInfoSaleDate(r); }),
         Column(QStringLiteral("Profissional"), [](const Row &r) { return r.salesman; }),
-        Column(QStringLiteral("Valor"), [](const Row &r) { return r.value; }),
+        Column(QStringLiteral("Valor"), [](const Row &r) { return customerInfoSaleValue(r); }),
         Column(QString(), {}, Qt::AlignCenter),
     };
 }
@@ -111,7 +71,7 @@ CustomerInfo::CustomerInfo(qint64 customerId, QWidget *parent)
     auto *close = addButton(QStringLiteral("customerInfoCloseButton"), QStringLiteral("FECHAR"), AppTheme::primary());
     connect(close, &QPushButton::clicked, this, &ModalDialog::closeDialog);
     setDefaultButton(close);
-    setDetails(Json::object());
+    setDetails(CustomerDetails());
     fetchDetails();
 }
 
@@ -169,7 +129,8 @@ QWidget *CustomerInfo::buildSalesColumn()
     view->setMinimumHeight(240);
     m_table->setRowDescription([this](int row) {
         const SaleRow &sale = m_model->record(row);
-        return sale.date.trimmed() + QStringLiteral(", ") + sale.salesman + QStringLiteral(", ") + sale.value;
+        return customerInfoSaleDate(sale).trimmed() + QStringLiteral(", ") + sale.salesman + QStringLiteral(", ")
+               + customerInfoSaleValue(sale);
     });
     keepEnter(m_table);
     connect(m_table, &RecordTable::actionTriggered, this, [this](const QString &, int row) { showSale(row); });
@@ -186,83 +147,25 @@ QString CustomerInfo::valueOf(const QString &label) const
     return QString();
 }
 
-QString CustomerInfo::textOf(const Json &details, const char *key)
-{
-    return customerInfoText(customerInfoAt(details, key));
-}
-
-QString CustomerInfo::firstOf(const Json &details, const char *list, const char *key)
-{
-    const Json entries = customerInfoAt(details, list);
-    if (!entries.is_array() || entries.empty())
-        return QStringLiteral(" - ");
-    return customerInfoText(customerInfoAt(entries.front(), key));
-}
-
-// A birth date that is no ISO text (as some dialogs store it) shows as stored.
-QString CustomerInfo::birthDateText(const Json &details)
-{
-    const QString text = textOf(details, "birthdate");
-    if (text.isEmpty())
-        return QString();
-    const std::optional<QDate> day = customerInfoIsoDay(text, false);
-    return day ? day->toString(QStringLiteral("dd/MM/yyyy")) : text;
-}
-
-QString CustomerInfo::addressText(const Json &details)
-{
-    const QString address = textOf(details, "address");
-    const QString number = textOf(details, "address_number");
-    const QString city = textOf(customerInfoAt(details, "city"), "name");
-    const QString state = textOf(customerInfoAt(details, "state"), "full_name");
-    if (address.isEmpty() || number.isEmpty() || city.isEmpty() || state.isEmpty())
-        return QStringLiteral("-");
-    return address + QStringLiteral(", ") + number + QStringLiteral(" - ") + city + QStringLiteral(" - ") + state;
-}
-
-QList<CustomerInfo::SaleRow> CustomerInfo::salesOf(const Json &details)
-{
-    QList<SaleRow> rows;
-    const Json sales = customerInfoAt(details, "sales");
-    if (!sales.is_array())
-        return rows;
-    for (const Json &sale : sales) {
-        SaleRow row;
-        const Json id = customerInfoAt(sale, "id");
-        if (id.is_number_integer())
-            row.id = id.get<qint64>();
-        const std::optional<QDate> day = customerInfoIsoDay(textOf(sale, "created_at"), true);
-        row.date = day ? QStringLiteral(" ") + day->toString(QStringLiteral("dd/MM/yyyy")) : QString();
-        row.salesman = textOf(customerInfoAt(sale, "salesman"), "name");
-        row.value = customerInfoSaleValue(customerInfoAt(sale, "total"));
-        rows.append(row);
-    }
-    return rows;
-}
-
 void CustomerInfo::fetchDetails()
 {
     // A failed load leaves the dialog as it is.
     startWithoutWaiting(m_controller, this, QStringLiteral("Customer details"),
                         [id = m_customerId](std::shared_ptr<CostomerController> controller,
                                             QPointer<CustomerInfo> dialog) -> QCoro::Task<> {
-                            const Json details = co_await controller->details(id);
+                            const CustomerDetails details = co_await controller->details(id);
                             if (dialog)
                                 dialog->setDetails(details);
                         });
 }
 
-void CustomerInfo::setDetails(const Json &details)
+void CustomerInfo::setDetails(const CustomerDetails &details)
 {
-    const QStringList values = {textOf(details, "short_name"),
-                                textOf(details, "federal_tax_id"),
-                                firstOf(details, "emails", "address"),
-                                birthDateText(details),
-                                firstOf(details, "phones", "number"),
-                                addressText(details)};
+    const QStringList values = {details.name,  details.federalTaxId, details.email,
+                                details.birthDate, details.phone,    details.address};
     for (int i = 0; i < m_values.size(); ++i)
         m_values.at(i).second->setText(values.at(i));
-    m_model->setRecords(salesOf(details));
+    m_model->setRecords(details.sales);
 }
 
 void CustomerInfo::showSale(int row)

@@ -4,11 +4,10 @@
 #include <QString>
 
 #include <memory>
-#include <optional>
 
+#include "app/models/customer_details.h"
 #include "app/widgets/modal_dialog.h"
 #include "app/widgets/record_table_model.h"
-#include "platform/json.h"
 
 class CostomerController;
 class QGridLayout;
@@ -21,13 +20,7 @@ class CustomerInfo : public ModalDialog
 {
     Q_OBJECT
 public:
-    // One of the customer's last sales as the table shows it.
-    struct SaleRow {
-        std::optional<qint64> id;
-        QString date;
-        QString salesman;
-        QString value;
-    };
+    using SaleRow = CustomerDetails::Sale;
 
     explicit CustomerInfo(qint64 customerId, QWidget *parent = nullptr);
     ~CustomerInfo() override;
@@ -38,16 +31,9 @@ public:
     const QList<SaleRow> &sales() const { return m_model->records(); }
     RecordTable *salesTable() const { return m_table; }
 
-    // The readings of the details answer, as the dialog shows them.
-    static QString textOf(const Json &details, const char *key);
-    static QString firstOf(const Json &details, const char *list, const char *key);
-    static QString birthDateText(const Json &details);
-    static QString addressText(const Json &details);
-    static QList<SaleRow> salesOf(const Json &details);
-
 private:
     void fetchDetails();
-    void setDetails(const Json &details);
+    void setDetails(const CustomerDetails &details);
     QWidget *buildDetailsColumn();
     QWidget *buildSalesColumn();
     void showSale(int row);
