@@ -1,6 +1,7 @@
 #include "app/views/sales/barcode_lookup.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 
 #include "app/controllers/controller_action.h"
 #include "app/controllers/counter_controller.h"
@@ -9,6 +10,14 @@ BarcodeLookup::BarcodeLookup(std::shared_ptr<CounterController> controller, QObj
     : QObject(parent)
     , m_controller(std::move(controller))
 {
+}
+
+std::optional<qint64> BarcodeLookup::codeNumber(const QString &code)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,%1}$").arg(kMaximumCodeDigits));
+    if (!digits.match(code).hasMatch())
+        return std::nullopt;
+    return code.toLongLong();
 }
 
 void BarcodeLookup::lookUp(qint64 code)

@@ -3,7 +3,10 @@
 #include <QList>
 #include <QObject>
 
+#include <QString>
+
 #include <memory>
+#include <optional>
 
 #include "app/models/product.h"
 
@@ -16,7 +19,13 @@ class BarcodeLookup : public QObject
 {
     Q_OBJECT
 public:
+    static constexpr int kMaximumCodeDigits = 18;
+
     BarcodeLookup(std::shared_ptr<CounterController> controller, QObject *parent = nullptr);
+
+    // A code goes to the server as a whole number: digits only, as many as a
+    // 64-bit integer always holds. No value for any other code.
+    static std::optional<qint64> codeNumber(const QString &code);
 
     void lookUp(qint64 code);
     int inFlight() const { return m_inFlight; }

@@ -46,6 +46,20 @@ bool CatalogueCards::inStock(const Item &item)
     return isComboItem(item) || ProductTile::availableOf(item) > 0;
 }
 
+Item CatalogueCards::comboItemFor(const SaleRow &row, const QList<Item> &items)
+{
+    for (const Item &item : items) {
+        if (item.id == row.itemId && item.type == row.itemType)
+            return item;
+    }
+    Item item;
+    item.id = row.itemId;
+    item.name = row.name;
+    item.type = row.itemType;
+    item.items = row.items.value_or(QList<ComboComponent>());
+    return item;
+}
+
 void CatalogueCards::setItems(const QList<Item> &items)
 {
     clear();

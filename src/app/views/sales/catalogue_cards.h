@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "app/models/itens.h"
+#include "app/models/sale_rows.h"
 
 class CardItem;
 class QPushButton;
@@ -22,6 +23,10 @@ public:
 
     // Whether the item may be sold at all: a combo, or a product in stock.
     static bool inStock(const Item &item);
+
+    // The combo's catalogue entry, or, when the catalogue does not hold it, an
+    // entry of the row's own name and components.
+    static Item comboItemFor(const SaleRow &row, const QList<Item> &items);
 
     void setItems(const QList<Item> &items);
     // Every card a tenth of the window's width, at least 80.

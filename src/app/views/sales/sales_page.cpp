@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -54,18 +53,7 @@ std::optional<double> priceOf(const Product &product)
     return DecimalText::parse(product.amount->toStdString());
 }
 
-// A code goes to the server as a whole number: digits only, as many as a
-// 64-bit integer always holds.
-std::optional<qint64> codeNumber(const QString &code)
-{
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,%1}$").arg(SalesPage::kMaximumCodeDigits));
-    if (!digits.match(code).hasMatch())
-        return std::nullopt;
-    return code.toLongLong();
-}
-
 } // namespace
-
 
 SalesPage::SalesPage(QWidget *parent)
     : QWidget(parent)
@@ -369,7 +357,7 @@ void SalesPage::enterCode(const QString &code)
         m_shownCode.reset();
         refreshCodeArea();
     });
-    const std::optional<qint64> number = codeNumber(code);
+    const std::optional<qint64> number = BarcodeLookup::codeNumber(code);
     if (!number) {
         showBarcodeError();
         return;
@@ -514,25 +502,11 @@ void SalesPage::confirmRemove(int row)
     }));
 }
 
-// The combo's catalogue entry, or, when the catalogue does not hold it, the
-// row's own name and components.
 void SalesPage::openComboDetails(int row)
 {
     if (row < 0 || row >= m_saleRows.count())
         return;
-    const SaleRow &saleRow = m_saleRows.at(row);
-    for (const Item &item : std::as_const(m_cardProducts)) {
-        if (item.id == saleRow.itemId && item.type == saleRow.itemType) {
-            showDialog(Routes::comboDetail(item));
-            return;
-        }
-    }
-    Item item;
-    item.id = saleRow.itemId;
-    item.name = saleRow.name;
-    item.type = saleRow.itemType;
-    item.items = saleRow.items.value_or(QList<ComboComponent>());
-    showDialog(Routes::comboDetail(item));
+    showDialog(Routes::comboDetail(CatalogueCards::comboItemFor(m_saleRows.at(row), m_cardProducts)));
 }
 
 void SalesPage::pay()

@@ -40,7 +40,6 @@ class SalesPage : public QWidget
 public:
     static constexpr int kCodeShownMs = 5000;
     static constexpr int kRedrawAfterDiscountMs = 1000;
-    static constexpr int kMaximumCodeDigits = 18;
 
     explicit SalesPage(QWidget *parent = nullptr);
     ~SalesPage() override;
