@@ -58,7 +58,17 @@ Json saleLines(FuzzedDataProvider &input, std::int64_t &linesCents)
     for (int i = 0; i < count; ++i) {
         const Json qty = decimal(input, 50'000, 1000);
         const Json price = decimal(input, 5'000'000, 100);
-        const Json discount = decimal(input, 500'000, 100);
+        Json discount = decimal(input, 500'000, 100);
+        {
+            // The payment dialog never records a line's discount above its value.
+            const auto q = qty.is_string() ? DecimalText::parse(qty.get<std::string>()) : std::nullopt;
+            const auto p = price.is_string() ? DecimalText::parse(price.get<std::string>()) : std::nullopt;
+            const auto d = discount.is_string() ? DecimalText::parse(discount.get<std::string>()) : std::nullopt;
+            const auto gross = q && p ? LineCents::gross(*q, *p) : std::nullopt;
+            const auto off = d ? LineCents::cents(*d) : std::nullopt;
+            if (gross && off && *off > *gross)
+                discount = LineCents::text(*gross, 2);
+        }
         lines.push_back({{"id", i + 1},
                          {"item_id", input.ConsumeIntegralInRange(0, 9) == 0 ? 3 : 1 + int(input.ConsumeBool())},
                          {"item_type", input.PickValueInArray(kItemTypes)},
