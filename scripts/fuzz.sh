@@ -67,12 +67,15 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8
 
+# A fixed seed makes a red smoke reproducible (PDV_FUZZ_SEED=0 picks one anew).
+fuzz_seed="${PDV_FUZZ_SEED:-1}"
+
 # One target for the given seconds; its log stays in the build folder.
 run_target() {
     local target="$1" seeds_of="$2"
     local corpus="$build/corpus/$target" log="$build/$target.log"
     mkdir -p "$corpus"
-    if ! "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=262144 \
+    if ! "$build/fuzz/$target" -seed="$fuzz_seed" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=262144 \
         -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-" \
         "$corpus" "$seeds/$seeds_of" 2>"$log"; then
         tail -n 60 "$log"
