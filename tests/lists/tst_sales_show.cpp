@@ -57,6 +57,8 @@ private slots:
     void cellsOfACounterSaleAndOfMarks_data();
     void cellsOfACounterSaleAndOfMarks();
     void filtersAskTheDayAndSalesman();
+    void aSaleMissingAFieldShowsAnEmptyCell_data();
+    void aSaleMissingAFieldShowsAnEmptyCell();
     void onlyTheNewestAnswerApplies();
     void aFailedFetchAfterAFilterChangeClearsTheRows();
     void cancelSendsOnceAndFetchesAgainLater();
@@ -155,6 +157,30 @@ void TestSalesShow::actionsFollowTheStatusAndTheOpenRegister()
     const QBrush strip = m_screen->model()->index(0, 0).data(Qt::BackgroundRole).value<QBrush>();
     QCOMPARE(strip.gradient()->stops().first().second,
              status == QStringLiteral("CANCELED") ? AppStyle::statusRed() : AppStyle::statusGreen());
+}
+
+void TestSalesShow::aSaleMissingAFieldShowsAnEmptyCell_data()
+{
+    QTest::addColumn<QString>("missing");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QStringList>("actions");
+    const QStringList all{"Details", "Cancel", "Email"};
+    QTest::newRow("no id: no actions") << "id" << 1 << QStringList();
+    QTest::newRow("no creation time") << "created_at" << 2 << all;
+    QTest::newRow("no salesman") << "salesman" << 4 << all;
+}
+
+void TestSalesShow::aSaleMissingAFieldShowsAnEmptyCell()
+{
+    QFETCH(QString, missing);
+    QFETCH(int, column);
+    QFETCH(QStringList, actions);
+    Json sale = listedSale(5, "DONE", 7);
+    sale["authorization_xml"] = "";
+    sale.erase(missing.toStdString());
+    QVERIFY(showList(Json::array({sale})));
+    QCOMPARE(m_screen->table()->view()->model()->index(0, column).data().toString(), QString());
+    QCOMPARE(actionsOfRow(0), actions);
 }
 
 void TestSalesShow::cellsOfACounterSaleAndOfMarks_data()
