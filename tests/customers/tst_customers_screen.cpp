@@ -17,6 +17,7 @@
 #include "app/widgets/row_action_bar.h"
 #include "customers/customer_answers.h"
 #include "shell/shell_fixture.h"
+#include "support/customer_fixtures.h"
 #include "support/json_meta_type.h"
 #include "support/test_registry.h"
 
@@ -43,24 +44,16 @@ Json screenFound(Json contacts)
 // A customer's details with everything the dialog shows.
 Json fullDetails()
 {
-    return Json{{"id", 7},
-                {"short_name", "Mariana Costa"},
-                {"federal_tax_id", "12345678909"},
-                {"emails", Json::array({{{"address", "mariana@example.com"}}, {{"address", "outro@example.com"}}})},
-                {"birthdate", "1990-05-20"},
-                {"phones", Json::array({{{"number", "(11) 98765-4321"}}})},
-                {"address", "Avenida Paulista"},
-                {"address_number", "1578"},
-                {"city", {{"name", "São Paulo"}}},
-                {"state", {{"full_name", "São Paulo"}}},
-                {"sales", Json::array({{{"id", 90},
-                                        {"created_at", "2026-03-01T23:30:00.000-03:00"},
-                                        {"salesman", {{"name", "Carla"}}},
-                                        {"total", "1234.5"}},
-                                       {{"id", 91},
-                                        {"created_at", "2026-02-10T10:00:00.000Z"},
-                                        {"salesman", {{"name", "Bruno"}}}},
-                                       {{"created_at", "ontem"}, {"total", "abc"}}})}};
+    Json details = CustomerFixtures::fullDetails();
+    details["sales"] = Json::array({{{"id", 90},
+                                     {"created_at", "2026-03-01T23:30:00.000-03:00"},
+                                     {"salesman", {{"name", "Carla"}}},
+                                     {"total", "1234.5"}},
+                                    {{"id", 91},
+                                     {"created_at", "2026-02-10T10:00:00.000Z"},
+                                     {"salesman", {{"name", "Bruno"}}}},
+                                    {{"created_at", "ontem"}, {"total", "abc"}}});
+    return details;
 }
 
 } // namespace

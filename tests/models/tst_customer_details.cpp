@@ -3,24 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/models/customer_details.h"
+#include "support/customer_fixtures.h"
 #include "support/json_meta_type.h"
 #include "support/test_registry.h"
 
 namespace {
-
-Json fullCustomerDetails()
-{
-    return Json{{"id", 7},
-                {"short_name", "Mariana Costa"},
-                {"federal_tax_id", "12345678909"},
-                {"emails", Json::array({{{"address", "mariana@example.com"}}, {{"address", "outro@example.com"}}})},
-                {"birthdate", "1990-05-20"},
-                {"phones", Json::array({{{"number", "(11) 98765-4321"}}})},
-                {"address", "Avenida Paulista"},
-                {"address_number", "1578"},
-                {"city", {{"name", "São Paulo"}}},
-                {"state", {{"full_name", "São Paulo"}}}};
-}
 
 QString customerDetailsField(const CustomerDetails &details, const QString &field)
 {
@@ -41,7 +28,7 @@ private slots:
         QTest::addColumn<Json>("details");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
-        const Json full = fullCustomerDetails();
+        const Json full = CustomerFixtures::fullDetails();
         const auto without = [&full](const char *key) {
             Json details = full;
             details.erase(key);
@@ -95,7 +82,7 @@ private slots:
         QTest::addColumn<Json>("details");
         QTest::newRow("empty map") << Json::object();
         QTest::newRow("null") << Json();
-        QTest::newRow("list") << Json::array({fullCustomerDetails()});
+        QTest::newRow("list") << Json::array({CustomerFixtures::fullDetails()});
         QTest::newRow("sales not a list") << Json{{"sales", {{"id", 1}}}};
     }
 
