@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -7,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/models/appointments.h"
 #include "app/models/check_cashier.h"
 #include "app/models/combo_component.h"
 #include "app/models/company.h"
@@ -96,5 +98,12 @@ QWidget *deleteEntryDialog(qint64 entryId);
 QWidget *productImageDialog(QString address);
 // The stock adjustment of one item; onSaved runs once the adjustment is stored.
 QWidget *fit(qint64 itemId, std::function<void()> onSaved);
+
+// The appointment form: creates one at date, or edits the appointment given.
+QWidget *appointmentNew(QDateTime date, std::optional<AppoitmentModel> appointment);
+// One appointment's details and actions, fetched afresh by its id.
+QWidget *appointmentDetails(qint64 appointmentId);
+// The recorded changes of one appointment.
+QWidget *historyModal(QList<AppoitmentModel> history);
 
 } // namespace Routes
