@@ -33,7 +33,9 @@ QVariant SafeTextBrowser::loadResource(int type, const QUrl &name)
     Q_UNUSED(type);
     Q_UNUSED(name);
     ++m_refused;
-    return {};
+    // An empty answer, not a null one: on a null answer the document reads
+    // a local file itself.
+    return QByteArray();
 }
 
 QSize SafeTextBrowser::sizeHint() const

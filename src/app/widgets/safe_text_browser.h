@@ -15,7 +15,7 @@ public:
     void setServerHtml(const QString &html);
 
     QVariant loadResource(int type, const QUrl &name) override;
-    // How many resources the document asked for (each was refused).
+    // Answers every resource with nothing. How many were asked for:
     int refusedResources() const { return m_refused; }
 
     QSize sizeHint() const override;

@@ -10,6 +10,7 @@
 #include "app/views/appointments/appointment_status_change.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
+#include "app/widgets/error_dialog.h"
 #include "app/widgets/icons.h"
 
 DeleteAppointmentDialog::DeleteAppointmentDialog(AppoitmentModel appointment, QWidget *parent)
@@ -57,4 +58,6 @@ void DeleteAppointmentDialog::confirm()
     m_sent = AppointmentStatusChange::send(m_controller, navigator, m_appointment, QStringLiteral("CANCELED"));
     if (m_sent)
         navigator->popUntilFirst();
+    else
+        ErrorDialog::open(navigator, QStringLiteral("Não foi possível realizar o cadastro!"));
 }
