@@ -56,6 +56,7 @@ private slots:
     void editOpensTheFormOnTheWallClock();
     void historyOpensOverTheDetails();
     void fetchFailureSaysErro();
+    void lateAnswersReachNoClosedDialog();
 
 private:
     AppointmentDetails *open(const Json &appointment, int servicesStatus = 200);
@@ -295,6 +296,24 @@ void TestAppointmentDetails::fetchFailureSaysErro()
     QTest::mouseClick(m_details->findChild<QPushButton *>(QStringLiteral("appointmentDetailsCloseButton")),
                       Qt::LeftButton);
     QTRY_VERIFY(!m_details);
+}
+
+void TestAppointmentDetails::lateAnswersReachNoClosedDialog()
+{
+    FakeBackOffice::Reply held = FakeBackOffice::Reply::with(
+        200, QByteArray::fromStdString(Json{{"appointments", {detailsAppointment("SCHEDULED", "x")}}}.dump()));
+    held.held = true;
+    m_fixture->server.on(QStringLiteral("GET"), QStringLiteral("/appointments"), held);
+    const int routesBefore = m_fixture->navigator().count();
+    m_details = qobject_cast<AppointmentDetails *>(Routes::appointmentDetails(5));
+    m_fixture->navigator().showDialog(m_details);
+    QTRY_COMPARE(m_fixture->server.heldCount(), 1);
+    m_fixture->navigator().back();
+    QTRY_VERIFY(!m_details);
+    QCOMPARE(m_fixture->server.releaseHeld(), 1);
+    QTest::qWait(200);
+    QCOMPARE(m_fixture->navigator().count(), routesBefore);
+    QVERIFY(m_fixture->server.requestsTo("GET", "/private/v1/users/list").isEmpty());
 }
 
 PDV_TEST_MAIN(TestAppointmentDetails)
