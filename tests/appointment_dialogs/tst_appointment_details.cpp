@@ -6,6 +6,7 @@
 #include "app/views/appointments/appointment_details.h"
 #include "app/views/appointments/appointment_new.h"
 #include "app/views/appointments/history_modal.h"
+#include "app/views/home_page.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/error_dialog.h"
 #include "app/widgets/status_badge.h"
@@ -55,6 +56,7 @@ private slots:
     void unreadableTimesRefuseChanges();
     void editOpensTheFormOnTheWallClock();
     void historyOpensOverTheDetails();
+    void newSaleOpensTheCounterOverTheDetails();
     void fetchFailureSaysErro();
     void lateAnswersReachNoClosedDialog();
 
@@ -282,6 +284,18 @@ void TestAppointmentDetails::historyOpensOverTheDetails()
     QTest::mouseClick(action(QStringLiteral("History")), Qt::LeftButton);
     QTRY_VERIFY(m_fixture->top<HistoryModal>());
     QVERIFY(m_fixture->top<HistoryModal>()->findChild<QWidget *>(QStringLiteral("historyRow0")));
+}
+
+void TestAppointmentDetails::newSaleOpensTheCounterOverTheDetails()
+{
+    open(detailsAppointment("CONFIRMED", "2024-05-10T13:00:00.000Z"));
+    const int routesBefore = m_fixture->navigator().count();
+    QTest::mouseClick(action(QStringLiteral("NewSale")), Qt::LeftButton);
+    QTRY_VERIFY(qobject_cast<HomePage *>(m_fixture->navigator().currentPage()));
+    QCOMPARE(qobject_cast<HomePage *>(m_fixture->navigator().currentPage())->sectionIndex(), 0);
+    QVERIFY(m_fixture->navigator().count() > routesBefore);
+    QVERIFY(m_details);
+    QVERIFY(m_fixture->server.requestsTo("PUT", "/appointments/5").isEmpty());
 }
 
 void TestAppointmentDetails::fetchFailureSaysErro()

@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <ctime>
 
@@ -87,6 +88,7 @@ private slots:
     void sendsTheWallClockTimes();
     void onlyTheFirstValidSubmitSends();
     void failureKeepsTheFormFilledAndSuccessClosesAll();
+    void pickerRemovalSendsNoCustomer();
 
 private:
     AppointmentNew *open(QDateTime date, std::optional<AppoitmentModel> appointment = std::nullopt);
@@ -302,6 +304,21 @@ void TestAppointmentForm::failureKeepsTheFormFilledAndSuccessClosesAll()
     QCOMPARE(m_fixture->server.requestsTo("POST", "/appointments").size(), 2);
     const Json sent = m_fixture->server.requestsTo("POST", "/appointments").last().json();
     QCOMPARE(QString::fromStdString(sent["appointment"]["note"].get<std::string>()), QStringLiteral("Franja"));
+}
+
+void TestAppointmentForm::pickerRemovalSendsNoCustomer()
+{
+    m_fixture->server.onJson(QStringLiteral("PUT"), QStringLiteral("/appointments/5"), 200, Json::object());
+    open(QDateTime(QDate(2024, 5, 9), QTime(22, 0)), editedAppointment());
+    QTest::mouseClick(m_form->findChild<QToolButton *>(QStringLiteral("appointmentCustomerSearch")), Qt::LeftButton);
+    auto *remove = m_fixture->find<QPushButton>(QStringLiteral("customerPickerRemoveButton"));
+    QVERIFY(remove);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QTRY_COMPARE(m_fixture->navigator().top(), m_form.data());
+    QCOMPARE(m_form->findChild<QLineEdit *>(QStringLiteral("appointmentCustomer"))->text(), QStringLiteral("VENDA BALCÃO"));
+    QTest::mouseClick(submitButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_fixture->server.requestsTo("PUT", "/appointments/5").size(), 1);
+    QVERIFY(m_fixture->server.requestsTo("PUT", "/appointments/5").first().json()["appointment"]["customer_id"].is_null());
 }
 
 PDV_TEST_MAIN(TestAppointmentForm)

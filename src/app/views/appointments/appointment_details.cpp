@@ -157,8 +157,9 @@ void AppointmentDetails::showDetails(const AppoitmentModel &appointment)
     addTextLine(QStringLiteral("Telefone"), QStringLiteral("appointmentDetailsPhone"), orDash(appointment.customerPhone));
     addTextLine(QStringLiteral("E-mail"), QStringLiteral("appointmentDetailsEmail"), orDash(appointment.customerEmail));
     const Badge badge = badgeFor(appointment, QDateTime::currentDateTimeUtc());
-    addLine(QStringLiteral("Status"), QStringLiteral("appointmentDetailsStatus"),
-            new StatusBadge(badge.text, badge.colour, this));
+    auto *status = new StatusBadge(badge.text, badge.colour, this);
+    addLine(QStringLiteral("Status"), QStringLiteral("appointmentDetailsStatus"), status);
+    status->setAccessibleDescription(badge.text);
     addTextLine(QStringLiteral("Profissional"), QStringLiteral("appointmentDetailsProfessional"),
                 professionalName(appointment.professionalId));
     m_service = addTextLine(QStringLiteral("Serviço"), QStringLiteral("appointmentDetailsService"),

@@ -117,7 +117,7 @@ void AppointmentNew::addRow(const QString &label, int gap, QWidget *control, QLa
     auto *row = new QHBoxLayout;
     row->setSpacing(0);
     auto *caption = new QLabel(label, this);
-    AppStyle::setText(caption, 17, AppStyle::Weight::Bold);
+    AppStyle::setText(caption, 18, AppStyle::Weight::Bold);
     caption->setBuddy(control);
     row->addWidget(caption, 0, Qt::AlignTop);
     row->addSpacing(gap);
