@@ -100,8 +100,12 @@ void TestHtmlSanitizer::historyRowsShowFormattedChanges()
     second.createdAt = QDateTime(QDate(2024, 5, 11), QTime(8, 0));
     HistoryModal dialog({first, second});
     QCOMPARE(dialog.title(), QStringLiteral("Informações do Histórico"));
-    for (int row = 0; row < 2; ++row)
-        QVERIFY(dialog.findChild<QWidget *>(QStringLiteral("historyDivider%1").arg(row)));
+    for (int row = 0; row < 2; ++row) {
+        auto *divider = dialog.findChild<QWidget *>(QStringLiteral("historyDivider%1").arg(row));
+        QVERIFY(divider);
+        QCOMPARE(divider->height(), 2);
+        QCOMPARE(divider->property("role").toString(), QStringLiteral("divider"));
+    }
     QVERIFY(!dialog.findChild<QWidget *>(QStringLiteral("historyRow2")));
 
     auto *change = dialog.findChild<SafeTextBrowser *>(QStringLiteral("historyChange0"));

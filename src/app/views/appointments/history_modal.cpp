@@ -12,8 +12,6 @@
 
 namespace {
 
-const QColor kDividerGrey = QColor::fromRgba(0xffbdbdbd);
-
 QLabel *iconLabel(QWidget *parent, Icons::Glyph glyph, const QString &name)
 {
     auto *icon = new QLabel(parent);
@@ -73,10 +71,7 @@ QWidget *HistoryModal::buildRow(const AppoitmentModel &entry, int index)
     auto *divider = new QFrame(row);
     divider->setObjectName(QStringLiteral("historyDivider") + suffix);
     divider->setFixedHeight(2);
-    divider->setAutoFillBackground(true);
-    QPalette palette = divider->palette();
-    palette.setColor(QPalette::Window, kDividerGrey);
-    divider->setPalette(palette);
+    AppStyle::setRole(divider, QStringLiteral("divider"));
     column->addWidget(divider);
     return row;
 }
