@@ -24,6 +24,7 @@
 #include "app/widgets/error_dialog.h"
 #include "app/widgets/result_dialog.h"
 #include "app/widgets/success_card.h"
+#include "appointment_dialogs/appointment_answers.h"
 #include "customers/customer_answers.h"
 #include "platform/updater.h"
 #include "shell/shell_fixture.h"
@@ -286,6 +287,26 @@ void TestAccessibility::openScreen(const QString &screen)
         navigator.showDialog(Routes::customerPicker({}), true);
     } else if (screen == "item picker") {
         navigator.showDialog(Routes::modalProducts({}, {}), true);
+    } else if (screen == "appointment form") {
+        scriptAppointmentBackOffice(m_fixture->server);
+        navigator.showDialog(Routes::appointmentNew(QDateTime(QDate(2024, 5, 10), QTime(9, 0)), std::nullopt), true);
+        QTRY_COMPARE(m_fixture->find<QComboBox>(QStringLiteral("appointmentService"))->count(), 2);
+    } else if (screen == "appointment details") {
+        scriptAppointmentBackOffice(m_fixture->server,
+                                    Json::array({{{"id", 5}, {"customer_name", "Carla"}, {"professional_id", 7},
+                                                  {"service_id", 3}, {"status", "SCHEDULED"},
+                                                  {"started_at", "2024-05-10T13:00:00.000Z"},
+                                                  {"ended_at", "2024-05-10T14:00:00.000Z"},
+                                                  {"created_at", "2024-05-01T10:20:00.000Z"}}}));
+        navigator.showDialog(Routes::appointmentDetails(5), true);
+        QTRY_VERIFY(m_fixture->find<QPushButton>(QStringLiteral("appointmentDetailsEditButton")));
+        QTRY_COMPARE(m_fixture->find<QLabel>(QStringLiteral("appointmentDetailsService"))->text(), QStringLiteral("Corte"));
+    } else if (screen == "appointment history") {
+        AppoitmentModel entry;
+        entry.changesText = QStringLiteral("<p><b>Criado</b> <a href=\"https://example.com\">aqui</a></p>");
+        entry.userName = QStringLiteral("Ana");
+        entry.createdAt = QDateTime(QDate(2024, 5, 1), QTime(10, 20));
+        navigator.showDialog(Routes::historyModal({entry}), true);
     } else {
         QFAIL(qPrintable(QStringLiteral("unknown screen ") + screen));
     }
@@ -364,6 +385,21 @@ void TestAccessibility::screensAreNamedAndAnnounced_data()
     QTest::newRow("customer picker") << "customer picker" << "Pesquisar cliente" << QStringList() << QStringList();
     QTest::newRow("item picker") << "item picker" << "Pesquisar item" << QStringList()
                                  << QStringList{"itemPickerSearchClearButton=Limpar pesquisa"};
+    QTest::newRow("appointment form")
+        << "appointment form" << "Novo Agendamento"
+        << QStringList{"appointmentSubmitButton", "appointmentCustomerSearch", "appointmentFilterTimeButton"}
+        << QStringList{"appointmentCustomerSearch=Buscar cliente", "appointmentProfessional=Profissional",
+                       "appointmentFilterDateButton=Data de Agendamento|10/05/2024",
+                       "appointmentFilterTimeButton=Horário de Agendamento|09:00",
+                       "appointmentFilterDurationCombo=Duração do Agendamento", "appointmentNote=Observações"};
+    QTest::newRow("appointment details")
+        << "appointment details" << "Detalhes do Compromisso"
+        << QStringList{"appointmentDetailsHistoryButton", "appointmentDetailsEditButton",
+                       "appointmentDetailsConfirmButton", "appointmentDetailsDeleteButton"}
+        << QStringList{"appointmentDetailsCustomer=Cliente", "appointmentDetailsConfirmButton=CONFIRMAR"};
+    QTest::newRow("appointment history") << "appointment history" << "Informações do Histórico"
+                                         << QStringList{"historyModalCloseButton"}
+                                         << QStringList{"historyChange0=Alteração"};
 }
 
 void TestAccessibility::screensAreNamedAndAnnounced()

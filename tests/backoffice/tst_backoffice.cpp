@@ -609,6 +609,33 @@ private slots:
         QCOMPARE(call("POST", "/appointments", backwards, token).status, 422);
     }
 
+    // The form sends its wall clock without a zone: the unit books at UTC−3,
+    // whatever the zone of the machine the server runs on.
+    void appointmentTimesWithoutZoneAreTheUnitsWallClock_data()
+    {
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("no zone") << "2026-01-10T10:00:00.000" << "2026-01-10T13:00:00.000Z";
+        QTest::newRow("no zone, late evening") << "2026-01-10T22:30:00.000" << "2026-01-11T01:30:00.000Z";
+        QTest::newRow("UTC") << "2026-01-10T10:00:00.000Z" << "2026-01-10T10:00:00.000Z";
+        QTest::newRow("offset") << "2026-01-10T10:00:00.000+01:00" << "2026-01-10T09:00:00.000Z";
+    }
+    void appointmentTimesWithoutZoneAreTheUnitsWallClock()
+    {
+        QFETCH(QString, sent);
+        QFETCH(QString, stored);
+        const QString token = signIn();
+        const QDateTime start = QDateTime::fromString(sent, Qt::ISODateWithMs);
+        const QString end = (start.timeSpec() == Qt::LocalTime ? sent.left(11) + QStringLiteral("23:59:00.000")
+                                                                : QStringLiteral("2026-01-11T23:59:00.000Z"));
+        const Json body = {{"appointment",
+                            {{"professional_id", nullptr}, {"note", ""}, {"customer_id", 1}, {"status", "SCHEDULED"},
+                             {"service_id", 201}, {"started_at", sent.toStdString()}, {"ended_at", end.toStdString()}}}};
+        QCOMPARE(call("POST", "/appointments", body, token).status, 200);
+        const Json all = at(call("GET", "/appointments", {}, token).body, "appointments");
+        QCOMPARE(QString::fromStdString(all.back()["started_at"].get<std::string>()), stored);
+    }
+
     // The application's own records read what the back office answers.
     void answersReadAsRecords()
     {

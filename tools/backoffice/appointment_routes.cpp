@@ -38,6 +38,20 @@ BackOfficeJson appointment(BackOfficeState &state, const BackOfficeJson &a)
             {"created_at", a.value("created_at", BackOfficeJson())}};
 }
 
+// The instant an appointment text names. A text without a zone is the wall
+// clock of the form, which books at UTC−3 (no daylight saving), whatever the
+// zone of the machine this server runs on.
+QDateTime instantOf(const QString &text)
+{
+    const QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (parsed.isValid() && parsed.timeSpec() != Qt::LocalTime)
+        return parsed;
+    const QDateTime wall = QDateTime::fromString(text + QLatin1Char('Z'), Qt::ISODateWithMs);
+    if (!wall.isValid())
+        return {};
+    return QDateTime(wall.date(), wall.time(), Qt::OffsetFromUTC, -3 * 3600);
+}
+
 bool isStatus(const QString &status)
 {
     return status == u"SCHEDULED" || status == u"CONFIRMED" || status == u"CANCELED";
@@ -51,8 +65,8 @@ std::optional<BackOfficeJson> fromBody(BackOfficeState &state, const BackOfficeJ
         return std::nullopt;
     const QString startedAt = F::string(in, "started_at");
     const QString endedAt = F::string(in, "ended_at");
-    const QDateTime start = QDateTime::fromString(startedAt, Qt::ISODateWithMs);
-    const QDateTime end = QDateTime::fromString(endedAt, Qt::ISODateWithMs);
+    const QDateTime start = instantOf(startedAt);
+    const QDateTime end = instantOf(endedAt);
     const QString status = F::string(in, "status");
     if (!start.isValid() || !end.isValid() || end <= start || !isStatus(status))
         return std::nullopt;

@@ -1,6 +1,8 @@
 #include "app/routes/app_routes.h"
 
-
+#include "app/views/appointments/appointment_details.h"
+#include "app/views/appointments/appointment_new.h"
+#include "app/views/appointments/history_modal.h"
 #include "app/views/cashier/cashier_details.h"
 #include "app/views/cashier/cashier_page.h"
 #include "app/views/cashier/close_cashier.h"
@@ -237,6 +239,21 @@ QWidget *productImageDialog(QString address)
 QWidget *fit(qint64 itemId, std::function<void()> onSaved)
 {
     return new Fit(itemId, std::move(onSaved));
+}
+
+QWidget *appointmentNew(QDateTime date, std::optional<AppoitmentModel> appointment)
+{
+    return new AppointmentNew(std::move(date), std::move(appointment));
+}
+
+QWidget *appointmentDetails(qint64 appointmentId)
+{
+    return new AppointmentDetails(appointmentId);
+}
+
+QWidget *historyModal(QList<AppoitmentModel> history)
+{
+    return new HistoryModal(std::move(history));
 }
 
 } // namespace Routes

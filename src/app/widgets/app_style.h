@@ -47,7 +47,7 @@ public:
     static void setRole(QWidget *widget, const QString &role);
 
     // The type scale of the screens, in pixels.
-    static constexpr int textSizes[] = {11, 12, 13, 14, 15, 16, 17, 19, 20, 21, 22, 23, 24, 25, 30, 80};
+    static constexpr int textSizes[] = {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 30, 80};
     enum class Weight { Inherited, Normal, Medium, Bold };
     // base at one size of the scale, with a weight (Inherited keeps base's).
     static QFont font(QFont base, int pixelSize, Weight weight = Weight::Inherited);

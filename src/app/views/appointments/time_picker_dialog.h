@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QTime>
+
+#include <functional>
+
+#include "app/widgets/modal_dialog.h"
+
+class QTimeEdit;
+
+// Asks for a time of day in 24-hour form. "OK" hands it to the callback and
+// closes; "Cancelar", a tap outside or Escape close it and change nothing.
+class TimePickerDialog : public ModalDialog
+{
+    Q_OBJECT
+public:
+    using OnPicked = std::function<void(QTime time)>;
+
+    TimePickerDialog(QTime initial, OnPicked onPicked, QWidget *parent = nullptr);
+
+    // Shows the picker over the window of from; the callback runs only while
+    // from lives. Null when from is on no screen.
+    static TimePickerDialog *open(QWidget *from, QTime initial, OnPicked onPicked);
+
+    QTimeEdit *timeEdit() const { return m_edit; }
+    // Sets time and confirms it, as "OK" does.
+    void pick(QTime time);
+
+private:
+    void confirm();
+
+    QTimeEdit *m_edit = nullptr;
+    OnPicked m_onPicked;
+};
