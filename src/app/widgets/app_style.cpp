@@ -106,6 +106,7 @@ QString AppStyle::sheet()
                " border-radius: 4px; }"
                "QPushButton[role=\"shadedLine\"] { background: #eeeeee; border: none; }"
                "QFrame[role=\"sidePanel\"] { border: 1px solid #bdbdbd; border-radius: 5px; }"
+               "QFrame[role=\"dateRange\"] { border: 1px solid #9e9e9e; border-radius: 4px; }"
                "QFrame[role=\"divider\"] { background: #bdbdbd; border: none; }"
                "QFrame[role=\"greyRule\"] { color: #9e9e9e; }"
                "QWidget[role=\"methodArea\"] QPushButton { background: %1; color: white; border: none;"

@@ -30,6 +30,7 @@ class QWidget;
 //   customerCard                          the customer picker's cards
 //   sidePanel, methodArea, paymentsList   the payment dialog's panels
 //   divider, greyRule                     rules
+//   dateRange                             the report's date-range box
 //   recordTable                           the tables of records (a light selection)
 // Fonts go through here too: a size of the screens' type scale and a weight.
 // Looks whose colours the caller gives (a button's fill, a badge) are the rules
