@@ -31,9 +31,11 @@ FilterDate::FilterDate(const QString &label, QDateTime start, QDateTime end, OnC
     title->setBuddy(m_startButton);
     auto *dash = new QLabel(QStringLiteral("-"), this);
     dash->setObjectName(QStringLiteral("reportFilterDateDash"));
+    dash->setAccessibleName(QStringLiteral("até"));
     AppStyle::setWeight(dash, AppStyle::Weight::Bold);
     auto *icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("reportFilterDateIcon"));
+    icon->setAccessibleName(QStringLiteral("Calendário"));
     icon->setPixmap(Icons::pixmap(Icons::Glyph::DateRange, QColor(0x21, 0x21, 0x21)));
 
     auto *days = new QHBoxLayout;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/controllers/controller_action.h"
@@ -77,6 +78,10 @@ Mymaterials::Mymaterials(QWidget *parent)
     m_search->setAccessibleName(QStringLiteral("Pesquisar insumos"));
     m_search->setPlaceholderText(QStringLiteral("Pesquisar"));
     m_search->addAction(Icons::icon(Icons::Glyph::Search, QColor(Qt::gray)), QLineEdit::LeadingPosition);
+    if (auto *icon = m_search->findChild<QToolButton *>()) {
+        icon->setObjectName(QStringLiteral("materialsSearchIcon"));
+        icon->setAccessibleName(QStringLiteral("Pesquisar"));
+    }
     m_search->setMinimumHeight(40);
     searchRow->addWidget(m_search, 1);
     m_newButton = new QPushButton(QStringLiteral("NOVO INSUMO"), this);
