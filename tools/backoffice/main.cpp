@@ -1,5 +1,6 @@
 #include "back_office_server.h"
 #include "demo_history.h"
+#include "demo_materials.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -49,6 +50,8 @@ int main(int argc, char *argv[])
     // The built-in demo also has a past: closed registers, sales and entries of the days before today.
     if (!parser.isSet(dataOption))
         DemoHistory::seed(server.state());
+    if (!parser.isSet(dataOption))
+        DemoMaterials::seed(server.state());
     if (server.listen(static_cast<quint16>(port)) == 0) {
         qCritical("Cannot listen on 127.0.0.1:%u", port);
         return 1;
