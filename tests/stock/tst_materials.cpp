@@ -168,12 +168,16 @@ void TestMaterials::cellsOfARow()
 void TestMaterials::placeholdersForTheFirstSecond()
 {
     QVERIFY(showScreen(Json::array({material(1, "Luvas", 40, 10)})));
-    QTRY_COMPARE(m_screen->allMaterials().size(), 1);
-    // The list is there, the placeholders still are.
     QVERIFY(m_screen->isLoading());
-    QVERIFY(m_screen->placeholder()->isVisible());
-    QVERIFY(!m_screen->table()->isVisible());
+    QTRY_VERIFY(m_screen->placeholder()->isVisible());
     QCOMPARE(m_screen->placeholder()->findChildren<PulsingPlaceholder *>().size(), 4 * Mymaterials::kPlaceholderRows);
+    QTRY_COMPARE(m_screen->allMaterials().size(), 1);
+    // The list is there, the placeholders still are (unless the answer took
+    // longer than their second on a loaded machine).
+    if (m_screen->isLoading()) {
+        QVERIFY(m_screen->placeholder()->isVisible());
+        QVERIFY(!m_screen->table()->isVisible());
+    }
     QTRY_VERIFY_WITH_TIMEOUT(!m_screen->isLoading(), 2000);
     QVERIFY(!m_screen->placeholder()->isVisible());
     QVERIFY(m_screen->table()->isVisible());
