@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -93,12 +94,18 @@ Mymaterials::Mymaterials(QWidget *parent)
     searchRow->addWidget(m_newButton);
     layout->addLayout(searchRow);
 
+    // The placeholder rows scroll rather than stretch a small window.
+    m_placeholderArea = new QScrollArea(this);
+    m_placeholderArea->setObjectName(QStringLiteral("materialsPlaceholderArea"));
+    m_placeholderArea->setAccessibleName(QStringLiteral("Carregando"));
+    m_placeholderArea->setFrameShape(QFrame::NoFrame);
+    m_placeholderArea->setWidgetResizable(true);
     m_placeholder = buildPlaceholder();
-    layout->addWidget(m_placeholder);
+    m_placeholderArea->setWidget(m_placeholder);
+    layout->addWidget(m_placeholderArea, 1);
     m_table = buildTable();
     m_table->hide();
     layout->addWidget(m_table, 1);
-    layout->addStretch();
 
     connect(m_search, &QLineEdit::textChanged, this, &Mymaterials::filterMaterials);
     connect(m_newButton, &QPushButton::clicked, this, &Mymaterials::openNewMaterial);
@@ -110,7 +117,7 @@ Mymaterials::~Mymaterials() = default;
 
 QWidget *Mymaterials::buildPlaceholder()
 {
-    auto *box = new QWidget(this);
+    auto *box = new QWidget;
     box->setObjectName(QStringLiteral("materialsPlaceholder"));
     box->setAccessibleName(QStringLiteral("Carregando"));
     auto *grid = new QGridLayout(box);
@@ -151,7 +158,7 @@ RecordTable *Mymaterials::buildTable()
 void Mymaterials::finishLoading()
 {
     m_loading = false;
-    m_placeholder->hide();
+    m_placeholderArea->hide();
     m_table->show();
 }
 

@@ -13,6 +13,7 @@
 class MaterialsController;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class RecordTable;
 
 // The materials section: the unit's supplies with their available and
@@ -62,6 +63,7 @@ private:
     RecordTableModel<Mymaterial> *m_model = nullptr;
     QLineEdit *m_search = nullptr;
     QPushButton *m_newButton = nullptr;
+    QScrollArea *m_placeholderArea = nullptr;
     QWidget *m_placeholder = nullptr;
     RecordTable *m_table = nullptr;
 };
