@@ -64,6 +64,7 @@ QString AppStyle::sheet()
                "QPushButton[role=\"closeButton\"] { background: #9e9e9e; color: white; border: none;"
                " border-radius: 4px; padding: 8px 16px; }"
                "QPushButton[role=\"plainTextButton\"] { color: black; border: none; padding: 8px 12px; }"
+               "QPushButton[role=\"plainTextButton\"][look=\"darkGrey\"] { color: #212121; }"
                "QPushButton[role=\"outlinedAction\"] { color: %1; background: transparent;"
                " border: 1px solid %1; border-radius: 4px; padding: 6px 16px; }"
                "QPushButton[role=\"outlinedAction\"]:disabled { background: #e0e0e0; border-color: #9e9e9e; }"

@@ -17,7 +17,7 @@ class QWidget;
 //   title, bodyText, placeholder          labels
 //   dialogTitle, strongText, mutedText, largeHint, hint, mutedHint, errorText
 //   textButton, link, choice (+ selected), outlined  push buttons (outlined keeps the palette's text colour)
-//   closeButton, plainTextButton, outlinedAction, iconButton, tile
+//   closeButton, plainTextButton (+ look darkGrey), outlinedAction, iconButton, tile
 //   catalogueCard, payButton, rowMoney, rowDelete, panelEntry
 //   totalText, codeText                   the counter's labels
 //   itemTile                              frames

@@ -63,6 +63,7 @@ QPushButton *FilterDate::addDayButton(const QString &objectName, const QString &
     button->setAutoDefault(false);
     button->setCursor(Qt::PointingHandCursor);
     AppStyle::setRole(button, QStringLiteral("plainTextButton"));
+    AppStyle::setLook(button, "look", QStringLiteral("darkGrey"));
     return button;
 }
 
