@@ -307,6 +307,20 @@ void TestAccessibility::openScreen(const QString &screen)
         entry.userName = QStringLiteral("Ana");
         entry.createdAt = QDateTime(QDate(2024, 5, 1), QTime(10, 20));
         navigator.showDialog(Routes::historyModal({entry}), true);
+    } else if (screen == "materials" || screen == "new material") {
+        m_fixture->server.onJson(QStringLiteral("GET"), QStringLiteral("/materials"), 200,
+                                 {{"materials", {{{"id", 1}, {"name", "Luvas"}, {"available", 4}}}}});
+        openHome();
+        navigator.replaceAll(Routes::home(6));
+        if (screen == "new material")
+            navigator.showDialog(Routes::newMaterials({}), true);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(m_fixture->find<QWidget>(QStringLiteral("materialsTable"))->isVisible(), 3000);
+    } else if (screen == "report" || screen == "report breakdown") {
+        openHome();
+        navigator.replaceAll(Routes::home(8));
+        if (screen == "report breakdown")
+            navigator.showDialog(Routes::detailsModal({}, QStringLiteral("Ana")), true);
     } else {
         QFAIL(qPrintable(QStringLiteral("unknown screen ") + screen));
     }
@@ -400,6 +414,16 @@ void TestAccessibility::screensAreNamedAndAnnounced_data()
     QTest::newRow("appointment history") << "appointment history" << "Informações do Histórico"
                                          << QStringList{"historyModalCloseButton"}
                                          << QStringList{"historyChange0=Alteração"};
+    QTest::newRow("materials") << "materials" << QString() << QStringList{"materialsNewButton"}
+                               << QStringList{"materialsSearchField=Pesquisar insumos", "materialsAdjust=AJUSTE"};
+    QTest::newRow("new material") << "new material" << "NOVO INSUMO" << QStringList{"newMaterialConfirmButton"}
+                                  << QStringList{"newMaterialAvailableField=Quantidade disponível no Estoque"};
+    QTest::newRow("report") << "report" << QString() << QStringList{"reportFilterStartButton"}
+                            << QStringList{"reportFilterEndButton=Data de Venda, fim|"
+                                           + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))};
+    QTest::newRow("report breakdown") << "report breakdown" << "Métodos de Pagamentos \nAna"
+                                      << QStringList{"detailsModalCloseButton"}
+                                      << QStringList{"detailsModalCloseButton=Fechar"};
 }
 
 void TestAccessibility::screensAreNamedAndAnnounced()

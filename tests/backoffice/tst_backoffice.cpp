@@ -34,6 +34,7 @@
 #include "app/models/sale.h"
 #include "back_office_server.h"
 #include "demo_history.h"
+#include "demo_materials.h"
 #include "support/test_registry.h"
 
 using Json = nlohmann::ordered_json;
@@ -302,6 +303,23 @@ private slots:
         QVERIFY(history[0]["closed_by_name"].is_string());
         QCOMPARE(call("GET", "/private/v1/cashiers/reopen", {}, token).status, 200);
         QCOMPARE(at(call("GET", "/private/v1/cashiers/check_cashier", {}, token).body, "content.id"), Json(cashierId));
+    }
+
+    // The demo's supplies: some watched by a minimum quantity, some not.
+    void demoMaterialsComeWithAndWithoutMinimum()
+    {
+        DemoMaterials::seed(m_server->state());
+        const QString token = signIn();
+        const QList<Mymaterial> materials =
+            mymaterialsFromJsonArray(at(call("GET", "/materials", {}, token).body, "materials"));
+        const auto watched = std::count_if(materials.begin(), materials.end(),
+                                           [](const Mymaterial &m) { return m.minimumQuantity.has_value(); });
+        QVERIFY(watched > 0);
+        QVERIFY(watched < materials.size());
+        QSet<qint64> ids;
+        for (const Mymaterial &m : materials)
+            ids.insert(m.id.value_or(0));
+        QCOMPARE(ids.size(), materials.size());
     }
 
     // The demo's past plays the day lists: closed registers, sales of every

@@ -22,7 +22,11 @@
 #include "app/views/finances/entry_page.h"
 #include "app/views/home_page.h"
 #include "app/views/inventory/products.h"
+#include "app/views/materials/mymaterials.h"
+#include "app/views/materials/new_materials.h"
 #include "app/views/morvil_pdv.h"
+#include "app/views/reports/sale_professional_list_view.h"
+#include "app/views/reports/sales.h"
 #include "app/views/sales/card_item.h"
 #include "app/views/sales/sale_panel.h"
 #include "app/views/sales/sale_table.h"
@@ -30,6 +34,8 @@
 #include "app/views/sales/sales_modal.h"
 #include "app/views/sales/sales_page.h"
 #include "app/views/sales/sales_show.h"
+#include "app/widgets/bounded_date_picker.h"
+#include "app/widgets/filter_date.h"
 #include "app/widgets/fit.h"
 #include "app/widgets/paged_table.h"
 #include "app/widgets/record_table.h"
@@ -37,6 +43,7 @@
 #include "app/widgets/row_actions_delegate.h"
 #include "app/widgets/success_card.h"
 #include "back_office_server.h"
+#include "demo_history.h"
 #include "demo_window.h"
 #include "platform/local_store.h"
 #include "platform/native_library.h"
@@ -108,6 +115,8 @@ private slots:
     void receiptReachesThePrinterQueue();
     void adjustsAProductsStock_data() { units(); }
     void adjustsAProductsStock();
+    void keepsAMaterialAndReadsTheReport_data() { units(); }
+    void keepsAMaterialAndReadsTheReport();
 
 private:
     void units();
@@ -136,6 +145,9 @@ private:
     void openTheRegister();
     void sellAtTheCounter(SalesPage *page);
     void visitTheDaysLists(qint64 saleId, int unit);
+    void createAndAdjustAMaterial();
+    void readTheReport(int unit);
+    QStringList reportTotal() const;
     qint64 recordedSaleId() const;
     QStringList receiptLines(const QByteArray &bytes, const QDateTime &from) const;
     QStringList expectedReceipt(qint64 saleId) const;
@@ -752,6 +764,115 @@ void TestEndToEndSaleRoad::adjustsAProductsStock()
     QCOMPARE(top<SuccessCard>()->text(), QStringLiteral("Ajuste concluído com sucesso!"));
     const QString expected = RealText::plain(before + 5);
     QTRY_COMPARE_WITH_TIMEOUT(rows->index(0, 1).data().toString(), expected, 10000);
+}
+
+// Sections 6 and 8 have no way in from the drawer: the home shell is opened
+// at their index. A new material is registered and its stock adjusted; after
+// a sale at the counter the report's total for today is that sale, and over
+// the past days it counts every sale of the unit.
+void TestEndToEndSaleRoad::keepsAMaterialAndReadsTheReport()
+{
+    QFETCH(int, unit);
+    QFETCH(QString, state);
+    m_spooler = std::make_unique<CapturingSpooler>();
+    signIn(unit);
+    openTheRegister();
+    QVERIFY(!QTest::currentTestFailed());
+    QPointer<SalesPage> counter = shownCounter();
+    sellAtTheCounter(counter);
+    QVERIFY(!QTest::currentTestFailed());
+    QTRY_VERIFY_WITH_TIMEOUT(top<SuccessCard>(), 10000);
+    if (state == QLatin1String("MG"))
+        click(top<SuccessCard>()->findChild<QPushButton *>(QStringLiteral("newSaleButton")));
+    QTRY_VERIFY_WITH_TIMEOUT(!counter && top<HomePage>(), 10000);
+
+    createAndAdjustAMaterial();
+    QVERIFY(!QTest::currentTestFailed());
+    readTheReport(unit);
+}
+
+void TestEndToEndSaleRoad::createAndAdjustAMaterial()
+{
+    m_demo.window().navigator()->replaceAll(Routes::home(6));
+    QTRY_VERIFY(find<Mymaterials>(QStringLiteral("mymaterials")));
+    Mymaterials *materials = find<Mymaterials>(QStringLiteral("mymaterials"));
+    QTRY_VERIFY_WITH_TIMEOUT(!materials->allMaterials().isEmpty(), 10000);
+    const qsizetype before = materials->allMaterials().size();
+    click(materials->newButton());
+    QTRY_VERIFY(top<NewMaterials>());
+    NewMaterials *dialog = top<NewMaterials>();
+    QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("newMaterialNameField")), QStringLiteral("Touca"));
+    QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("newMaterialAvailableField")), QStringLiteral("30"));
+    QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("newMaterialMinimumField")), QStringLiteral("10"));
+    click(dialog->findChild<QPushButton *>(QStringLiteral("newMaterialConfirmButton")));
+    QTRY_VERIFY_WITH_TIMEOUT(top<SuccessCard>(), 10000);
+    QCOMPARE(top<SuccessCard>()->text(), QStringLiteral("Cadastro concluído com sucesso!"));
+    QTRY_COMPARE_WITH_TIMEOUT(materials->allMaterials().size(), before + 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!top<SuccessCard>(), 5000);
+
+    materials->searchField()->setText(QStringLiteral("touca"));
+    QCOMPARE(materials->filteredMaterials().size(), 1);
+    QAbstractItemModel *rows = materials->table()->view()->model();
+    QTRY_VERIFY_WITH_TIMEOUT(!materials->isLoading(), 5000);
+    QCOMPARE(rows->index(0, 1).data().toString(), QStringLiteral("30"));
+    QCOMPARE(rows->index(0, 2).data().toString(), QStringLiteral("10"));
+    materials->table()->setCurrentRow(0);
+    click(materials->table()->findChild<QPushButton *>(QStringLiteral("materialsAdjust")));
+    QTRY_VERIFY(top<Fit>());
+    click(top<Fit>()->findChild<QPushButton *>(QStringLiteral("fitExitButton")));
+    QTest::keyClicks(top<Fit>()->findChild<QLineEdit *>(QStringLiteral("fitQuantityField")), QStringLiteral("4"));
+    QTest::keyClicks(top<Fit>()->findChild<QLineEdit *>(QStringLiteral("fitReasonField")), QStringLiteral("Uso"));
+    click(top<Fit>()->findChild<QPushButton *>(QStringLiteral("fitSaveButton")));
+    QTRY_VERIFY_WITH_TIMEOUT(top<SuccessCard>(), 10000);
+    // The search still holds after the reload.
+    QTRY_COMPARE_WITH_TIMEOUT(rows->index(0, 1).data().toString(), QStringLiteral("26"), 10000);
+    QCOMPARE(materials->filteredMaterials().size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!top<SuccessCard>(), 5000);
+}
+
+QStringList TestEndToEndSaleRoad::reportTotal() const
+{
+    Sales *report = find<Sales>(QStringLiteral("salesReport"));
+    QAbstractItemModel *model = report->listView()->table()->view()->model();
+    QStringList cells;
+    for (int column = 0; column < model->columnCount() - 1; ++column)
+        cells << model->index(model->rowCount() - 1, column).data().toString();
+    return cells;
+}
+
+void TestEndToEndSaleRoad::readTheReport(int unit)
+{
+    m_demo.window().navigator()->replaceAll(Routes::home(8));
+    QTRY_VERIFY(find<Sales>(QStringLiteral("salesReport")));
+    Sales *report = find<Sales>(QStringLiteral("salesReport"));
+    // Today: the one sale made at the counter, a product and a service.
+    QTRY_COMPARE_WITH_TIMEOUT(report->filteredItems().size(), 1, 10000);
+    QCOMPARE(reportTotal(), (QStringList{"TOTAL", "1", "R$29,90", "R$45,00", "R$74,90", "R$74,90"}));
+
+    // The days before hold the unit's history: several professionals, each
+    // line's payments one amount per method after the line's total.
+    DemoHistory::seed(m_demo.server().state(), 3);
+    const QDate today = QDate::currentDate();
+    const qint64 companyId = m_demo.server().state().list("companies").at(unit)["id"].get<qint64>();
+    int sold = 0;
+    for (const BackOfficeJson &sale : m_demo.server().state().list("sales")) {
+        if (sale.value("company_id", qint64(0)) == companyId && sale.value("status", "") != "CANCELED")
+            ++sold;
+    }
+    Reports::FilterDate *range = report->filterDate();
+    click(range->startButton());
+    QTRY_VERIFY(top<BoundedDatePicker>());
+    top<BoundedDatePicker>()->pick(today.addDays(-3));
+    QTRY_VERIFY(top<BoundedDatePicker>());
+    top<BoundedDatePicker>()->pick(today);
+    QTRY_VERIFY_WITH_TIMEOUT(report->filteredItems().size() > 1, 10000);
+    QCOMPARE(reportTotal().at(1), QString::number(sold));
+    qint64 counted = 0;
+    for (const SalePerProfessional &line : report->filteredItems()) {
+        counted += line.salesCount.value_or(0);
+        QCOMPARE(line.payments.size(), qsizetype(1 + m_demo.server().state().list("payment_methods").size()));
+    }
+    QCOMPARE(counted, qint64(sold));
 }
 
 PDV_TEST_MAIN(TestEndToEndSaleRoad)

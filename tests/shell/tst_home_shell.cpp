@@ -19,6 +19,8 @@
 #include "app/views/login_page.h"
 #include "app/views/sales/sales_page.h"
 #include "app/views/sales/sales_show.h"
+#include "app/views/materials/mymaterials.h"
+#include "app/views/reports/sales.h"
 #include "app/views/section_placeholder.h"
 #include "app/views/users/change_password.h"
 #include "app/widgets/network_image.h"
@@ -254,6 +256,10 @@ void TestHomeShell::sectionsAreBuiltByIndex()
         QVERIFY(qobject_cast<CustomerShow *>(home->section()));
     } else if (index == 7) {
         QVERIFY(qobject_cast<Products *>(home->section()));
+    } else if (index == 6) {
+        QVERIFY(qobject_cast<Mymaterials *>(home->section()));
+    } else if (index == 8) {
+        QVERIFY(qobject_cast<Sales *>(home->section()));
     } else {
         auto *placeholder = qobject_cast<SectionPlaceholder *>(home->section());
         QVERIFY(placeholder);

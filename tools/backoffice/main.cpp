@@ -1,6 +1,7 @@
 #include "back_office_server.h"
 #include "demo_appointment_history.h"
 #include "demo_history.h"
+#include "demo_materials.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -51,6 +52,7 @@ int main(int argc, char *argv[])
     if (!parser.isSet(dataOption)) {
         DemoHistory::seed(server.state());
         DemoAppointmentHistory::seed(server.state());
+        DemoMaterials::seed(server.state());
     }
     if (server.listen(static_cast<quint16>(port)) == 0) {
         qCritical("Cannot listen on 127.0.0.1:%u", port);

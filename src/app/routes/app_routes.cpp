@@ -25,6 +25,10 @@
 #include "app/views/inventory/products.h"
 #include "app/views/home_page.h"
 #include "app/views/login_page.h"
+#include "app/views/materials/mymaterials.h"
+#include "app/views/materials/new_materials.h"
+#include "app/views/reports/details_modal.h"
+#include "app/views/reports/sales.h"
 #include "app/views/sales/barcode_error_dialog.h"
 #include "app/views/sales/cancel_sale_dialog.h"
 #include "app/views/sales/cod_modal.h"
@@ -82,11 +86,11 @@ QWidget *section(int index)
     case 5:
         return new Cashiers;
     case 6:
-        return new SectionPlaceholder(QStringLiteral("Materiais"));
+        return new Mymaterials;
     case 7:
         return new Products;
     case 8:
-        return new SectionPlaceholder(QStringLiteral("Vendas por Profissional"));
+        return new Sales;
     default:
         return changePassword();
     }
@@ -254,6 +258,16 @@ QWidget *appointmentDetails(qint64 appointmentId)
 QWidget *historyModal(QList<AppoitmentModel> history)
 {
     return new HistoryModal(std::move(history));
+}
+
+QWidget *newMaterials(std::function<void()> onMaterialCreated)
+{
+    return new NewMaterials(std::move(onMaterialCreated));
+}
+
+QWidget *detailsModal(QList<ReportPayment> payments, QString professionalName)
+{
+    return new DetailsModal(std::move(payments), std::move(professionalName));
 }
 
 } // namespace Routes

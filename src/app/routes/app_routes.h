@@ -16,6 +16,7 @@
 #include "app/models/itens.h"
 #include "app/models/payment_details.h"
 #include "app/models/position_cashier.h"
+#include "app/models/report_payment.h"
 #include "app/models/sale.h"
 #include "app/models/sale_rows.h"
 
@@ -98,6 +99,10 @@ QWidget *deleteEntryDialog(qint64 entryId);
 QWidget *productImageDialog(QString address);
 // The stock adjustment of one item; onSaved runs once the adjustment is stored.
 QWidget *fit(qint64 itemId, std::function<void()> onSaved);
+// A new material; onMaterialCreated runs once it is stored.
+QWidget *newMaterials(std::function<void()> onMaterialCreated);
+// One professional's takings of the report by payment method.
+QWidget *detailsModal(QList<ReportPayment> payments, QString professionalName);
 
 // The appointment form: creates one at date, or edits the appointment given.
 QWidget *appointmentNew(QDateTime date, std::optional<AppoitmentModel> appointment);

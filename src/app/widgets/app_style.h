@@ -17,7 +17,7 @@ class QWidget;
 //   title, bodyText, placeholder          labels
 //   dialogTitle, strongText, mutedText, largeHint, hint, mutedHint, errorText
 //   textButton, link, choice (+ selected), outlined  push buttons (outlined keeps the palette's text colour)
-//   closeButton, plainTextButton, outlinedAction, iconButton, tile
+//   closeButton, plainTextButton (+ look darkGrey), outlinedAction, iconButton, tile
 //   catalogueCard, payButton, rowMoney, rowDelete, panelEntry
 //   totalText, codeText                   the counter's labels
 //   itemTile                              frames
@@ -30,6 +30,7 @@ class QWidget;
 //   customerCard                          the customer picker's cards
 //   sidePanel, methodArea, paymentsList   the payment dialog's panels
 //   divider, greyRule                     rules
+//   dateRange                             the report's date-range box
 //   recordTable                           the tables of records (a light selection)
 // Fonts go through here too: a size of the screens' type scale and a weight.
 // Looks whose colours the caller gives (a button's fill, a badge) are the rules

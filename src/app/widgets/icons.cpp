@@ -190,6 +190,15 @@ void drawPhone(QPainter &p, Icons::Glyph, const QColor &)
     p.drawLine(QPointF(11, 18), QPointF(13, 18));
 }
 
+void drawDateRange(QPainter &p, Icons::Glyph, const QColor &)
+{
+    // A calendar leaf with its two rings.
+    p.drawRoundedRect(QRectF(3, 5, 18, 16), 2, 2);
+    p.drawLine(QPointF(3, 10), QPointF(21, 10));
+    p.drawLine(QPointF(8, 3), QPointF(8, 7));
+    p.drawLine(QPointF(16, 3), QPointF(16, 7));
+}
+
 struct GlyphDrawing {
     Icons::Glyph glyph;
     DrawGlyph draw;
@@ -222,6 +231,7 @@ constexpr GlyphDrawing kGlyphDrawings[] = {
     {Icons::Glyph::Badge, &drawBadge},
     {Icons::Glyph::Email, &drawEmail},
     {Icons::Glyph::Phone, &drawPhone},
+    {Icons::Glyph::DateRange, &drawDateRange},
 };
 
 void drawGlyph(QPainter &p, Icons::Glyph glyph, const QColor &color)

@@ -35,6 +35,7 @@ public:
         Badge,
         Email,
         Phone,
+        DateRange,
     };
 
     static QPixmap pixmap(Glyph glyph, const QColor &color, int size = 24);

@@ -1,0 +1,143 @@
+#include "app/views/materials/new_materials.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <charconv>
+
+#include "app/controllers/controller_action.h"
+#include "app/controllers/controller_binding.h"
+#include "app/controllers/materials_controller.h"
+#include "app/routes/navigator_of.h"
+#include "app/widgets/app_theme.h"
+#include "app/widgets/error_dialog.h"
+#include "app/widgets/success_card.h"
+
+namespace {
+
+constexpr int kSuccessCardMs = 1000;
+
+// The message for a quantity text, empty when it reads as a whole number.
+QString quantityMessage(const QString &text, const QString &emptyMessage, const QString &notWholeMessage)
+{
+    if (text.isEmpty())
+        return emptyMessage;
+    return NewMaterials::wholeNumber(text) ? QString() : notWholeMessage;
+}
+
+} // namespace
+
+NewMaterials::NewMaterials(std::function<void()> onMaterialCreated, QWidget *parent)
+    : ModalDialog(QStringLiteral("newMaterialsDialog"), QStringLiteral("NOVO INSUMO"), parent)
+    , m_onMaterialCreated(std::move(onMaterialCreated))
+    , m_controller(bindController<MaterialsController>(this))
+{
+    setMinimumWidth(460);
+    m_name = addField(QStringLiteral("newMaterialNameField"), QStringLiteral("Nome"));
+    m_name->setPlaceholderText(QStringLiteral("Nome"));
+    m_available = addQuantityField(QStringLiteral("newMaterialAvailableField"),
+                                   QStringLiteral("Quantidade disponível no Estoque"));
+    m_minimum = addQuantityField(QStringLiteral("newMaterialMinimumField"),
+                                 QStringLiteral("Quantidade mínima (Para Alerta)"));
+
+    auto *cancel =
+        addButton(QStringLiteral("newMaterialCancelButton"), QStringLiteral("CANCELAR"), AppTheme::disabled());
+    auto *confirmButton =
+        addButton(QStringLiteral("newMaterialConfirmButton"), QStringLiteral("CONFIRMAR"), AppTheme::primary());
+    connect(cancel, &QPushButton::clicked, this, &ModalDialog::closeDialog);
+    connect(confirmButton, &QPushButton::clicked, this, &NewMaterials::confirm);
+    setDefaultButton(confirmButton);
+    setFocusProxy(m_name);
+    m_name->setFocus();
+}
+
+NewMaterials::~NewMaterials() = default;
+
+QLineEdit *NewMaterials::addQuantityField(const QString &objectName, const QString &label)
+{
+    QLineEdit *field = addField(objectName, label);
+    field->setPlaceholderText(label);
+    field->setInputMethodHints(Qt::ImhDigitsOnly);
+    return field;
+}
+
+std::optional<qint64> NewMaterials::wholeNumber(const QString &text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    const QByteArray digits = text.toLatin1();
+    qint64 value = 0;
+    const auto [end, error] = std::from_chars(digits.constData(), digits.constData() + digits.size(), value);
+    if (error != std::errc() || end != digits.constData() + digits.size())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<NewMaterials::Quantities> NewMaterials::validate()
+{
+    const bool hasName = !m_name->text().isEmpty();
+    setFieldError(m_name, hasName ? QString() : QStringLiteral("O nome é obrigatório."));
+    const QString availableMessage =
+        quantityMessage(m_available->text(), QStringLiteral("A quantidade disponível é obrigatória."),
+                        QStringLiteral("A quantidade disponível deve ser um número inteiro."));
+    setFieldError(m_available, availableMessage);
+    const QString minimumMessage =
+        quantityMessage(m_minimum->text(), QStringLiteral("A quantidade mínima é obrigatória."),
+                        QStringLiteral("A quantidade mínima deve ser um número inteiro."));
+    setFieldError(m_minimum, minimumMessage);
+    if (!hasName || !availableMessage.isEmpty() || !minimumMessage.isEmpty())
+        return std::nullopt;
+    return Quantities{*wholeNumber(m_available->text()), *wholeNumber(m_minimum->text())};
+}
+
+void NewMaterials::confirm()
+{
+    if (m_saving)
+        return;
+    const std::optional<Quantities> quantities = validate();
+    if (!quantities)
+        return;
+    setSaving(true);
+    // The name goes as typed, spaces included.
+    runAction(m_controller, this, QStringLiteral("Material registration"),
+              [name = m_name->text(), quantities = *quantities](std::shared_ptr<MaterialsController> controller,
+                                                              QPointer<NewMaterials> dialog) -> QCoro::Task<> {
+                  bool stored = false;
+                  try {
+                      co_await controller->submit(name, quantities.available, quantities.minimum);
+                      stored = true;
+                  } catch (...) {
+                      ControllerAction::logFailure(QStringLiteral("Material registration"), std::current_exception());
+                  }
+                  if (!dialog)
+                      co_return;
+                  if (stored)
+                      dialog->created();
+                  else
+                      dialog->failed();
+              });
+}
+
+// Inert while saving: its buttons and fields, and a tap outside or Escape.
+void NewMaterials::setSaving(bool saving)
+{
+    m_saving = saving;
+    setEnabled(!saving);
+}
+
+void NewMaterials::created()
+{
+    const std::function<void()> onCreated = m_onMaterialCreated;
+    if (isOnScreen(this))
+        SuccessCard::open(navigatorOf(this), QStringLiteral("Cadastro concluído com sucesso!"), kSuccessCardMs);
+    closeDialog();
+    if (onCreated)
+        onCreated();
+}
+
+void NewMaterials::failed()
+{
+    setSaving(false);
+    if (isOnScreen(this))
+        ErrorDialog::open(navigatorOf(this), QStringLiteral("Não foi possivel realizar o cadastro"));
+}
