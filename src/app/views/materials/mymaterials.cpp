@@ -25,10 +25,10 @@
 
 namespace {
 
-const QString kAdjustAction = QStringLiteral("Adjust");
+const QString kMaterialAdjustAction = QStringLiteral("Adjust");
 constexpr int kColumns = 4;
-constexpr int kAdjustColumn = 3;
-const QColor kAdjustBlue(0x00, 0x37, 0x4b);
+constexpr int kMaterialAdjustColumn = 3;
+const QColor kMaterialAdjustBlue(0x00, 0x37, 0x4b);
 
 QString quantityText(const std::optional<qint64> &quantity)
 {
@@ -38,11 +38,11 @@ QString quantityText(const std::optional<qint64> &quantity)
 QList<RowAction> materialActions()
 {
     RowAction adjust;
-    adjust.id = kAdjustAction;
+    adjust.id = kMaterialAdjustAction;
     adjust.name = QStringLiteral("AJUSTE");
-    adjust.column = kAdjustColumn;
+    adjust.column = kMaterialAdjustColumn;
     adjust.glyph = QStringLiteral("AJUSTE");
-    adjust.outline = kAdjustBlue;
+    adjust.outline = kMaterialAdjustBlue;
     adjust.width = 84;
     return {adjust};
 }
@@ -134,7 +134,7 @@ QWidget *Mymaterials::buildPlaceholder()
 RecordTable *Mymaterials::buildTable()
 {
     m_model = new RecordTableModel<Mymaterial>(materialColumns(), this);
-    m_model->setRowActions([](const Mymaterial &m) { return m.id ? QStringList{kAdjustAction} : QStringList(); });
+    m_model->setRowActions([](const Mymaterial &m) { return m.id ? QStringList{kMaterialAdjustAction} : QStringList(); });
     auto *table = new RecordTable(materialActions(), QStringLiteral("materials"), this);
     table->setObjectName(QStringLiteral("materialsTable"));
     table->setModel(m_model);
@@ -145,8 +145,8 @@ RecordTable *Mymaterials::buildTable()
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view->verticalHeader()->setDefaultSectionSize(kRowHeight);
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    view->horizontalHeader()->setSectionResizeMode(kAdjustColumn, QHeaderView::Fixed);
-    view->horizontalHeader()->resizeSection(kAdjustColumn, 110);
+    view->horizontalHeader()->setSectionResizeMode(kMaterialAdjustColumn, QHeaderView::Fixed);
+    view->horizontalHeader()->resizeSection(kMaterialAdjustColumn, 110);
     table->setRowDescription([this](int row) {
         return row >= 0 && row < m_model->rowCount() ? m_model->record(row).name.value_or(QString()) : QString();
     });
@@ -204,7 +204,7 @@ void Mymaterials::onAction(const QString &actionId, int row)
     if (row < 0 || row >= m_model->rowCount())
         return;
     const Mymaterial &material = m_model->record(row);
-    if (actionId == kAdjustAction && material.id)
+    if (actionId == kMaterialAdjustAction && material.id)
         openFit(*material.id);
 }
 
