@@ -43,9 +43,17 @@ const QStringList &SaleRowsModel::headers()
     return names;
 }
 
+bool SaleRowsModel::showsTheSame(const SaleRow &a, const SaleRow &b)
+{
+    return a.itemId == b.itemId && a.name == b.name && a.itemType == b.itemType && a.quantity == b.quantity
+        && a.amount == b.amount && a.discount == b.discount && a.subtotal == b.subtotal
+        && a.isWeighed() == b.isWeighed();
+}
+
 SaleRowsModel::SaleRowsModel(QObject *parent)
     : RecordTableModel<SaleRow>(saleColumns(), parent)
 {
+    setShowsTheSame(&SaleRowsModel::showsTheSame);
     setRowActions([](const SaleRow &row) {
         QStringList actions;
         if (!row.isWeighed())

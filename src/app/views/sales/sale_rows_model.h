@@ -14,10 +14,14 @@ public:
     static constexpr int kEmptyRows = 3;
 
     static const QStringList &headers();
+    // Whether two rows show the same cells and actions: a row added or
+    // changed is one that does not.
+    static bool showsTheSame(const SaleRow &a, const SaleRow &b);
 
     explicit SaleRowsModel(QObject *parent = nullptr);
 
-    // Rows that stay in their place are reported changed, not replaced.
+    // Signals only the rows that were added, removed or changed; going from or
+    // to the empty sale (its three empty rows are no records) starts afresh.
     void showRows(const SaleRows &rows);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
