@@ -73,13 +73,16 @@ public:
     // stay alike at the start and at the end is signalled: changed where old
     // and new rows face each other, then removed or inserted for the rest. A
     // view keeps its selection and the rows that stay; without a likeness
-    // (setShowsTheSame) every row that stays is reported changed.
-    void updateRecords(QList<Record> records)
+    // (setShowsTheSame) every row that stays is reported changed. The rows
+    // are copied into the model's own list, so the caller's list stays
+    // unshared. Returns the first row added or changed, else the new last row
+    // when rows went from the end, else -1.
+    int updateRecords(const QList<Record> &records)
     {
         const int oldCount = int(m_records.size());
         const int newCount = int(records.size());
         const auto alike = [this, &records](int oldRow, int newRow) {
-            return m_showsTheSame && m_showsTheSame(m_records.at(oldRow), records.at(newRow));
+            return m_showsTheSame && m_showsTheSame(std::as_const(m_records).at(oldRow), records.at(newRow));
         };
         int head = 0;
         while (head < oldCount && head < newCount && alike(head, head))
@@ -92,17 +95,22 @@ public:
         const int facing = std::min(oldEnd, newEnd) - head;
         if (oldEnd > newEnd) {
             beginRemoveRows(QModelIndex(), head + facing, oldEnd - 1);
-            m_records = std::move(records);
+            m_records.remove(head + facing, oldEnd - newEnd);
             endRemoveRows();
         } else if (newEnd > oldEnd) {
             beginInsertRows(QModelIndex(), head + facing, newEnd - 1);
-            m_records = std::move(records);
+            m_records.insert(head + facing, newEnd - oldEnd, Record());
+            for (int row = head + facing; row < newEnd; ++row)
+                m_records[row] = records.at(row);
             endInsertRows();
-        } else {
-            m_records = std::move(records);
         }
+        for (int row = head; row < head + facing; ++row)
+            m_records[row] = records.at(row);
         if (facing > 0 && !m_columns.isEmpty())
             emit dataChanged(index(head, 0), index(head + facing - 1, int(m_columns.size()) - 1));
+        if (head < newCount)
+            return head;
+        return newCount < oldCount ? newCount - 1 : -1;
     }
 
     // Adds records after the last row (the next page of a paged table).

@@ -67,13 +67,16 @@ SaleRowsModel::SaleRowsModel(QObject *parent)
     });
 }
 
-void SaleRowsModel::showRows(const SaleRows &rows)
+int SaleRowsModel::showRows(const SaleRows &rows)
 {
     // The empty rows are not records: going from or to them starts afresh.
-    if (records().isEmpty() || rows.isEmpty())
-        setRecords(rows.rows());
-    else
-        updateRecords(rows.rows());
+    if (!records().isEmpty() && !rows.isEmpty())
+        return updateRecords(rows.rows());
+    const bool wasEmpty = records().isEmpty();
+    setRecords(rows.rows());
+    if (wasEmpty)
+        return rows.isEmpty() ? -1 : 0;
+    return -1;
 }
 
 int SaleRowsModel::rowCount(const QModelIndex &parent) const

@@ -22,7 +22,9 @@ public:
 
     // Signals only the rows that were added, removed or changed; going from or
     // to the empty sale (its three empty rows are no records) starts afresh.
-    void showRows(const SaleRows &rows);
+    // Returns the first row added or changed, else the new last row when rows
+    // went from the end, else -1.
+    int showRows(const SaleRows &rows);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;

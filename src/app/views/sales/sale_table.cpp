@@ -34,18 +34,6 @@ QList<RowAction> saleActions()
     };
 }
 
-// The first row that was added or changed, or -1 when none was.
-int firstChangedRow(const QList<SaleRow> &before, const QList<SaleRow> &after)
-{
-    const qsizetype kept = std::min(before.size(), after.size());
-    for (qsizetype row = 0; row < kept; ++row) {
-        if (!SaleRowsModel::showsTheSame(before.at(row), after.at(row)))
-            return int(row);
-    }
-    // Rows added after the last, or the last rows removed: the new last row.
-    return after.size() != before.size() ? int(after.size() > before.size() ? kept : after.size() - 1) : -1;
-}
-
 } // namespace
 
 const QStringList &SaleTable::headers()
@@ -73,11 +61,9 @@ SaleTable::SaleTable(QWidget *parent)
 void SaleTable::setRows(const SaleRows &rows)
 {
     const int current = currentRow();
-    const QList<SaleRow> before = m_model->records();
-    m_model->showRows(rows);
+    const int changed = m_model->showRows(rows);
     if (!rows.isEmpty())
         setCurrentRow(qBound(0, current, rows.count() - 1));
-    const int changed = firstChangedRow(before, rows.rows());
     if (changed >= 0)
         scrollToRow(std::min(changed, rows.count() - 1));
 }
