@@ -77,7 +77,7 @@ public:
     // are copied into the model's own list, so the caller's list stays
     // unshared. Returns the first row added or changed, else the new last row
     // when rows went from the end, else -1.
-    int updateRecords(const QList<Record> &records)
+    int updateRecords(QList<Record> records)
     {
         const int oldCount = int(m_records.size());
         const int newCount = int(records.size());
