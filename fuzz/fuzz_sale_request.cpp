@@ -123,7 +123,9 @@ void checkRows(const SaleRows &rows)
     for (const SaleRow &row : rows.rows()) {
         FUZZ_CHECK(row.subtotal >= 0);
         FUZZ_CHECK(row.discount >= 0);
-        FUZZ_CHECK(MoneyText::toCents(row.subtotal) + MoneyText::toCents(row.discount) == row.grossCents());
+        FUZZ_CHECK(row.subtotalCents + row.discountCents == row.grossCents());
+        FUZZ_CHECK(MoneyText::toCents(row.subtotal) == row.subtotalCents);
+        FUZZ_CHECK(MoneyText::toCents(row.discount) == row.discountCents);
     }
 }
 
@@ -175,7 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     checkRows(rows);
 
     // The general discount is at most what is due after the rows' discounts.
-    const qint64 rowsTotal = MoneyText::toCents(rows.calculateTotal());
+    const qint64 rowsTotal = rows.totalCents();
     const qint64 generalDiscount = input.ConsumeIntegralInRange<qint64>(0, std::max<qint64>(rowsTotal, 0));
     const qint64 total = rowsTotal - generalDiscount;
     const Payments payments = takePayments(input, total);

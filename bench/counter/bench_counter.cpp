@@ -1,11 +1,15 @@
-// The counter's app-side time for a sale of many rows, offscreen:
-//  (a) a barcode answer applied as the back office's reply is, until the
-//      window holding the table with the new row is repainted;
-//  (b) the counter's Pay pressed until the payment dialog is painted.
+// The counter's app-side time as its sale grows, offscreen:
+//  (a) a barcode answer applied as the back office's reply is, for sales of
+//      10, 200 and 1,000 rows: the row added (the answer applied, until it
+//      returns) and then the layout and paint, until the window holding the
+//      table with the new row is repainted; the cost of a scan must not grow
+//      with the rows already in the sale;
+//  (b) the counter's Pay pressed until the payment dialog is painted, with
+//      the sale of the pay rows.
 // The back office is a fake on loopback, used only while setting up.
 // Each figure runs from the action to the end of the last paint it causes,
 // with the queued events handled as the event loop would.
-// Usage: bench_counter [rows] [runs] [width] [height]
+// Usage: bench_counter [pay rows] [runs] [width] [height]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -31,6 +35,9 @@
 namespace {
 
 constexpr double kFrameMs = 16.0;
+// A scan may cost at most this much more per row already in the sale.
+constexpr double kMaxGrowthUsPerRow = 1.0;
+const int kSaleSizes[] = {10, 200, 1000};
 
 Product product(qint64 id)
 {
@@ -77,6 +84,11 @@ Figures figuresOf(std::vector<double> ms)
     std::sort(ms.begin(), ms.end());
     const auto at = [&](double share) { return ms[std::min(ms.size() - 1, size_t(share * double(ms.size())))]; };
     return {at(0.5), at(0.95), ms.back()};
+}
+
+double medianOf(std::vector<double> ms)
+{
+    return figuresOf(std::move(ms)).median;
 }
 
 void report(const QString &what, const std::vector<double> &ms)
@@ -173,26 +185,45 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    // The sale holds one row fewer than measured; each run scans the last one
-    // and takes it off again outside the timed part.
-    for (int id = 1; id < rows; ++id)
-        page->applyBarcodeAnswer({product(id)});
-    settle();
-
+    // For each size the sale holds one row fewer than measured; each run
+    // scans the last one and takes it off again outside the timed part.
     QWidget *viewport = page->table()->table()->viewport();
-    std::vector<double> scanMs;
-    for (int run = 0; run < runs; ++run) {
-        app.painted.clear();
-        const qint64 start = app.clock.nsecsElapsed();
-        page->applyBarcodeAnswer({product(rows)});
-        scanMs.push_back(app.untilPainted(start));
-        if (page->table()->table()->model()->rowCount() != rows || !app.painted.contains(viewport)) {
-            QTextStream(stderr) << "the table with " << rows << " rows was not painted\n";
-            return 1;
-        }
-        page->destroyRow(rows - 1);
+    QTableView *rowsView = page->table()->table();
+    struct ScanFigures {
+        int rows;
+        std::vector<double> addMs, paintMs, wholeMs;
+    };
+    std::vector<ScanFigures> scans;
+    int held = 0;
+    for (const int size : kSaleSizes) {
+        for (int id = held + 1; id < size; ++id)
+            page->applyBarcodeAnswer({product(id)});
+        held = size - 1;
         settle();
+        ScanFigures figures{size, {}, {}, {}};
+        for (int run = 0; run < runs; ++run) {
+            app.painted.clear();
+            const qint64 start = app.clock.nsecsElapsed();
+            page->applyBarcodeAnswer({product(size)});
+            const qint64 added = app.clock.nsecsElapsed();
+            const double whole = app.untilPainted(start);
+            figures.addMs.push_back(double(added - start) / 1e6);
+            figures.paintMs.push_back(whole - double(added - start) / 1e6);
+            figures.wholeMs.push_back(whole);
+            if (rowsView->model()->rowCount() != size || !app.painted.contains(viewport)) {
+                QTextStream(stderr) << "the table with " << size << " rows was not painted\n";
+                return 1;
+            }
+            page->destroyRow(size - 1);
+            settle();
+        }
+        scans.push_back(std::move(figures));
     }
+    for (int id = held + 1; id < rows; ++id)
+        page->applyBarcodeAnswer({product(id)});
+    while (rowsView->model()->rowCount() > rows - 1)
+        page->destroyRow(rowsView->model()->rowCount() - 1);
+    settle();
 
     page->applyBarcodeAnswer({product(rows)});
     settle();
@@ -215,8 +246,35 @@ int main(int argc, char **argv)
         settle();
     }
 
-    QTextStream(stdout) << QStringLiteral("counter at %1x%2, offscreen, sale of %3 rows\n").arg(width).arg(height).arg(rows);
-    report(QStringLiteral("barcode answer to repainted table"), scanMs);
+    QTextStream(stdout) << QStringLiteral("counter at %1x%2, offscreen\n").arg(width).arg(height);
+    for (const ScanFigures &figures : scans) {
+        const QString sale = QStringLiteral("sale of %1 rows").arg(figures.rows);
+        report(QStringLiteral("%1: barcode answer to repainted table").arg(sale), figures.wholeMs);
+        report(QStringLiteral("%1:   of which the row added").arg(sale), figures.addMs);
+        report(QStringLiteral("%1:   of which layout and paint").arg(sale), figures.paintMs);
+    }
+    // The growth of a scan's cost per row already in the sale, from the
+    // smallest sale to each larger one.
+    bool flat = true;
+    const ScanFigures &smallest = scans.front();
+    for (std::size_t i = 1; i < scans.size(); ++i) {
+        const double extraRows = double(scans[i].rows - smallest.rows);
+        const auto growth = [&](const std::vector<double> &large, const std::vector<double> &small) {
+            return (medianOf(large) - medianOf(small)) * 1000.0 / extraRows;
+        };
+        const double whole = growth(scans[i].wholeMs, smallest.wholeMs);
+        flat = flat && whole < kMaxGrowthUsPerRow;
+        QTextStream(stdout) << QStringLiteral("growth per row, %1 to %2 rows: %3 us (row added %4 us, layout and paint %5 us)\n")
+                   .arg(smallest.rows)
+                   .arg(scans[i].rows)
+                   .arg(whole, 0, 'f', 3)
+                   .arg(growth(scans[i].addMs, smallest.addMs), 0, 'f', 3)
+                   .arg(growth(scans[i].paintMs, smallest.paintMs), 0, 'f', 3);
+    }
+    QTextStream(stdout) << QStringLiteral("per-row cost of a scan: %1 (aim: under %2 us more per row in the sale)\n")
+               .arg(flat ? QStringLiteral("does not grow, met") : QStringLiteral("grows, missed"))
+               .arg(kMaxGrowthUsPerRow, 0, 'f', 1);
+    QTextStream(stdout) << QStringLiteral("payment dialog with a sale of %1 rows\n").arg(rows);
     report(QStringLiteral("Pay to painted payment dialog"), payMs);
     report(QStringLiteral("  of which the dialog built and shown"), buildMs);
     window.reset();

@@ -161,13 +161,13 @@ QCoro::Task<bool> ApiService::signout()
 
 QCoro::Task<QList<Item>> ApiService::getItens(std::optional<QString> search)
 {
-    return call(Route::items, withQuery({{"search", search.value_or(QString())}}),
-                            listBy(itensFromJsonArray));
+    return ApiListReading::call<Item>(Route::items, withQuery({{"search", search.value_or(QString())}}),
+                                      Item::fromJson);
 }
 
 QCoro::Task<QList<Product>> ApiService::getProducts()
 {
-    return call(Route::products, {}, listBy(productsFromJsonArray));
+    return ApiListReading::call<Product>(Route::products, {}, Product::fromJson);
 }
 
 QCoro::Task<QList<Product>> ApiService::getProductBarCode(qint64 barcode)
@@ -314,7 +314,7 @@ QCoro::Task<bool> ApiService::postReopenCashier()
 
 QCoro::Task<QList<Cashier>> ApiService::getCashiers()
 {
-    return call(Route::cashiers, {}, listBy(cashiersFromJsonArray));
+    return ApiListReading::call<Cashier>(Route::cashiers, {}, Cashier::fromJson);
 }
 
 QCoro::Task<QList<Sale>> ApiService::getSaleByCashier(qint64 cashierId)
@@ -324,7 +324,7 @@ QCoro::Task<QList<Sale>> ApiService::getSaleByCashier(qint64 cashierId)
 
 QCoro::Task<QList<EntriesCashier>> ApiService::getEntries(qint64 cashierId)
 {
-    return call(Route::cashierEntries, forId(cashierId), listBy(entriesCashierFromJsonArray));
+    return ApiListReading::call<EntriesCashier>(Route::cashierEntries, forId(cashierId), EntriesCashier::fromJson);
 }
 
 QCoro::Task<QList<Categorie>> ApiService::getCategories()
@@ -352,8 +352,8 @@ QCoro::Task<bool> ApiService::postEntries(std::optional<qint64> categoryId, QStr
 QCoro::Task<QList<Entries>> ApiService::getEntriesIndex(QDateTime date)
 {
     const QString day = RequestText::queryDateTime(date);
-    return call(Route::entries, withQuery({{"start_date", day}, {"end_date", day}}),
-                            listBy(entriesFromJsonArray));
+    return ApiListReading::call<Entries>(Route::entries, withQuery({{"start_date", day}, {"end_date", day}}),
+                                         Entries::fromJson);
 }
 
 QCoro::Task<bool> ApiService::cancelEntry(qint64 entryId)
@@ -388,7 +388,7 @@ void addCustomerValues(Json &body, const ApiService::CustomerValues &v)
 
 QCoro::Task<QList<Customer>> ApiService::getCustomers(QString search)
 {
-    return call(Route::customers, withQuery({{"search", search}}), listBy(custumersFromJsonArray));
+    return ApiListReading::call<Customer>(Route::customers, withQuery({{"search", search}}), Customer::fromJson);
 }
 
 QCoro::Task<CustomerDetails> ApiService::getCustomerById(qint64 customerId)

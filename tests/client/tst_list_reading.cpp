@@ -8,6 +8,12 @@
 #include <string>
 #include <variant>
 
+#include "app/models/cashier.h"
+#include "app/models/customers.h"
+#include "app/models/entries.h"
+#include "app/models/entries_cashier.h"
+#include "app/models/itens.h"
+#include "app/models/product.h"
 #include "app/models/sale.h"
 #include "platform/json_parse.h"
 #include "services/api_list_reading.h"
@@ -18,9 +24,6 @@
 #include "support/test_registry.h"
 
 namespace {
-
-// The records of a list reading, or the message of the error it raised.
-using ListReadingOutcome = std::variant<QList<Sale>, QString>;
 
 ApiAnswer listAnswerOf(const QByteArray &body)
 {
@@ -33,31 +36,78 @@ ApiAnswer listAnswerOf(const QByteArray &body)
     return answer;
 }
 
+// The records of a list reading, or the message of the error it raised.
+template<typename T>
+using ListReadingOutcome = std::variant<QList<T>, QString>;
+
 // Parses the whole document and walks it: the reading the streamed one must match.
-ListReadingOutcome readFromDocument(const QByteArray &body, const std::vector<std::string> &keys, bool ofRegister)
+template<typename T, typename ReadList>
+ListReadingOutcome<T> readFromDocument(const QByteArray &body, const std::vector<std::string> &keys,
+                                       const ReadList &readList)
 {
     const ApiAnswer answer = listAnswerOf(body);
     try {
         const Json document = ApiFrame::decode(answer, ApiFrame::Decoding::Utf8);
         const Json &list = ApiFrame::listAt(answer, ApiFrame::at(answer, document, keys), {});
-        return ApiReadings::readRecords(answer, [&] {
-            return ofRegister ? registerSalesFromJsonArray(list) : salesFromJsonArray(list);
-        });
+        return ApiReadings::readRecords(answer, [&] { return readList(list); });
     } catch (const ApiError &error) {
         return error.message();
     }
 }
 
-ListReadingOutcome readStreamed(const QByteArray &body, const std::vector<std::string> &keys, bool ofRegister)
+template<typename T, typename Read>
+ListReadingOutcome<T> readStreamed(const QByteArray &body, const std::vector<std::string> &keys, const Read &read)
 {
     const ApiAnswer answer = listAnswerOf(body);
     const std::string_view text(body.constData(), std::size_t(body.size()));
     try {
-        return ApiListReading::records(answer, ofRegister ? ApiListReading::decode<Sale>(text, keys, registerSaleFromJson)
-                                                          : ApiListReading::decode<Sale>(text, keys, Sale::fromJson));
+        return ApiListReading::records(answer, ApiListReading::decode<T>(text, keys, read));
     } catch (const ApiError &error) {
         return error.message();
     }
+}
+
+// How the two readings of one body compare.
+struct ReadingsCompared {
+    bool listedFromDocument = false;
+    bool listedStreamed = false;
+    bool sameOutcome = false;
+    QString fromDocument;
+};
+
+template<typename T, typename ReadList, typename Read>
+ReadingsCompared compareReadings(const QByteArray &body, const std::vector<std::string> &keys,
+                                 const ReadList &readList, const Read &read)
+{
+    const ListReadingOutcome<T> expected = readFromDocument<T>(body, keys, readList);
+    const ListReadingOutcome<T> streamed = readStreamed<T>(body, keys, read);
+    ReadingsCompared compared;
+    compared.listedFromDocument = std::holds_alternative<QList<T>>(expected);
+    compared.listedStreamed = std::holds_alternative<QList<T>>(streamed);
+    compared.sameOutcome = expected == streamed;
+    if (!compared.listedFromDocument)
+        compared.fromDocument = std::get<QString>(expected);
+    return compared;
+}
+
+// The lists that can be large, each read as a whole list and element by element.
+ReadingsCompared compareListReadings(const QString &list, const QByteArray &body, const std::vector<std::string> &keys)
+{
+    if (list == QLatin1String("register sales"))
+        return compareReadings<Sale>(body, keys, registerSalesFromJsonArray, registerSaleFromJson);
+    if (list == QLatin1String("products"))
+        return compareReadings<Product>(body, keys, productsFromJsonArray, Product::fromJson);
+    if (list == QLatin1String("items"))
+        return compareReadings<Item>(body, keys, itensFromJsonArray, Item::fromJson);
+    if (list == QLatin1String("customers"))
+        return compareReadings<Customer>(body, keys, custumersFromJsonArray, Customer::fromJson);
+    if (list == QLatin1String("entries"))
+        return compareReadings<Entries>(body, keys, entriesFromJsonArray, Entries::fromJson);
+    if (list == QLatin1String("register entries"))
+        return compareReadings<EntriesCashier>(body, keys, entriesCashierFromJsonArray, EntriesCashier::fromJson);
+    if (list == QLatin1String("registers"))
+        return compareReadings<Cashier>(body, keys, cashiersFromJsonArray, Cashier::fromJson);
+    return compareReadings<Sale>(body, keys, salesFromJsonArray, Sale::fromJson);
 }
 
 QByteArray saleText(int id, const char *total = R"("9.50")")
@@ -83,7 +133,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("keyPath");
-        QTest::addColumn<bool>("ofRegister");
+        QTest::addColumn<QString>("list");
         QTest::addColumn<bool>("listed");
 
         const QByteArray one = saleText(1);
@@ -91,68 +141,112 @@ private slots:
         const QByteArray sales = '[' + one + ',' + two + ']';
         const auto inContent = [](const QByteArray &value) { return R"({"content":{"sales":)" + value + "}}"; };
 
-        QTest::newRow("list at a path") << inContent(sales) << "content.sales" << false << true;
-        QTest::newRow("whole body") << sales << "" << false << true;
-        QTest::newRow("empty list") << inContent("[]") << "content.sales" << false << true;
+        QTest::newRow("list at a path") << inContent(sales) << "content.sales" << "sales" << true;
+        QTest::newRow("whole body") << sales << "" << "sales" << true;
+        QTest::newRow("empty list") << inContent("[]") << "content.sales" << "sales" << true;
         QTest::newRow("siblings around the list")
             << QByteArray(R"({"meta":{"sales":[1],"n":[[{}]]},"content":{"total":3,"sales":)" + sales
                           + R"(,"more":{"sales":null}},"after":[]})")
-            << "content.sales" << false << true;
+            << "content.sales" << "sales" << true;
         QTest::newRow("repeated list key: the last one")
-            << QByteArray(R"({"content":{"sales":[1,2],"sales":)" + sales + "}}") << "content.sales" << false << true;
+            << QByteArray(R"({"content":{"sales":[1,2],"sales":)" + sales + "}}") << "content.sales" << "sales" << true;
         QTest::newRow("repeated list key: a bad first one is replaced")
-            << QByteArray(R"({"content":{"sales":[null],"sales":[)" + two + "]}}") << "content.sales" << false << true;
+            << QByteArray(R"({"content":{"sales":[null],"sales":[)" + two + "]}}") << "content.sales" << "sales" << true;
         QTest::newRow("repeated key in a sale: its last value")
-            << QByteArray("[" + one.chopped(1) + R"(,"id":7,"total":"1.00"})" + "]") << "" << false << true;
+            << QByteArray("[" + one.chopped(1) + R"(,"id":7,"total":"1.00"})" + "]") << "" << "sales" << true;
         QTest::newRow("register: an unreadable total is kept")
-            << QByteArray("[" + one + "," + saleText(3, R"("x")") + "]") << "" << true << true;
+            << QByteArray("[" + one + "," + saleText(3, R"("x")") + "]") << "" << "register sales" << true;
 
-        QTest::newRow("not JSON") << QByteArray("<html>") << "content.sales" << false << false;
-        QTest::newRow("cut short") << inContent(sales).chopped(3) << "content.sales" << false << false;
-        QTest::newRow("text after the document") << sales + "x" << "" << false << false;
+        QTest::newRow("not JSON") << QByteArray("<html>") << "content.sales" << "sales" << false;
+        QTest::newRow("cut short") << inContent(sales).chopped(3) << "content.sales" << "sales" << false;
+        QTest::newRow("text after the document") << sales + "x" << "" << "sales" << false;
         QTest::newRow("too deep in a sale")
             << QByteArray("[" + one.chopped(1) + R"(,"x":)" + nestedLists(int(JsonParse::kMaxDepth)) + "}]") << ""
-            << false << false;
+            << "sales" << false;
         QTest::newRow("too deep beside the list")
             << QByteArray(R"({"x":)" + nestedLists(int(JsonParse::kMaxDepth)) + R"(,"content":{"sales":[]}})")
-            << "content.sales" << false << false;
-        QTest::newRow("body not an object") << sales << "content.sales" << false << false;
-        QTest::newRow("content a list") << QByteArray(R"({"content":[]})") << "content.sales" << false << false;
-        QTest::newRow("content a number") << QByteArray(R"({"content":1})") << "content.sales" << false << false;
+            << "content.sales" << "sales" << false;
+        QTest::newRow("body not an object") << sales << "content.sales" << "sales" << false;
+        QTest::newRow("content a list") << QByteArray(R"({"content":[]})") << "content.sales" << "sales" << false;
+        QTest::newRow("content a number") << QByteArray(R"({"content":1})") << "content.sales" << "sales" << false;
         QTest::newRow("repeated content: the last has no list")
-            << QByteArray(R"({"content":{"sales":)" + sales + R"(},"content":{}})") << "content.sales" << false << false;
+            << QByteArray(R"({"content":{"sales":)" + sales + R"(},"content":{}})") << "content.sales" << "sales" << false;
         QTest::newRow("repeated list key: the last is not a list")
-            << QByteArray(R"({"content":{"sales":)" + sales + R"(,"sales":{}}})") << "content.sales" << false << false;
-        QTest::newRow("list absent") << QByteArray(R"({"content":{}})") << "content.sales" << false << false;
-        QTest::newRow("list null") << inContent("null") << "content.sales" << false << false;
-        QTest::newRow("list an object") << inContent("{}") << "content.sales" << false << false;
+            << QByteArray(R"({"content":{"sales":)" + sales + R"(,"sales":{}}})") << "content.sales" << "sales" << false;
+        QTest::newRow("list absent") << QByteArray(R"({"content":{}})") << "content.sales" << "sales" << false;
+        QTest::newRow("list null") << inContent("null") << "content.sales" << "sales" << false;
+        QTest::newRow("list an object") << inContent("{}") << "content.sales" << "sales" << false;
         QTest::newRow("bad second sale") << inContent('[' + one + R"(,{"id":"2","cashier":{"id":3}}])")
-                                         << "content.sales" << false << false;
-        QTest::newRow("a sale null") << inContent('[' + one + ",null]") << "content.sales" << false << false;
-        QTest::newRow("register: a bad sale") << QByteArray("[" + one + R"(,{"cashier":1}])") << "" << true << false;
+                                         << "content.sales" << "sales" << false;
+        QTest::newRow("a sale null") << inContent('[' + one + ",null]") << "content.sales" << "sales" << false;
+        QTest::newRow("register: a bad sale") << QByteArray("[" + one + R"(,{"cashier":1}])") << "" << "register sales" << false;
         QTest::newRow("bad sale before a syntax fault")
-            << QByteArray(R"([{"id":"x"},)") << "" << false << false;
+            << QByteArray(R"([{"id":"x"},)") << "" << "sales" << false;
+
+        // The other lists that can be large, at their endpoints' key paths.
+        const struct {
+            const char *list;
+            const char *keyPath;
+            QByteArray first;
+            QByteArray second;
+        } lists[] = {
+            {"products", "content", R"({"id":1,"name":"Xampu","amount":"12.50","available":3,"unit_id":"UN"})",
+             R"({"id":2,"name":"Queijo","amount":19.9,"available":"0.5","capture_weight_on_scale":true})"},
+            {"items", "content", R"({"id":1,"name":"Corte","price":"30.00","type":"Service","available":0})",
+             R"({"id":2,"name":"Kit","price":"55.00","type":"Combo","items":[{"id":9,"qty":"1"}]})"},
+            {"customers", "content.contacts",
+             R"({"id":5,"short_name":"Ana","emails":[{"address":"ana@exemplo.com.br"}],"city":{"id":3}})",
+             R"({"id":6,"short_name":"Bia","phones":[{"number":"11 99999-0000"}],"birthdate":null})"},
+            {"entries", "content.entries",
+             R"({"id":1,"amount":"10.00","operation":"IN","created_by":{"id":3,"name":"Ana"},)"
+             R"("created_at":"2026-03-01T10:00:00.000Z","updated_at":"2026-03-01T10:00:00.000Z"})",
+             R"({"id":2,"amount":2.5,"operation":"OUT","created_by":{"id":3},"due_date":"2026-03-02",)"
+             R"("created_at":"2026-03-01T11:00:00.000Z","updated_at":"2026-03-01T11:30:00.000Z"})"},
+            {"register entries", "content",
+             R"({"id":1,"amount":"5.00","created_by":{"name":"Ana"},"created_at":"2026-03-01T10:00:00.000Z"})",
+             R"({"id":2,"sale_id":8,"amount":7,"category":{"name":"Vendas"},"created_by":{"name":"Ana"},)"
+             R"("is_sale":true,"created_at":"2026-03-01T12:00:00.000Z"})"},
+            {"registers", "content.cashier",
+             R"({"id":1,"created_at":"2026-03-01T08:00:00.000Z","updated_at":"2026-03-01T18:00:00.000Z",)"
+             R"("start_amount":"100.00","opened_by_name":"Ana"})",
+             R"({"id":2,"created_at":"2026-03-02T08:00:00.000Z","updated_at":"2026-03-02T08:00:00.000Z"})"},
+        };
+        for (const auto &each : lists) {
+            const QString keyPath = QString::fromLatin1(each.keyPath);
+            const QString list = QString::fromLatin1(each.list);
+            // The list wrapped in an object per key, innermost last.
+            const auto inBody = [&keyPath](const QByteArray &elements) {
+                QByteArray body = elements;
+                const QStringList keys = keyPath.split(QLatin1Char('.'));
+                for (auto key = keys.crbegin(); key != keys.crend(); ++key)
+                    body = "{\"" + key->toLatin1() + "\":" + body + '}';
+                return body;
+            };
+            const auto row = [&list](const char *what) -> QTestData & {
+                return QTest::newRow(qPrintable(list + QStringLiteral(": ") + QLatin1String(what)));
+            };
+            row("two records") << inBody('[' + each.first + ',' + each.second + ']') << keyPath << list << true;
+            row("empty list") << inBody("[]") << keyPath << list << true;
+            row("a bad record") << inBody('[' + each.first + R"(,{"id":"x"}])") << keyPath << list << false;
+            row("a record null") << inBody('[' + each.first + ",null]") << keyPath << list << false;
+            row("list null") << inBody("null") << keyPath << list << false;
+            row("cut short") << inBody('[' + each.first).chopped(1) << keyPath << list << false;
+        }
     }
     void readsAsTheParsedDocumentReads()
     {
         QFETCH(QByteArray, body);
         QFETCH(QString, keyPath);
-        QFETCH(bool, ofRegister);
+        QFETCH(QString, list);
         QFETCH(bool, listed);
         std::vector<std::string> keys;
         for (const QString &key : keyPath.split(QLatin1Char('.'), Qt::SkipEmptyParts))
             keys.push_back(key.toStdString());
 
-        const ListReadingOutcome expected = readFromDocument(body, keys, ofRegister);
-        const ListReadingOutcome streamed = readStreamed(body, keys, ofRegister);
-        QCOMPARE(std::holds_alternative<QList<Sale>>(expected), listed);
-        if (listed) {
-            QVERIFY(std::holds_alternative<QList<Sale>>(streamed));
-            QCOMPARE(std::get<QList<Sale>>(streamed), std::get<QList<Sale>>(expected));
-        } else {
-            QVERIFY(std::holds_alternative<QString>(streamed));
-            QCOMPARE(std::get<QString>(streamed), std::get<QString>(expected));
-        }
+        const ReadingsCompared compared = compareListReadings(list, body, keys);
+        QCOMPARE(compared.listedFromDocument, listed);
+        QCOMPARE(compared.listedStreamed, listed);
+        QVERIFY2(compared.sameOutcome, qPrintable(compared.fromDocument));
     }
 
     // The decoding of a list that can be large keeps the GUI thread free.

@@ -31,6 +31,8 @@ private slots:
     void mergeNeedsTypeAndId();
     void weighedItemsGetRowsOfTheirOwn();
     void linesAreHeldToTheCent();
+    void totalsAreTheRowsCents_data();
+    void totalsAreTheRowsCents();
     void increase_data();
     void increase();
     void decreaseRemovesOrCapsTheDiscount();
@@ -95,6 +97,54 @@ void TestSaleRows::linesAreHeldToTheCent()
     QCOMPARE(sale.at(0).subtotal, 6.94);
     QCOMPARE(sale.calculateTotal(), 13.88);
     QCOMPARE(sale.calculateTotalPrice(), 13.88);
+}
+
+// The totals are sums of the rows' cents, and each row's reais are its cents.
+void TestSaleRows::totalsAreTheRowsCents_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<qint64>("totalPrice");
+    QTest::addColumn<qint64>("discount");
+    QTest::addColumn<qint64>("total");
+    QTest::newRow("two rows") << QStringList{"add 1 10.10", "add 2 0.05"} << qint64(1015) << qint64(0) << qint64(1015);
+    QTest::newRow("a discount") << QStringList{"add 1 10.10", "discount 0 0.105"} << qint64(1010) << qint64(11)
+                                << qint64(999);
+    QTest::newRow("a discount capped by the row") << QStringList{"add 1 3.33", "discount 0 9"} << qint64(333)
+                                                  << qint64(333) << qint64(0);
+    QTest::newRow("− lowers the discount to the row") << QStringList{"add 1 5", "add 1 5", "discount 0 8", "decrease 0"}
+                                                      << qint64(500) << qint64(500) << qint64(0);
+    QTest::newRow("a row removed") << QStringList{"add 1 5", "add 2 7.77", "discount 1 0.77", "destroy 0"}
+                                   << qint64(777) << qint64(77) << qint64(700);
+    QTest::newRow("rows at the bound") << QStringList{"add 1 1000000000", "add 2 1000000000", "add 3 0.01"}
+                                       << qint64(200'000'000'001) << qint64(0) << qint64(200'000'000'001);
+}
+
+void TestSaleRows::totalsAreTheRowsCents()
+{
+    QFETCH(QStringList, steps);
+    SaleRows sale;
+    for (const QString &step : std::as_const(steps)) {
+        const QStringList words = step.split(u' ');
+        const int number = words.at(1).toInt();
+        const double value = words.value(2).toDouble();
+        if (words.at(0) == QLatin1String("add"))
+            addProduct(sale, number, value);
+        else if (words.at(0) == QLatin1String("discount"))
+            sale.setDiscount(number, value);
+        else if (words.at(0) == QLatin1String("decrease"))
+            sale.decreaseQuantity(number);
+        else if (words.at(0) == QLatin1String("destroy"))
+            sale.destroyRow(number);
+    }
+    QTEST(sale.totalPriceCents(), "totalPrice");
+    QTEST(sale.discountCents(), "discount");
+    QTEST(sale.totalCents(), "total");
+    QCOMPARE(sale.calculateTotal(), double(sale.totalCents()) / 100);
+    for (const SaleRow &row : sale.rows()) {
+        QCOMPARE(row.subtotalCents + row.discountCents, row.grossCents());
+        QCOMPARE(row.subtotal, double(row.subtotalCents) / 100);
+        QCOMPARE(row.discount, double(row.discountCents) / 100);
+    }
 }
 
 void TestSaleRows::increase_data()

@@ -1,4 +1,5 @@
 #include <QAbstractItemModel>
+#include <QAbstractItemModelTester>
 #include <QFont>
 #include <QHeaderView>
 #include <QPushButton>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 
+#include "app/views/sales/sale_rows_model.h"
 #include "app/views/sales/sale_table.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/row_actions_delegate.h"
@@ -80,6 +82,8 @@ private slots:
     void showsEverySaleLikeAFreshTable_data();
     void showsEverySaleLikeAFreshTable();
     void aScanAddsOneRowAndKeepsTheOthers();
+    void signalsOnlyTheRowsThatChange_data();
+    void signalsOnlyTheRowsThatChange();
     void bringsTheRowAddedOrChangedIntoSight_data();
     void bringsTheRowAddedOrChangedIntoSight();
     void selectedRowKeepsItsButtonsReadable();
@@ -176,6 +180,74 @@ void TestSaleTable::aScanAddsOneRowAndKeepsTheOthers()
     QCOMPARE(inserted.count(), 1);
     QCOMPARE(inserted.first().at(1).toInt(), 3);
     QCOMPARE(table.currentRow(), 1);
+}
+
+// Each step of the sale signals the rows it touches and no others: a sale of
+// a thousand rows repaints one row a scan, not all of them.
+void TestSaleTable::signalsOnlyTheRowsThatChange_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QStringList>("signalled");
+    QTest::newRow("a new item scanned") << "scan 9" << QStringList{"inserted 5-5"};
+    QTest::newRow("an item of the sale scanned again") << "scan 2" << QStringList{"changed 2-2"};
+    QTest::newRow("+ on a middle row") << "increase 3" << QStringList{"changed 3-3"};
+    QTest::newRow("− on a row of two") << "decrease 1" << QStringList{"changed 1-1"};
+    QTest::newRow("− on a row of one removes it") << "decrease 2" << QStringList{"removed 2-2"};
+    QTest::newRow("the first row removed") << "remove 0" << QStringList{"removed 0-0"};
+    QTest::newRow("the last row removed") << "remove 4" << QStringList{"removed 4-4"};
+    QTest::newRow("a discount") << "discount 4" << QStringList{"changed 4-4"};
+    QTest::newRow("a discount's reason, not shown") << "reason 4" << QStringList{};
+    QTest::newRow("+ beyond the stock changes nothing") << "increase 0" << QStringList{};
+}
+
+void TestSaleTable::signalsOnlyTheRowsThatChange()
+{
+    QFETCH(QString, step);
+    QFETCH(QStringList, signalled);
+    SaleRows sale;
+    for (int i = 0; i < 5; ++i) {
+        sale.addRow(QStringLiteral("Item %1").arg(i), i == 1 ? 2 : 1, 10, 100 + i, QStringLiteral("Product"),
+                    i == 0 ? 1 : 50, false, std::nullopt);
+    }
+    SaleRowsModel model;
+    model.showRows(sale);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QStringList seen;
+    const auto note = [&seen](const char *what) {
+        return [&seen, what](const QModelIndex &, int first, int last) {
+            seen << QStringLiteral("%1 %2-%3").arg(QLatin1String(what)).arg(first).arg(last);
+        };
+    };
+    connect(&model, &QAbstractItemModel::rowsInserted, this, note("inserted"));
+    connect(&model, &QAbstractItemModel::rowsRemoved, this, note("removed"));
+    connect(&model, &QAbstractItemModel::dataChanged, this, [&seen, &model](const QModelIndex &from, const QModelIndex &to) {
+        QVERIFY(from.column() == 0 && to.column() == model.columnCount() - 1);
+        seen << QStringLiteral("changed %1-%2").arg(from.row()).arg(to.row());
+    });
+    connect(&model, &QAbstractItemModel::modelReset, this, [&seen] { seen << QStringLiteral("reset"); });
+    connect(&model, &QAbstractItemModel::layoutChanged, this, [&seen] { seen << QStringLiteral("layout"); });
+
+    const QString verb = step.section(u' ', 0, 0);
+    const int row = step.section(u' ', 1, 1).toInt();
+    if (verb == QLatin1String("scan"))
+        sale.addRow(QStringLiteral("Item %1").arg(row), 1, 10, 100 + row, QStringLiteral("Product"), 50, false,
+                    std::nullopt);
+    else if (verb == QLatin1String("increase"))
+        sale.increaseQuantity(row);
+    else if (verb == QLatin1String("decrease"))
+        sale.decreaseQuantity(row);
+    else if (verb == QLatin1String("remove"))
+        sale.destroyRow(row);
+    else if (verb == QLatin1String("discount"))
+        sale.setDiscount(row, 1.5);
+    else if (verb == QLatin1String("reason"))
+        sale.setDiscountReason(row, QStringLiteral("Cliente antigo"));
+    model.showRows(sale);
+
+    QCOMPARE(seen, signalled);
+    QCOMPARE(model.rowCount(), sale.count());
+    for (int i = 0; i < sale.count(); ++i)
+        QVERIFY(SaleRowsModel::showsTheSame(model.record(i), sale.at(i)));
 }
 
 // In a small window the table shows two or three rows: the row just added,

@@ -44,6 +44,8 @@ private slots:
     void cellsAndHeaders();
     void recordOfARow();
     void updateKeepsTheRowsThatStay();
+    void updateSignalsOnlyWhatDiffers_data();
+    void updateSignalsOnlyWhatDiffers();
 };
 
 void TestRecordTableModel::staysConsistentThroughChanges_data()
@@ -162,6 +164,60 @@ void TestRecordTableModel::updateKeepsTheRowsThatStay()
     QVERIFY(!third.isValid());
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.at(0).at(1).toModelIndex(), model.index(1, 1));
+}
+
+// With a likeness, an update signals the stretch between the rows alike at
+// both ends, and names the first row added or changed.
+void TestRecordTableModel::updateSignalsOnlyWhatDiffers_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QStringList>("signalled");
+    QTest::addColumn<int>("firstChanged");
+
+    QTest::newRow("the same") << "abcd" << "abcd" << QStringList{} << -1;
+    QTest::newRow("one appended") << "abcd" << "abcde" << QStringList{"inserted 4-4"} << 4;
+    QTest::newRow("one put in the middle") << "abcd" << "abxcd" << QStringList{"inserted 2-2"} << 2;
+    QTest::newRow("two put first") << "abcd" << "xyabcd" << QStringList{"inserted 0-1"} << 0;
+    QTest::newRow("a middle one taken") << "abcd" << "acd" << QStringList{"removed 1-1"} << 1;
+    QTest::newRow("the last two taken") << "abcd" << "ab" << QStringList{"removed 2-3"} << 1;
+    QTest::newRow("two changed") << "abcd" << "axyd" << QStringList{"changed 1-2"} << 1;
+    QTest::newRow("changed and one more") << "abcd" << "axyzd" << QStringList{"inserted 3-3", "changed 1-2"} << 1;
+    QTest::newRow("changed and one fewer") << "abcd" << "xd" << QStringList{"removed 1-2", "changed 0-0"} << 0;
+}
+
+void TestRecordTableModel::updateSignalsOnlyWhatDiffers()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QStringList, signalled);
+    QFETCH(int, firstChanged);
+    const auto linesOf = [](const QString &letters) {
+        QList<Line> lines;
+        for (const QChar letter : letters)
+            lines.append({QString(letter), letter.unicode()});
+        return lines;
+    };
+    LineModel model(lineColumns());
+    model.setShowsTheSame([](const Line &a, const Line &b) { return a.product == b.product && a.cents == b.cents; });
+    model.setRecords(linesOf(before));
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QStringList seen;
+    connect(&model, &QAbstractItemModel::rowsInserted, this,
+            [&seen](const QModelIndex &, int first, int last) { seen << QStringLiteral("inserted %1-%2").arg(first).arg(last); });
+    connect(&model, &QAbstractItemModel::rowsRemoved, this,
+            [&seen](const QModelIndex &, int first, int last) { seen << QStringLiteral("removed %1-%2").arg(first).arg(last); });
+    connect(&model, &QAbstractItemModel::dataChanged, this, [&seen](const QModelIndex &from, const QModelIndex &to) {
+        seen << QStringLiteral("changed %1-%2").arg(from.row()).arg(to.row());
+    });
+    connect(&model, &QAbstractItemModel::modelReset, this, [&seen] { seen << QStringLiteral("reset"); });
+
+    QCOMPARE(model.updateRecords(linesOf(after)), firstChanged);
+    QCOMPARE(seen, signalled);
+    QString shown;
+    for (int row = 0; row < model.rowCount(); ++row)
+        shown += model.index(row, 0).data().toString();
+    QCOMPARE(shown, after);
 }
 
 PDV_TEST_MAIN(TestRecordTableModel)

@@ -32,8 +32,8 @@ Line ordinaryLine(const SaleRow &row)
                 {"qty", row.quantity},
                 {"discount", row.discount},
                 {"subtotal", row.subtotal}};
-    line.subtotal = MoneyText::toCents(row.subtotal);
-    line.discount = MoneyText::toCents(row.discount);
+    line.subtotal = row.subtotalCents;
+    line.discount = row.discountCents;
     return line;
 }
 
@@ -42,7 +42,7 @@ QList<Line> componentLines(const SaleRow &row)
 {
     const QList<ComboComponent> components = row.items.value_or(QList<ComboComponent>());
     const QList<qint64> shares = SaleRows::comboShares(row);
-    const QList<qint64> rowDiscounts = SaleRequest::spreadDiscount(MoneyText::toCents(row.discount), shares);
+    const QList<qint64> rowDiscounts = SaleRequest::spreadDiscount(row.discountCents, shares);
     QList<Line> lines;
     for (qsizetype i = 0; i < components.size(); ++i) {
         const ComboComponent &component = components.at(i);
@@ -84,17 +84,17 @@ SaleRequest::SaleRequest(SaleRows rows, qint64 generalDiscountCents, QList<SaleR
 
 double SaleRequest::total() const
 {
-    return MoneyText::fromCents(MoneyText::toCents(m_rows.calculateTotal()) - m_generalDiscountCents);
+    return MoneyText::fromCents(m_rows.totalCents() - m_generalDiscountCents);
 }
 
 double SaleRequest::subtotal() const
 {
-    return MoneyText::fromCents(MoneyText::toCents(m_rows.calculateTotalPrice()));
+    return MoneyText::fromCents(m_rows.totalPriceCents());
 }
 
 double SaleRequest::discount() const
 {
-    return MoneyText::fromCents(MoneyText::toCents(m_rows.calculateDiscount()) + m_generalDiscountCents);
+    return MoneyText::fromCents(m_rows.discountCents() + m_generalDiscountCents);
 }
 
 QList<qint64> SaleRequest::spreadDiscount(qint64 discountCents, const QList<qint64> &subtotalCents)

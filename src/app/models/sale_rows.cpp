@@ -79,7 +79,7 @@ void SaleRows::decreaseQuantity(int index)
     if (row.quantity > 1) {
         row.quantity -= 1;
         // A smaller row cannot keep a discount above its value.
-        row.discount = std::min(row.discount, MoneyText::fromCents(row.grossCents()));
+        row.discountCents = std::min(row.discountCents, row.grossCents());
         recalculate(row);
     } else {
         m_rows.removeAt(index);
@@ -102,8 +102,7 @@ void SaleRows::setDiscount(int index, double discount)
     if (!valid(index))
         return;
     SaleRow &row = m_rows[index];
-    const qint64 cents = std::clamp(MoneyText::toCents(discount), qint64(0), std::max(qint64(0), row.grossCents()));
-    row.discount = MoneyText::fromCents(cents);
+    row.discountCents = std::clamp(MoneyText::toCents(discount), qint64(0), std::max(qint64(0), row.grossCents()));
     recalculate(row);
 }
 
@@ -115,31 +114,41 @@ void SaleRows::setDiscountReason(int index, const QString &reason)
 
 void SaleRows::recalculate(SaleRow &row)
 {
-    row.subtotal = MoneyText::fromCents(row.grossCents() - MoneyText::toCents(row.discount));
+    row.subtotalCents = row.grossCents() - row.discountCents;
+    row.subtotal = MoneyText::fromCents(row.subtotalCents);
+    row.discount = MoneyText::fromCents(row.discountCents);
+}
+
+qint64 SaleRows::totalPriceCents() const
+{
+    return totalCents() + discountCents();
+}
+
+qint64 SaleRows::discountCents() const
+{
+    return std::accumulate(m_rows.begin(), m_rows.end(), qint64(0),
+                           [](qint64 sum, const SaleRow &row) { return sum + row.discountCents; });
+}
+
+qint64 SaleRows::totalCents() const
+{
+    return std::accumulate(m_rows.begin(), m_rows.end(), qint64(0),
+                           [](qint64 sum, const SaleRow &row) { return sum + row.subtotalCents; });
 }
 
 double SaleRows::calculateTotalPrice() const
 {
-    qint64 cents = 0;
-    for (const SaleRow &row : m_rows)
-        cents += MoneyText::toCents(row.subtotal) + MoneyText::toCents(row.discount);
-    return MoneyText::fromCents(cents);
+    return MoneyText::fromCents(totalPriceCents());
 }
 
 double SaleRows::calculateDiscount() const
 {
-    qint64 cents = 0;
-    for (const SaleRow &row : m_rows)
-        cents += MoneyText::toCents(row.discount);
-    return MoneyText::fromCents(cents);
+    return MoneyText::fromCents(discountCents());
 }
 
 double SaleRows::calculateTotal() const
 {
-    qint64 cents = 0;
-    for (const SaleRow &row : m_rows)
-        cents += MoneyText::toCents(row.subtotal);
-    return MoneyText::fromCents(cents);
+    return MoneyText::fromCents(totalCents());
 }
 
 QList<qint64> SaleRows::comboShares(const SaleRow &row)

@@ -8,7 +8,8 @@
 #include "app/models/combo_component.h"
 
 // One row of the sale in progress. Money is held to the cent: the subtotal is
-// quantity × amount rounded to the cent, less the discount.
+// quantity × amount rounded to the cent, less the discount. The cents are the
+// values; discount and subtotal are the same values in reais, as sent.
 struct SaleRow
 {
     QString name;
@@ -24,6 +25,8 @@ struct SaleRow
     double available = 0;
     std::optional<bool> weightScale;
     std::optional<QList<ComboComponent>> items;
+    qint64 discountCents = 0;
+    qint64 subtotalCents = 0;
 
     bool isWeighed() const { return weightScale.value_or(false); }
     bool isCombo() const { return itemType == QLatin1String("Combo"); }
@@ -68,6 +71,12 @@ public:
     // (subtotal × the row's quantity) scaled to the row's gross cents, the
     // remainder on the largest share, so that the lines add up to the row.
     static QList<qint64> comboShares(const SaleRow &row);
+
+    // The totals in cents: the rows' value before their discounts, the
+    // discounts, and what the rows are due.
+    qint64 totalPriceCents() const;
+    qint64 discountCents() const;
+    qint64 totalCents() const;
 
     double calculateTotalPrice() const;
     double calculateDiscount() const;

@@ -53,6 +53,8 @@ public:
     using Column = RecordColumn<Record>;
     // The ids of the row actions that a record offers.
     using RowActions = std::function<QStringList(const Record &)>;
+    // Whether two records show the same cells and actions.
+    using ShowsTheSame = std::function<bool(const Record &, const Record &)>;
 
     explicit RecordTableModel(QList<Column> columns, QObject *parent = nullptr)
         : QAbstractTableModel(parent)
@@ -67,29 +69,48 @@ public:
         endResetModel();
     }
 
-    // Replaces the records in place: rows that stay are reported changed,
-    // rows past the new end removed and new ones appended, so a view keeps
-    // its selection and the widgets of the rows that stay.
-    void updateRecords(QList<Record> records)
+    // Replaces the records in place. Only the stretch between the rows that
+    // stay alike at the start and at the end is signalled: changed where old
+    // and new rows face each other, then removed or inserted for the rest. A
+    // view keeps its selection and the rows that stay; without a likeness
+    // (setShowsTheSame) every row that stays is reported changed. The rows
+    // are copied into the model's own list, so the caller's list stays
+    // unshared. Returns the first row added or changed, else the new last row
+    // when rows went from the end, else -1.
+    int updateRecords(QList<Record> records)
     {
         const int oldCount = int(m_records.size());
         const int newCount = int(records.size());
-        if (newCount < oldCount) {
-            beginRemoveRows(QModelIndex(), newCount, oldCount - 1);
-            m_records.resize(newCount);
+        const auto alike = [this, &records](int oldRow, int newRow) {
+            return m_showsTheSame && m_showsTheSame(std::as_const(m_records).at(oldRow), records.at(newRow));
+        };
+        int head = 0;
+        while (head < oldCount && head < newCount && alike(head, head))
+            ++head;
+        int tail = 0;
+        while (tail < oldCount - head && tail < newCount - head && alike(oldCount - 1 - tail, newCount - 1 - tail))
+            ++tail;
+        const int oldEnd = oldCount - tail;
+        const int newEnd = newCount - tail;
+        const int facing = std::min(oldEnd, newEnd) - head;
+        if (oldEnd > newEnd) {
+            beginRemoveRows(QModelIndex(), head + facing, oldEnd - 1);
+            m_records.remove(head + facing, oldEnd - newEnd);
             endRemoveRows();
-        }
-        const int kept = std::min(oldCount, newCount);
-        for (int row = 0; row < kept; ++row)
-            m_records[row] = std::move(records[row]);
-        if (kept > 0 && !m_columns.isEmpty())
-            emit dataChanged(index(0, 0), index(kept - 1, int(m_columns.size()) - 1));
-        if (newCount > oldCount) {
-            beginInsertRows(QModelIndex(), oldCount, newCount - 1);
-            for (int row = oldCount; row < newCount; ++row)
-                m_records.append(std::move(records[row]));
+        } else if (newEnd > oldEnd) {
+            beginInsertRows(QModelIndex(), head + facing, newEnd - 1);
+            m_records.insert(head + facing, newEnd - oldEnd, Record());
+            for (int row = head + facing; row < newEnd; ++row)
+                m_records[row] = records.at(row);
             endInsertRows();
         }
+        for (int row = head; row < head + facing; ++row)
+            m_records[row] = records.at(row);
+        if (facing > 0 && !m_columns.isEmpty())
+            emit dataChanged(index(head, 0), index(head + facing - 1, int(m_columns.size()) - 1));
+        if (head < newCount)
+            return head;
+        return newCount < oldCount ? newCount - 1 : -1;
     }
 
     // Adds records after the last row (the next page of a paged table).
@@ -104,6 +125,7 @@ public:
     }
 
     void setRowActions(RowActions rowActions) { m_rowActions = std::move(rowActions); }
+    void setShowsTheSame(ShowsTheSame showsTheSame) { m_showsTheSame = std::move(showsTheSame); }
 
     const QList<Record> &records() const { return m_records; }
     const Record &record(int row) const { return m_records.at(row); }
@@ -151,4 +173,5 @@ private:
     QList<Column> m_columns;
     QList<Record> m_records;
     RowActions m_rowActions;
+    ShowsTheSame m_showsTheSame;
 };

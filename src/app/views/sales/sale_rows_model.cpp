@@ -43,9 +43,17 @@ const QStringList &SaleRowsModel::headers()
     return names;
 }
 
+bool SaleRowsModel::showsTheSame(const SaleRow &a, const SaleRow &b)
+{
+    return a.itemId == b.itemId && a.name == b.name && a.itemType == b.itemType && a.quantity == b.quantity
+        && a.amount == b.amount && a.discount == b.discount && a.subtotal == b.subtotal
+        && a.isWeighed() == b.isWeighed();
+}
+
 SaleRowsModel::SaleRowsModel(QObject *parent)
     : RecordTableModel<SaleRow>(saleColumns(), parent)
 {
+    setShowsTheSame(&SaleRowsModel::showsTheSame);
     setRowActions([](const SaleRow &row) {
         QStringList actions;
         if (!row.isWeighed())
@@ -59,13 +67,16 @@ SaleRowsModel::SaleRowsModel(QObject *parent)
     });
 }
 
-void SaleRowsModel::showRows(const SaleRows &rows)
+int SaleRowsModel::showRows(const SaleRows &rows)
 {
     // The empty rows are not records: going from or to them starts afresh.
-    if (records().isEmpty() || rows.isEmpty())
-        setRecords(rows.rows());
-    else
-        updateRecords(rows.rows());
+    if (!records().isEmpty() && !rows.isEmpty())
+        return updateRecords(rows.rows());
+    const bool wasEmpty = records().isEmpty();
+    setRecords(rows.rows());
+    if (wasEmpty)
+        return rows.isEmpty() ? -1 : 0;
+    return -1;
 }
 
 int SaleRowsModel::rowCount(const QModelIndex &parent) const

@@ -14,11 +14,17 @@ public:
     static constexpr int kEmptyRows = 3;
 
     static const QStringList &headers();
+    // Whether two rows show the same cells and actions: a row added or
+    // changed is one that does not.
+    static bool showsTheSame(const SaleRow &a, const SaleRow &b);
 
     explicit SaleRowsModel(QObject *parent = nullptr);
 
-    // Rows that stay in their place are reported changed, not replaced.
-    void showRows(const SaleRows &rows);
+    // Signals only the rows that were added, removed or changed; going from or
+    // to the empty sale (its three empty rows are no records) starts afresh.
+    // Returns the first row added or changed, else the new last row when rows
+    // went from the end, else -1.
+    int showRows(const SaleRows &rows);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;

@@ -34,26 +34,6 @@ QList<RowAction> saleActions()
     };
 }
 
-// What a row shows: a row whose cells read the same has not changed.
-bool showsTheSame(const SaleRow &a, const SaleRow &b)
-{
-    return a.itemId == b.itemId && a.name == b.name && a.itemType == b.itemType && a.quantity == b.quantity
-        && a.amount == b.amount && a.discount == b.discount && a.subtotal == b.subtotal
-        && a.isWeighed() == b.isWeighed();
-}
-
-// The first row that was added or changed, or -1 when none was.
-int firstChangedRow(const QList<SaleRow> &before, const QList<SaleRow> &after)
-{
-    const qsizetype kept = std::min(before.size(), after.size());
-    for (qsizetype row = 0; row < kept; ++row) {
-        if (!showsTheSame(before.at(row), after.at(row)))
-            return int(row);
-    }
-    // Rows added after the last, or the last rows removed: the new last row.
-    return after.size() != before.size() ? int(after.size() > before.size() ? kept : after.size() - 1) : -1;
-}
-
 } // namespace
 
 const QStringList &SaleTable::headers()
@@ -81,11 +61,9 @@ SaleTable::SaleTable(QWidget *parent)
 void SaleTable::setRows(const SaleRows &rows)
 {
     const int current = currentRow();
-    const QList<SaleRow> before = m_model->records();
-    m_model->showRows(rows);
+    const int changed = m_model->showRows(rows);
     if (!rows.isEmpty())
         setCurrentRow(qBound(0, current, rows.count() - 1));
-    const int changed = firstChangedRow(before, rows.rows());
     if (changed >= 0)
         scrollToRow(std::min(changed, rows.count() - 1));
 }

@@ -70,10 +70,10 @@ SalesModal::SalesModal(std::function<void()> onFinished, SaleRows saleRows, qint
     , m_controller(bindController<SalesController>(this, &SalesModal::onControllerUpdated))
 {
     // The sums are the rows' own cents.
-    m_descPrice = MoneyText::toCents(m_saleRows.calculateDiscount());
+    m_descPrice = m_saleRows.discountCents();
     m_descSale = 0;
-    m_subTotal = MoneyText::toCents(m_saleRows.calculateTotalPrice());
-    m_sendPriceTotal = MoneyText::toCents(m_saleRows.calculateTotal());
+    m_subTotal = m_saleRows.totalPriceCents();
+    m_sendPriceTotal = m_saleRows.totalCents();
     m_totalPriceFix = m_sendPriceTotal;
     m_totalPrice = m_totalPriceFix;
     m_valueText = commaText(m_totalPrice);
