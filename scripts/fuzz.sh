@@ -2,11 +2,17 @@
 # Builds the libFuzzer targets with clang under ASan and UBSan (in build-fuzz)
 # and runs each for the given number of seconds (default 60).
 #   scripts/fuzz.sh [seconds]
+#   scripts/fuzz.sh --build-only
 # A crash stops the run with its input in build-fuzz/artifacts; make it a
 # fixture of a normal test once it is mended.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+build_only=0
+if [ "${1:-}" = "--build-only" ]; then
+    build_only=1
+    shift
+fi
 seconds="${1:-60}"
 build=build-fuzz
 
@@ -22,6 +28,7 @@ cmake -S . -B "$build" -G Ninja -DPDV_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo 
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DPDV_UNITY_BUILD=ON \
     -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$build" -j "${PDV_FUZZ_JOBS:-$(nproc)}" --target "${targets[@]}"
+if ((build_only)); then exit 0; fi
 
 # Seed corpora: the fixtures, and small answers written here.
 seeds="$build/seeds"

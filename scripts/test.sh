@@ -34,6 +34,17 @@ stage "print queues" scripts/cups-queue.sh build-ci/cups-queue.env
 stage "configure" cmake --preset ci
 stage "build" cmake --build --preset ci -j "$cores"
 stage "windows check" scripts/check-win32.sh build-ci
+# The fuzz targets build while the tests run: the tests mostly wait, and at
+# the lowest priority the build takes only the processor time they leave.
+fuzz_build_log=build-ci/fuzz-build.log
+setsid nice -n 19 scripts/fuzz.sh --build-only >"$fuzz_build_log" 2>&1 &
+fuzz_build=$!
+# A failed stage stops the build with the script.
+trap 'kill -- -"$fuzz_build" 2>/dev/null || true' EXIT
+wait_for_fuzz_build() {
+    wait "$fuzz_build" || { tail -n 60 "$fuzz_build_log"; return 1; }
+}
 stage "tests" run_tests
+stage "fuzz build" wait_for_fuzz_build
 stage "fuzz" scripts/fuzz.sh 10
 echo "== all: $((SECONDS - total_started)) s"

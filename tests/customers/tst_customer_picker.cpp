@@ -124,7 +124,7 @@ void TestCustomerPicker::searchesFromTwoCharacters()
     search(QStringLiteral("M"));
     QTest::qWait(150);
     QVERIFY(m_fixture->server.requestsTo(QStringLiteral("GET"), kContactList).isEmpty());
-    QVERIFY(label(QStringLiteral("customerNoResults")));
+    QVERIFY(label(QStringLiteral("customerSearchNoResults")));
     search(QStringLiteral("a"));
     QTRY_COMPARE(m_picker->cards().size(), 2);
     const auto requests = m_fixture->server.requestsTo(QStringLiteral("GET"), kContactList);

@@ -2,6 +2,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -35,6 +37,8 @@ private slots:
     void choosingACompanySwitchesToIt();
     void failedCompanyChangeKeepsTheSignInScreen();
     void tapOutsideTheCompanyDialogKeepsTheSignIn();
+    void everyCompanyButtonIsInView_data();
+    void everyCompanyButtonIsInView();
     void lateSignInOpensNothingOverTheNextScreen_data();
     void lateSignInOpensNothingOverTheNextScreen();
 
@@ -332,6 +336,40 @@ void TestSignInScreen::tapOutsideTheCompanyDialogKeepsTheSignIn()
              0);
     QCOMPARE(ShellFixture::text("companyId"), QStringLiteral("1"));
     QCOMPARE(ShellFixture::text("authToken"), QStringLiteral("\"token-signin\""));
+}
+
+void TestSignInScreen::everyCompanyButtonIsInView_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("two long names") << QStringList{"Unidade Paulista", "Unidade Savassi"} << QSize(1024, 768);
+    QTest::newRow("five, small window") << QStringList{"Unidade Paulista", "Unidade Savassi", "Centro", "Unidade Barra",
+                                                        "Loja do Shopping Iguatemi"}
+                                        << QSize(800, 600);
+}
+
+// The dialog is as tall as its rows of companies: none hides below a scroll.
+void TestSignInScreen::everyCompanyButtonIsInView()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QSize, window);
+    m_fixture->window->resize(window);
+    Json companies = Json::array();
+    for (int i = 0; i < names.size(); ++i)
+        companies.push_back({{"id", i + 1}, {"name", names.at(i).toStdString()}});
+    SignInScript::script(m_fixture->server, companies);
+    typeAndSubmit(QStringLiteral("ana@loja.com"), QStringLiteral("senha"));
+    QTRY_VERIFY(m_fixture->top<CompanySelectionDialog>());
+    auto *dialog = m_fixture->top<CompanySelectionDialog>();
+    QTest::qWait(50);
+    auto *scroll = dialog->findChild<QScrollArea *>(QStringLiteral("companySelectionDialogScroll"));
+    QVERIFY(scroll);
+    QVERIFY(!scroll->verticalScrollBar()->isVisible());
+    const QRect viewport = scroll->viewport()->rect();
+    for (QPushButton *button : dialog->buttons()) {
+        const QRect shown(button->mapTo(scroll->viewport(), QPoint(0, 0)), button->size());
+        QVERIFY2(viewport.contains(shown), qPrintable(button->text()));
+    }
 }
 
 void TestSignInScreen::lateSignInOpensNothingOverTheNextScreen_data()

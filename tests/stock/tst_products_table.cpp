@@ -66,8 +66,11 @@ private slots:
     void adjustmentReloadsKeepingTheSearch();
     void productWithoutIdHasNoAdjustment();
     void failedLoadKeepsTheLists();
+    void onlyTheNewestReloadApplies();
 
 private:
+    // Adjusts the first row's stock through its dialog, up to the success card.
+    void adjustFirstRow();
     Products *showScreen(const Json &list);
     QString cell(int row, int column) const;
 
@@ -224,18 +227,7 @@ void TestProductsTable::adjustmentReloadsKeepingTheSearch()
     m_fixture->server.onJson(QStringLiteral("POST"), QStringLiteral("/private/v1/adjusts/42"), 201,
                              Json{{"content", {{"id", 42}}}});
     m_fixture->server.clearRequests();
-    RecordTable *rows = m_screen->table()->table();
-    rows->setCurrentRow(0);
-    auto *adjust = rows->findChild<QPushButton *>(QStringLiteral("productsRowAdjust"));
-    QVERIFY(adjust);
-    QTest::mouseClick(adjust, Qt::LeftButton);
-    QTRY_VERIFY(m_fixture->top<Fit>());
-    Fit *fit = m_fixture->top<Fit>();
-    QTest::keyClicks(fit->findChild<QLineEdit *>(QStringLiteral("fitQuantityField")), QStringLiteral("3"));
-    QTest::keyClicks(fit->findChild<QLineEdit *>(QStringLiteral("fitReasonField")), QStringLiteral("Compra"));
-    QTest::mouseClick(fit->findChild<QPushButton *>(QStringLiteral("fitSaveButton")), Qt::LeftButton);
-    QTRY_VERIFY(m_fixture->top<SuccessCard>());
-    QTRY_VERIFY(!m_fixture->find<Fit>(QStringLiteral("fitDialog")));
+    adjustFirstRow();
     // No reload before 3 s after the dialog called back.
     QTest::qWait(2000);
     QVERIFY(m_fixture->server.requestsTo(QStringLiteral("GET"), kProductList).isEmpty());
@@ -265,6 +257,51 @@ void TestProductsTable::failedLoadKeepsTheLists()
     QTest::qWait(100);
     QVERIFY(m_screen->allProducts().isEmpty());
     QCOMPARE(m_fixture->navigator().count(), 1);
+}
+
+void TestProductsTable::adjustFirstRow()
+{
+    RecordTable *rows = m_screen->table()->table();
+    rows->setCurrentRow(0);
+    auto *adjust = rows->findChild<QPushButton *>(QStringLiteral("productsRowAdjust"));
+    QVERIFY(adjust);
+    QTest::mouseClick(adjust, Qt::LeftButton);
+    QTRY_VERIFY(m_fixture->top<Fit>());
+    Fit *fit = m_fixture->top<Fit>();
+    QTest::keyClicks(fit->findChild<QLineEdit *>(QStringLiteral("fitQuantityField")), QStringLiteral("3"));
+    QTest::keyClicks(fit->findChild<QLineEdit *>(QStringLiteral("fitReasonField")), QStringLiteral("Compra"));
+    QTest::mouseClick(fit->findChild<QPushButton *>(QStringLiteral("fitSaveButton")), Qt::LeftButton);
+    QTRY_VERIFY(m_fixture->top<SuccessCard>());
+    QTRY_VERIFY(!m_fixture->find<Fit>(QStringLiteral("fitDialog")));
+}
+
+// Two adjustments in a row start two reloads; the first one's answer, held
+// until the second has applied, must not bring back the older stock.
+void TestProductsTable::onlyTheNewestReloadApplies()
+{
+    QVERIFY(showScreen(Json::array({tableProduct(42, "Café", "5.000", "10")})));
+    QTRY_COMPARE(m_screen->allProducts().size(), 1);
+    FakeBackOffice &server = m_fixture->server;
+    server.clearScript();
+    server.onJson(QStringLiteral("POST"), QStringLiteral("/private/v1/adjusts/42"), 201,
+                  Json{{"content", {{"id", 42}}}});
+    FakeBackOffice::Reply older = FakeBackOffice::Reply::with(
+        200, QByteArray::fromStdString(productAnswer(Json::array({tableProduct(42, "Café", "8.000", "10")})).dump()));
+    older.held = true;
+    server.on(QStringLiteral("GET"), kProductList, older);
+    adjustFirstRow();
+    QTRY_COMPARE_WITH_TIMEOUT(server.heldCount(), 1, 5000);
+
+    server.clearScript();
+    server.onJson(QStringLiteral("POST"), QStringLiteral("/private/v1/adjusts/42"), 201,
+                  Json{{"content", {{"id", 42}}}});
+    server.onJson(QStringLiteral("GET"), kProductList, 200,
+                  productAnswer(Json::array({tableProduct(42, "Café", "11.000", "10")})));
+    adjustFirstRow();
+    QTRY_COMPARE_WITH_TIMEOUT(m_screen->allProducts().first().available, std::optional<double>(11.0), 5000);
+    QCOMPARE(server.releaseHeld(), 1);
+    QTest::qWait(200);
+    QCOMPARE(m_screen->allProducts().first().available, std::optional<double>(11.0));
 }
 
 PDV_TEST_MAIN(TestProductsTable)

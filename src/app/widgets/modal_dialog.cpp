@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -43,6 +44,36 @@ public:
             hint += wanted;
         }
         return hint;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QScrollArea::resizeEvent(event);
+        dropNeedlessScrollBar();
+    }
+
+    bool event(QEvent *event) override
+    {
+        const bool handled = QScrollArea::event(event);
+        if (event->type() == QEvent::LayoutRequest)
+            dropNeedlessScrollBar();
+        return handled;
+    }
+
+private:
+    // A scroll bar narrows content that wraps, which then wraps into more rows
+    // and so keeps the bar even where the content fits without it.
+    void dropNeedlessScrollBar()
+    {
+        const QWidget *content = widget();
+        if (!content || !content->hasHeightForWidth() || !verticalScrollBar()->isVisible())
+            return;
+        const int frame = 2 * frameWidth();
+        if (content->heightForWidth(width() - frame) > height() - frame)
+            return;
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     }
 };
 

@@ -13,23 +13,13 @@
 #include "app/routes/app_routes.h"
 #include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
-#include "app/views/sales/customer_card.h"
+#include "app/views/sales/customer_results.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/icons.h"
 
 namespace {
 
 constexpr qsizetype kSearchFrom = 2;
-
-QLabel *customerShowText(QWidget *parent, const QString &objectName, const QString &text, int pixels)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(objectName);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    AppStyle::setText(label, pixels);
-    return label;
-}
 
 } // namespace
 
@@ -65,13 +55,15 @@ CustomerShow::CustomerShow(QWidget *parent)
     scroll->setObjectName(QStringLiteral("customerShowList"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    m_content = new QWidget(scroll);
-    m_contentLayout = new QVBoxLayout(m_content);
-    scroll->setWidget(m_content);
+    m_results = new CustomerResults(QStringLiteral("customerShow"), scroll);
+    scroll->setWidget(m_results);
     layout->addWidget(scroll, 1);
 
     connect(m_search, &QLineEdit::textChanged, this, &CustomerShow::search);
     connect(create, &QPushButton::clicked, this, [this] { openCustomerDialog(std::nullopt); });
+    connect(m_results, &CustomerResults::chosen, this, &CustomerShow::openDetails);
+    connect(m_results, &CustomerResults::editRequested, this,
+            [this](const Customer &customer) { openCustomerDialog(customer); });
     rebuild();
 }
 
@@ -96,43 +88,9 @@ void CustomerShow::search(const QString &text)
                         });
 }
 
-void CustomerShow::clearContent()
-{
-    m_cards.clear();
-    while (QLayoutItem *item = m_contentLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-}
-
 void CustomerShow::rebuild()
 {
-    clearContent();
-    if (m_searchText.isEmpty()) {
-        m_contentLayout->addWidget(customerShowText(m_content, QStringLiteral("customerShowHint"),
-                                                    QStringLiteral("Digite o Nome Completo, email, telefone ou CPF "
-                                                                   "(sem pontuação) do(a) cliente para pesquisar"),
-                                                    25));
-        return;
-    }
-    if (m_customers.isEmpty()) {
-        m_contentLayout->addWidget(customerShowText(m_content, QStringLiteral("customerShowNoResults"),
-                                                    QStringLiteral("Nenhum resultado encontrado"), 16));
-        return;
-    }
-    QWidget *previous = m_search;
-    for (int i = 0; i < m_customers.size(); ++i) {
-        const Customer customer = m_customers.at(i);
-        auto *card = new CustomerCard(customer, i, m_content);
-        setTabOrder(previous, card);
-        setTabOrder(card, card->editButton());
-        previous = card->editButton();
-        connect(card, &CustomerCard::chosen, this, [this, customer] { openDetails(customer); });
-        connect(card, &CustomerCard::editRequested, this, [this, customer] { openCustomerDialog(customer); });
-        m_contentLayout->addWidget(card);
-        m_cards.append(card);
-    }
-    m_contentLayout->addStretch();
+    m_results->showResults(m_searchText, m_customers, m_search);
 }
 
 // A customer without id has no details to open.
@@ -146,4 +104,9 @@ void CustomerShow::openCustomerDialog(std::optional<Customer> customer)
 {
     if (isOnScreen(this))
         navigatorOf(this)->showDialog(Routes::customerDialog(std::move(customer)), true);
+}
+
+QList<CustomerCard *> CustomerShow::cards() const
+{
+    return m_results->cards();
 }

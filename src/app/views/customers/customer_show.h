@@ -12,8 +12,8 @@
 
 class CostomerController;
 class CustomerCard;
+class CustomerResults;
 class QLineEdit;
-class QVBoxLayout;
 
 // The customers section: a search over the back office's customers, one card
 // per customer found. A card opens the customer's details; its button and
@@ -29,12 +29,11 @@ public:
     QString searchText() const { return m_searchText; }
     const QList<Customer> &customers() const { return m_customers; }
     QLineEdit *searchField() const { return m_search; }
-    QList<CustomerCard *> cards() const { return m_cards; }
+    QList<CustomerCard *> cards() const;
 
 private:
     void search(const QString &text);
     void rebuild();
-    void clearContent();
     void openDetails(const Customer &customer);
     void openCustomerDialog(std::optional<Customer> customer);
 
@@ -43,7 +42,5 @@ private:
     QList<Customer> m_customers;
     LatestAnswer m_searches;
     QLineEdit *m_search = nullptr;
-    QWidget *m_content = nullptr;
-    QVBoxLayout *m_contentLayout = nullptr;
-    QList<CustomerCard *> m_cards;
+    CustomerResults *m_results = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
 #include "app/views/sales/customer_card.h"
+#include "app/views/sales/customer_results.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/icons.h"
 #include "services/api_service.h"
@@ -23,16 +24,6 @@ namespace {
 const QString kCustomerSearchTitle = QStringLiteral("Pesquisar cliente");
 const QString kCounterSale = QStringLiteral("VENDA BALCÃO");
 constexpr int kMinimumSearch = 2;
-
-QLabel *centredText(QWidget *parent, const QString &objectName, const QString &text, int pixels)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(objectName);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    AppStyle::setText(label, pixels);
-    return label;
-}
 
 } // namespace
 
@@ -60,12 +51,12 @@ ModalSalesType::ModalSalesType(OnSelected onSelected, QWidget *parent)
     // Above the results, so that it stays in view while they scroll.
     qobject_cast<QVBoxLayout *>(layout())->insertWidget(0, m_search);
 
-    m_content = new QWidget;
-    m_content->setObjectName(QStringLiteral("customerResults"));
-    m_contentLayout = new QVBoxLayout(m_content);
-    m_contentLayout->setContentsMargins(0, 0, 0, 0);
-    m_contentLayout->setSpacing(8);
-    body()->addWidget(m_content, 1);
+    m_results = new CustomerResults(QStringLiteral("customerSearch"));
+    body()->addWidget(m_results, 1);
+    connect(m_results, &CustomerResults::chosen, this,
+            [this](const Customer &customer) { report(customer.id, customer.shortName.value_or(QString())); });
+    connect(m_results, &CustomerResults::editRequested, this,
+            [this](const Customer &customer) { openCustomerDialog(customer); });
 
     auto *close = addButton(QStringLiteral("customerPickerCloseButton"), QStringLiteral("Fechar"), Qt::transparent);
     AppStyle::setFilledButton(close, Qt::transparent, Qt::black);
@@ -118,42 +109,11 @@ QCoro::Task<> ModalSalesType::searchCustomers(QString text, LatestAnswer::Ticket
     }
 }
 
+// Tab goes from the search field through the cards, each before its edit
+// button, and on to the buttons below.
 void ModalSalesType::buildContent()
 {
-    m_cards.clear();
-    while (QLayoutItem *item = m_contentLayout->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            delete widget;
-        delete item;
-    }
-    if (m_searchText.isEmpty()) {
-        m_contentLayout->addWidget(centredText(m_content, QStringLiteral("customerSearchHint"),
-                                               QStringLiteral("Digite o Nome Completo, email, telefone ou CPF (sem "
-                                                              "pontuação) do(a) cliente para pesquisar"),
-                                               25));
-        return;
-    }
-    if (m_customers.isEmpty()) {
-        m_contentLayout->addWidget(centredText(m_content, QStringLiteral("customerNoResults"),
-                                               QStringLiteral("Nenhum resultado encontrado"), 16));
-        return;
-    }
-    // Tab goes from the search field through the cards, each before its edit
-    // button, and on to the buttons below.
-    QWidget *previous = m_search;
-    for (int i = 0; i < m_customers.size(); ++i) {
-        auto *card = new CustomerCard(m_customers.at(i), i, m_content);
-        setTabOrder(previous, card);
-        setTabOrder(card, card->editButton());
-        previous = card->editButton();
-        const Customer customer = m_customers.at(i);
-        connect(card, &CustomerCard::chosen, this,
-                [this, customer] { report(customer.id, customer.shortName.value_or(QString())); });
-        connect(card, &CustomerCard::editRequested, this, [this, customer] { openCustomerDialog(customer); });
-        m_contentLayout->addWidget(card);
-        m_cards.append(card);
-    }
-    m_contentLayout->addStretch();
+    m_results->showResults(m_searchText, m_customers, m_search);
 }
 
 void ModalSalesType::report(std::optional<qint64> id, const QString &name)
@@ -170,4 +130,9 @@ void ModalSalesType::openCustomerDialog(std::optional<Customer> customer)
     Navigator *navigator = navigatorOf(this);
     if (navigator && isOnScreen(this))
         navigator->showDialog(Routes::customerDialog(std::move(customer)), true);
+}
+
+QList<CustomerCard *> ModalSalesType::cards() const
+{
+    return m_results->cards();
 }

@@ -12,10 +12,10 @@
 #include "app/widgets/modal_dialog.h"
 
 class CustomerCard;
+class CustomerResults;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QVBoxLayout;
 
 // The customer picker: searches the unit's customers as the operator types
 // (from two characters on) and reports the one clicked, or no customer
@@ -32,7 +32,7 @@ public:
 
     QLineEdit *searchField() const { return m_search; }
     const QList<Customer> &customers() const { return m_customers; }
-    QList<CustomerCard *> cards() const { return m_cards; }
+    QList<CustomerCard *> cards() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -51,7 +51,5 @@ private:
     LatestAnswer m_searches;
 
     QLineEdit *m_search = nullptr;
-    QWidget *m_content = nullptr;
-    QVBoxLayout *m_contentLayout = nullptr;
-    QList<CustomerCard *> m_cards;
+    CustomerResults *m_results = nullptr;
 };
