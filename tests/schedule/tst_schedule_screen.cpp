@@ -243,12 +243,23 @@ void TestScheduleScreen::professionalsFilter()
     QVERIFY(row(QStringLiteral("scheduleProfessional_10"))->isSelected());
     QCOMPARE(screen->selectedProfessional()->id, std::optional<qint64>(10));
 
+    // Every later tap filters again: "Indiferente" shows all, another professional only its own.
+    QTest::mouseClick(row(QStringLiteral("scheduleProfessional_none")), Qt::LeftButton);
+    QTRY_COMPARE(notesShown(), (QStringList{"1", "2", "3"}));
+    QCOMPARE(screen->panel()->selectedIndex(), 0);
+    QVERIFY(!row(QStringLiteral("scheduleProfessional_10"))->isSelected());
+
+    QTest::mouseClick(row(QStringLiteral("scheduleProfessional_11")), Qt::LeftButton);
+    QTRY_COMPARE(notesShown(), QStringList{"2"});
+    QCOMPARE(screen->selectedProfessional()->id, std::optional<qint64>(11));
+    QCOMPARE(screen->panel()->selectedIndex(), 2);
+
     QTest::mouseClick(screen->panel()->refreshButton(), Qt::LeftButton);
     QTRY_COMPARE(notesShown(), (QStringList{"1", "2", "3"}));
-    QVERIFY(row(QStringLiteral("scheduleProfessional_10"))->isSelected());
+    QVERIFY(row(QStringLiteral("scheduleProfessional_11"))->isSelected());
     // The users were asked for once, the appointments on every load.
     QCOMPARE(m_fixture->server.requestsTo(QStringLiteral("GET"), kUsersPath).size(), 1);
-    QCOMPARE(m_fixture->server.requestsTo(QStringLiteral("GET"), kAppointmentsPath).size(), 3);
+    QCOMPARE(m_fixture->server.requestsTo(QStringLiteral("GET"), kAppointmentsPath).size(), 5);
 }
 
 void TestScheduleScreen::slotAndTileOpenTheirDialogs()

@@ -128,8 +128,9 @@ QCoro::Task<QList<CalendarEntry>> ScheduleScreen::getCalendarAppointments(
 
 QCoro::Task<QList<Professional>> ScheduleScreen::fetchProfessionals(std::shared_ptr<ScheduleController> controller)
 {
+    // A copy: QCoro's co_return moves from any non-const lvalue, which would empty the kept list.
     if (m_professionals)
-        co_return *m_professionals;
+        co_return QList<Professional>(*m_professionals);
     QPointer<ScheduleScreen> screen(this);
     const QList<Professional> professionals = CalendarEntries::professionalsOf(co_await controller->users());
     if (screen && !screen->m_professionals) {
