@@ -1,4 +1,5 @@
 #include "back_office_server.h"
+#include "demo_calendar.h"
 #include "demo_history.h"
 
 #include <QCommandLineParser>
@@ -47,8 +48,10 @@ int main(int argc, char *argv[])
         return 2;
     }
     // The built-in demo also has a past: closed registers, sales and entries of the days before today.
-    if (!parser.isSet(dataOption))
+    if (!parser.isSet(dataOption)) {
         DemoHistory::seed(server.state());
+        DemoCalendar::seed(server.state());
+    }
     if (server.listen(static_cast<quint16>(port)) == 0) {
         qCritical("Cannot listen on 127.0.0.1:%u", port);
         return 1;
