@@ -27,6 +27,7 @@ ProfessionalsPanel::ProfessionalsPanel(QWidget *parent)
 
     auto *listArea = new QScrollArea(this);
     listArea->setObjectName(QStringLiteral("scheduleProfessionalsList"));
+    listArea->setAccessibleName(QStringLiteral("Profissionais"));
     listArea->setFixedHeight(kListHeight);
     listArea->setWidgetResizable(true);
     auto *list = new QWidget(listArea);

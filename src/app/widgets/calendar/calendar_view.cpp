@@ -80,6 +80,7 @@ void CalendarView::buildTimeView()
     m_timeGrid = new CalendarTimeGrid;
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(objectName() + QStringLiteral("Scroll"));
+    m_scroll->setAccessibleName(QStringLiteral("Horários"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setWidget(m_timeGrid);
     layout()->addWidget(m_scroll);
@@ -94,6 +95,7 @@ void CalendarView::buildMonthView()
     layout()->addWidget(m_monthGrid);
     auto *agendaScroll = new QScrollArea(this);
     agendaScroll->setObjectName(QStringLiteral("calendarAgendaScroll"));
+    agendaScroll->setAccessibleName(QStringLiteral("Agenda do dia"));
     agendaScroll->setWidgetResizable(true);
     agendaScroll->setWidget(m_agenda);
     agendaScroll->setMaximumHeight(160);
