@@ -1,3 +1,5 @@
+#include <QBuffer>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -11,6 +13,8 @@
 #include "app/views/schedule/schedule_screen.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/calendar/appointment_tile.h"
+#include "app/widgets/calendar/avatar_pixmaps.h"
+#include "app/widgets/circle_avatar.h"
 #include "app/widgets/calendar/calendar_slot.h"
 #include "app/widgets/calendar/calendar_view.h"
 #include "app/widgets/calendar/month_cell.h"
@@ -217,6 +221,15 @@ void TestScheduleScreen::statusGivesColour()
 void TestScheduleScreen::professionalsFilter()
 {
     const QDate today = calendarToday();
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    FakeBackOffice::Reply avatar = FakeBackOffice::Reply::with(200, png, "image/png");
+    avatar.held = true;
+    m_fixture->server.on(QStringLiteral("GET"), QStringLiteral("/avatar-ana.png"), avatar);
     ScheduleScreen *screen = openSchedule(Json::array(
         {scheduleAppointment(1, 10, "CONFIRMED", utcText(today, 13, 0), utcText(today, 14, 0)),
          scheduleAppointment(2, 11, "CONFIRMED", utcText(today, 15, 0), utcText(today, 16, 0)),
@@ -228,7 +241,17 @@ void TestScheduleScreen::professionalsFilter()
         names.append(line->professional().name.value_or(QString()));
     QCOMPARE(names, (QStringList{"Indiferente", "Ana Lima", "Bruno Reis"}));
     // Only the http avatar is fetched; a file address gives the default.
-    QTRY_VERIFY(!m_fixture->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/avatar-ana.png")).isEmpty());
+    // The row and the tiles share one fetch of the address.
+    QTRY_COMPARE(m_fixture->server.heldCount(), 1);
+    QCOMPARE(screen->view(0)->timeGrid()->tiles().size(), 3);
+    screen->window()->repaint(); // the tiles ask for their avatars as they are drawn
+    QTest::qWait(50);
+    QCOMPARE(m_fixture->server.requestsTo(QStringLiteral("GET"), QStringLiteral("/avatar-ana.png")).size(), 1);
+    QCOMPARE(m_fixture->server.releaseHeld(), 1);
+    auto *rowAvatar = row(QStringLiteral("scheduleProfessional_10"))->findChild<CircleAvatar *>();
+    QTRY_COMPARE(rowAvatar->state(), CircleAvatar::State::Loaded);
+    const QString ana = screen->calendarEntries().first().avatarUrl;
+    QTRY_VERIFY(AvatarPixmaps::instance().pixmap(ana).cacheKey() != AvatarPixmaps::defaultAvatar().cacheKey());
     for (const FakeBackOffice::Request &request : m_fixture->server.requests())
         QVERIFY2(!request.path.contains(QStringLiteral("passwd")), qPrintable(request.path));
 

@@ -19,6 +19,7 @@
 #include "app/views/login_page.h"
 #include "app/views/sales/sales_page.h"
 #include "app/views/sales/sales_show.h"
+#include "app/views/schedule/schedule_screen.h"
 #include "app/views/section_placeholder.h"
 #include "app/views/users/change_password.h"
 #include "app/widgets/network_image.h"
@@ -252,6 +253,8 @@ void TestHomeShell::sectionsAreBuiltByIndex()
         QVERIFY(qobject_cast<Cashiers *>(home->section()));
     } else if (index == 2) {
         QVERIFY(qobject_cast<CustomerShow *>(home->section()));
+    } else if (index == 3) {
+        QVERIFY(qobject_cast<ScheduleScreen *>(home->section()));
     } else if (index == 7) {
         QVERIFY(qobject_cast<Products *>(home->section()));
     } else {

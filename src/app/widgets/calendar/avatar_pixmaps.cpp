@@ -33,6 +33,12 @@ QPixmap AvatarPixmaps::pixmap(const QString &address)
     const auto kept = m_pictures.constFind(address);
     if (kept != m_pictures.constEnd())
         return kept->isNull() ? defaultAvatar() : *kept;
+    // An address another picture fetched before is not asked for again.
+    QPixmap fetchedBefore;
+    if (fetchedBefore.loadFromData(ImageNetwork::cached(QUrl(address)))) {
+        m_pictures.insert(address, fetchedBefore);
+        return fetchedBefore;
+    }
     // A null picture marks the address as asked for; a failure keeps it so.
     m_pictures.insert(address, QPixmap());
     ImageNetwork::fetch(QUrl(address), this, [this, address](const QByteArray &bytes, bool ok) {
