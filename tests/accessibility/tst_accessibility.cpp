@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -16,6 +18,8 @@
 #include "app/views/sales/remove_item_dialog.h"
 #include "app/views/sales/sales_modal.h"
 #include "app/views/sales/sales_page.h"
+#include "app/views/schedule/professionals_panel.h"
+#include "app/views/schedule/schedule_screen.h"
 #include "app/views/update_offer_dialog.h"
 #include "app/widgets/accessible_combo_box.h"
 #include "app/widgets/accessible_label.h"
@@ -36,6 +40,20 @@
 namespace {
 
 const QStringList kDrawerGroups{"drawerFinanceiro", "drawerEstoque", "drawerMeuPerfil"};
+const QStringList kWalkedCalendarViews{"day", "week", "month"};
+
+// Today 13:00 UTC: 10:00 on the calendar's UTC−3 clock, whatever the machine's zone.
+Json walkedAppointments()
+{
+    const QDate today = QDateTime::currentDateTimeUtc().addSecs(-3 * 3600).date();
+    const auto at = [&today](int hour) {
+        return QDateTime(today, QTime(hour, 0), Qt::UTC).toString(Qt::ISODateWithMs).toStdString();
+    };
+    return {{"appointments",
+             Json::array({{{"id", 7}, {"customer_name", "Maria Souza"}, {"professional_id", 10},
+                           {"status", "CONFIRMED"}, {"started_at", at(13)}, {"ended_at", at(14)},
+                           {"created_at", "2024-03-01T10:00:00.000Z"}}})}};
+}
 
 QList<Company> twoCompanies()
 {
@@ -122,9 +140,13 @@ private slots:
     void walkFindsNamesThatSayNothing();
     void captionedLabelFollowsItsText();
     void namedComboBoxHoldsItsEntryAndOpens();
+    void calendarIsWalkedByKeyboard_data();
+    void calendarIsWalkedByKeyboard();
 
 private:
     void openScreen(const QString &screen);
+    // The calendar section with one appointment, on the view of that tab.
+    ScheduleScreen *openCalendar(int tab);
     HomePage *openHome();
     CompanySelectionDialog *openCompanies();
 
@@ -158,6 +180,22 @@ CompanySelectionDialog *TestAccessibility::openCompanies()
 {
     m_fixture->navigator().showDialog(Routes::companySelection(twoCompanies()), false);
     return m_fixture->top<CompanySelectionDialog>();
+}
+
+ScheduleScreen *TestAccessibility::openCalendar(int tab)
+{
+    ShellFixture::write("authToken", "token-1");
+    ShellFixture::write("companyId", 1);
+    m_fixture->server.onJson(QStringLiteral("GET"), QStringLiteral("/private/v1/users/list"), 200,
+                             {{"content", Json::array({{{"id", 10}, {"name", "Ana Lima"}, {"profile", "PROFESSIONAL"},
+                                                        {"avatar_url", ""}}})}});
+    m_fixture->server.onJson(QStringLiteral("GET"), QStringLiteral("/appointments"), 200, walkedAppointments());
+    m_fixture->navigator().replaceAll(Routes::section(3));
+    auto *screen = m_fixture->window->findChild<ScheduleScreen *>();
+    if (!screen || !QTest::qWaitFor([screen] { return screen->calendarEntries().size() == 1; }, 5000))
+        return nullptr;
+    screen->tabs()->setCurrentIndex(tab);
+    return screen;
 }
 
 void TestAccessibility::openScreen(const QString &screen)
@@ -321,6 +359,8 @@ void TestAccessibility::openScreen(const QString &screen)
         navigator.replaceAll(Routes::home(8));
         if (screen == "report breakdown")
             navigator.showDialog(Routes::detailsModal({}, QStringLiteral("Ana")), true);
+    } else if (screen.startsWith(QStringLiteral("calendar, "))) {
+        openCalendar(kWalkedCalendarViews.indexOf(screen.section(QStringLiteral(", "), 1)));
     } else {
         QFAIL(qPrintable(QStringLiteral("unknown screen ") + screen));
     }
@@ -424,6 +464,14 @@ void TestAccessibility::screensAreNamedAndAnnounced_data()
     QTest::newRow("report breakdown") << "report breakdown" << "Métodos de Pagamentos \nAna"
                                       << QStringList{"detailsModalCloseButton"}
                                       << QStringList{"detailsModalCloseButton=Fechar"};
+    const QStringList calendarNames{"scheduleRefreshButton=Atualizar", "scheduleProfessional_none=Indiferente",
+                                    "scheduleProfessional_10=Ana Lima"};
+    QTest::newRow("calendar, day") << "calendar, day" << QString() << QStringList{"scheduleRefreshButton"}
+                                   << calendarNames + QStringList{"calendarDayPrevious=Anterior", "calendarDayNext=Próximo"};
+    QTest::newRow("calendar, week") << "calendar, week" << QString() << QStringList{"scheduleRefreshButton"}
+                                    << calendarNames + QStringList{"calendarWeekPrevious=Anterior"};
+    QTest::newRow("calendar, month") << "calendar, month" << QString() << QStringList{"scheduleRefreshButton"}
+                                     << calendarNames + QStringList{"calendarMonthNext=Próximo"};
 }
 
 void TestAccessibility::screensAreNamedAndAnnounced()
@@ -590,6 +638,8 @@ void TestAccessibility::walkFindsNamesThatSayNothing_data()
     QTest::newRow("field named by what was typed") << "field named by what was typed" << "named by its value";
     QTest::newRow("field named by what it holds") << "field named by what it holds" << QString();
     QTest::newRow("label with markup in its name") << "label with markup in its name" << "markup";
+    QTest::newRow("tabs of a tab bar") << "tabs of a tab bar" << QString();
+    QTest::newRow("tab without text") << "tab without text" << "no accessible name";
 }
 
 void TestAccessibility::walkFindsNamesThatSayNothing()
@@ -656,6 +706,11 @@ void TestAccessibility::walkFindsNamesThatSayNothing()
         field(QStringLiteral("Campinas"));
     } else if (control == "field named by what it holds") {
         field(QStringLiteral("Cidade"));
+    } else if (control == "tabs of a tab bar" || control == "tab without text") {
+        auto *tabs = new QTabBar(&screen);
+        tabs->setObjectName(QStringLiteral("tabs"));
+        tabs->addTab(QStringLiteral("Dia"));
+        tabs->addTab(control == "tab without text" ? QString() : QStringLiteral("Semana"));
     } else if (control == "label with markup in its name") {
         QLabel *text = label(QStringLiteral("Deseja remover <b>Café</b>?"));
         text->setAccessibleName(text->text());
@@ -707,6 +762,56 @@ void TestAccessibility::namedComboBoxHoldsItsEntryAndOpens()
     QTRY_VERIFY(combo->view()->isVisible());
     QVERIFY(iface->state().expanded);
     combo->hidePopup();
+}
+
+void TestAccessibility::calendarIsWalkedByKeyboard_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("slot"); // the object name a slot or day starts with
+    QTest::addColumn<bool>("tileTakesFocus");
+    QTest::newRow("day") << 0 << "calendarSlot_" << true;
+    QTest::newRow("week") << 1 << "calendarSlot_" << true;
+    QTest::newRow("month") << 2 << "calendarDay_" << false;
+}
+
+// From "Atualizar", Tab alone reaches the view's slots (the month's days) and
+// its tiles, each named in the tree; Return on a slot opens the form.
+void TestAccessibility::calendarIsWalkedByKeyboard()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, slot);
+    QFETCH(bool, tileTakesFocus);
+    ScheduleScreen *screen = openCalendar(tab);
+    QVERIFY(screen);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const AccessibilityWalk walk(m_fixture->window.get());
+    QPushButton *refresh = screen->panel()->refreshButton();
+    refresh->setFocus();
+    QTRY_VERIFY(refresh->hasFocus());
+
+    QWidget *slotReached = nullptr;
+    bool tileReached = false;
+    for (int presses = 0; presses < 400 && !(slotReached && tileReached == tileTakesFocus); ++presses) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        if (!slotReached && focused->objectName().startsWith(slot) && focused->isVisible())
+            slotReached = focused;
+        if (focused->objectName() == u"appointmentTile_7")
+            tileReached = true;
+        if (focused->objectName().startsWith(slot) || focused->objectName() == u"appointmentTile_7") {
+            const AccessibilityWalk::Node *node = walk.find(focused);
+            QVERIFY2(node && !node->name.isEmpty() && node->state.focusable, qPrintable(focused->objectName()));
+        }
+    }
+    QVERIFY2(slotReached, qPrintable(slot));
+    QCOMPARE(tileReached, tileTakesFocus);
+
+    const int routes = m_fixture->navigator().count();
+    slotReached->setFocus();
+    QTest::keyClick(slotReached, Qt::Key_Return);
+    // A slot opens the form; a day of the month only moves the display date.
+    QCOMPARE(m_fixture->navigator().count(), routes + (tab == 2 ? 0 : 1));
 }
 
 PDV_TEST_MAIN(TestAccessibility)

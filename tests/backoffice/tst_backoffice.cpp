@@ -6,11 +6,13 @@
 #include <QSet>
 #include <QNetworkReply>
 #include <QTcpServer>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <tuple>
 
 #include "app/models/appointments.h"
+#include "app/models/professional.h"
 #include "platform/fiscal_document_reader.h"
 #include "app/models/cashier.h"
 #include "app/models/categories.h"
@@ -33,6 +35,7 @@
 #include "app/models/professional.h"
 #include "app/models/sale.h"
 #include "back_office_server.h"
+#include "demo_calendar.h"
 #include "demo_history.h"
 #include "demo_materials.h"
 #include "support/test_registry.h"
@@ -652,6 +655,63 @@ private slots:
         QCOMPARE(call("POST", "/appointments", body, token).status, 200);
         const Json all = at(call("GET", "/appointments", {}, token).body, "appointments");
         QCOMPARE(QString::fromStdString(all.back()["started_at"].get<std::string>()), stored);
+    // The demo's calendar: a week around today on the units' UTC−3 clock, for
+    // each unit's two professionals and for nobody, in every status, some late;
+    // the unit's users are professionals and others.
+    void demoCalendarPlaysTheWeek_data()
+    {
+        QTest::addColumn<qint64>("companyId");
+        QTest::addColumn<QList<qint64>>("professionals"); // 0 for none
+        QTest::newRow("Paulista") << qint64(1) << QList<qint64>{0, 3, 4};
+        QTest::newRow("Savassi") << qint64(2) << QList<qint64>{0, 3, 5};
+    }
+    void demoCalendarPlaysTheWeek()
+    {
+        QFETCH(qint64, companyId);
+        QFETCH(QList<qint64>, professionals);
+        const Answer switched = call("POST", "/private/v1/users/change_company", {{"company_id", companyId}}, signIn());
+        QCOMPARE(switched.status, 201);
+        const QString token = QString::fromStdString(at(switched.body, "content").get<std::string>());
+        const QList<AppoitmentModel> before = appointementsFromJsonArray(
+            at(call("GET", "/appointments", {}, token).body, "appointments"));
+        DemoCalendar::seed(m_server->state());
+
+        const QList<Professional> users = professionalsFromJsonArray(at(call("GET", "/private/v1/users/list", {}, token).body, "content"));
+        QSet<QString> profiles;
+        QList<qint64> listedProfessionals{0};
+        for (const Professional &user : users) {
+            profiles.insert(user.profile.value_or(QString()));
+            if (user.profile == u"PROFESSIONAL")
+                listedProfessionals.append(user.id.value_or(-1));
+        }
+        QVERIFY(profiles.contains(QStringLiteral("PROFESSIONAL")) && profiles.size() > 1);
+
+        const QList<AppoitmentModel> all = appointementsFromJsonArray(at(call("GET", "/appointments", {}, token).body, "appointments"));
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QTimeZone unitClock = QTimeZone(-3 * 3600);
+        QSet<QString> statuses;
+        QSet<qint64> seen;
+        QSet<QDate> days;
+        int late = 0;
+        for (const AppoitmentModel &a : all) {
+            if (std::any_of(before.begin(), before.end(), [&a](const AppoitmentModel &b) { return b.id == a.id; }))
+                continue;
+            const QDateTime start = QDateTime::fromString(a.startedAt.value_or(QString()), Qt::ISODateWithMs);
+            const QDateTime end = QDateTime::fromString(a.endedAt.value_or(QString()), Qt::ISODateWithMs);
+            QVERIFY(start.isValid() && end > start);
+            QCOMPARE(start.timeSpec(), Qt::UTC);
+            QVERIFY(!a.customerName.value_or(QString()).isEmpty());
+            QVERIFY(listedProfessionals.contains(a.professionalId.value_or(0)));
+            statuses.insert(a.status.value_or(QString()));
+            seen.insert(a.professionalId.value_or(0));
+            days.insert(start.toTimeZone(unitClock).date());
+            late += a.status == u"SCHEDULED" && start < now;
+        }
+        QCOMPARE(statuses, (QSet<QString>{"SCHEDULED", "CONFIRMED", "CANCELED"}));
+        QCOMPARE(seen, QSet<qint64>(professionals.begin(), professionals.end()));
+        QVERIFY(late > 0);
+        QCOMPARE(days.size(), 2 * DemoCalendar::kDaysEachSide + 1);
+        QVERIFY(days.contains(DemoCalendar::today()));
     }
 
     // The application's own records read what the back office answers.

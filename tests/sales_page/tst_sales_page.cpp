@@ -16,7 +16,6 @@
 #include "app/views/sales/sale_panel.h"
 #include "app/views/sales/sales_modal.h"
 #include "app/views/sales/sale_table.h"
-#include "app/views/section_placeholder.h"
 #include "app/widgets/alert_dialog.h"
 #include "app/widgets/result_dialog.h"
 #include "counter_fixture.h"

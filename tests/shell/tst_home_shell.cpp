@@ -21,7 +21,7 @@
 #include "app/views/sales/sales_show.h"
 #include "app/views/materials/mymaterials.h"
 #include "app/views/reports/sales.h"
-#include "app/views/section_placeholder.h"
+#include "app/views/schedule/schedule_screen.h"
 #include "app/views/users/change_password.h"
 #include "app/widgets/network_image.h"
 #include "services/connectivity_stream.h"
@@ -254,6 +254,8 @@ void TestHomeShell::sectionsAreBuiltByIndex()
         QVERIFY(qobject_cast<Cashiers *>(home->section()));
     } else if (index == 2) {
         QVERIFY(qobject_cast<CustomerShow *>(home->section()));
+    } else if (index == 3) {
+        QVERIFY(qobject_cast<ScheduleScreen *>(home->section()));
     } else if (index == 7) {
         QVERIFY(qobject_cast<Products *>(home->section()));
     } else if (index == 6) {
@@ -261,9 +263,7 @@ void TestHomeShell::sectionsAreBuiltByIndex()
     } else if (index == 8) {
         QVERIFY(qobject_cast<Sales *>(home->section()));
     } else {
-        auto *placeholder = qobject_cast<SectionPlaceholder *>(home->section());
-        QVERIFY(placeholder);
-        QCOMPARE(placeholder->name(), name);
+        QFAIL("no screen for this section");
     }
     QVERIFY(home->section()->isVisible());
 }

@@ -82,7 +82,9 @@ QStringList AccessibilityWalk::unnamedControls() const
         const QString what = roleName(node.role) + QLatin1Char(' ') + node.path;
         if (node.name.trimmed().isEmpty())
             faults.append(what + QStringLiteral(": no accessible name"));
-        if (control && (!node.object || node.object->objectName().isEmpty()))
+        // A tab bar's tabs have no object of their own: they are found through their bar.
+        const bool tabOfABar = node.role == QAccessible::PageTab && !node.object;
+        if (control && !tabOfABar && (!node.object || node.object->objectName().isEmpty()))
             faults.append(what + QStringLiteral(": no object name"));
     }
     return faults;

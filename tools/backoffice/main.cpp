@@ -1,5 +1,6 @@
 #include "back_office_server.h"
 #include "demo_appointment_history.h"
+#include "demo_calendar.h"
 #include "demo_history.h"
 #include "demo_materials.h"
 
@@ -53,6 +54,7 @@ int main(int argc, char *argv[])
         DemoHistory::seed(server.state());
         DemoAppointmentHistory::seed(server.state());
         DemoMaterials::seed(server.state());
+        DemoCalendar::seed(server.state());
     }
     if (server.listen(static_cast<quint16>(port)) == 0) {
         qCritical("Cannot listen on 127.0.0.1:%u", port);

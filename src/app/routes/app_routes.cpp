@@ -44,7 +44,7 @@
 #include "app/views/sales/sales_modal.h"
 #include "app/views/sales/sales_page.h"
 #include "app/views/sales/sales_show.h"
-#include "app/views/section_placeholder.h"
+#include "app/views/schedule/schedule_screen.h"
 #include "app/views/users/change_password.h"
 #include "app/widgets/fit.h"
 
@@ -80,7 +80,7 @@ QWidget *section(int index)
     case 2:
         return new CustomerShow;
     case 3:
-        return new SectionPlaceholder(QStringLiteral("Agenda"));
+        return new ScheduleScreen;
     case 4:
         return new Entry;
     case 5:

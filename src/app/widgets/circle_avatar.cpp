@@ -1,7 +1,5 @@
 #include "app/widgets/circle_avatar.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -34,16 +32,14 @@ CircleAvatar::CircleAvatar(const QUrl &url, int diameter, QWidget *parent)
         QMetaObject::invokeMethod(this, [this, kept] { showBytes(kept); }, Qt::QueuedConnection);
         return;
     }
-    QNetworkReply *reply = ImageNetwork::manager()->get(ImageNetwork::request(url));
-    // The reply belongs to the shared manager: it goes when done, even after this avatar.
-    connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
-        if (reply->error() != QNetworkReply::NoError) {
+    // One fetch per address, shared with every other picture of it on its way.
+    ImageNetwork::fetch(url, this, [this](const QByteArray &bytes, bool ok) {
+        if (!ok) {
             Log::warning(QStringLiteral("Avatar not loaded: %1").arg(m_url.toString(QUrl::RemoveQuery)));
             showDefault();
             return;
         }
-        showBytes(reply->readAll());
+        showBytes(bytes);
     });
 }
 

@@ -1,0 +1,157 @@
+// What the calendar's month view costs with 500 appointments spread over the
+// six weeks it shows: from the back office's answer (held, then released) to
+// the month drawn, offscreen. Each run is a press of "Atualizar"; the first,
+// which also fetches the professionals, is timed apart.
+// Usage: bench_calendar_month [appointments] [runs]
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextStream>
+#include <QTimer>
+
+#include <algorithm>
+#include <vector>
+
+#include "app/routes/app_routes.h"
+#include "app/views/schedule/professionals_panel.h"
+#include "app/views/schedule/schedule_screen.h"
+#include "shell/shell_fixture.h"
+
+namespace {
+
+const QString kAppointments = QStringLiteral("/appointments");
+
+Json appointmentsOverSixWeeks(int count)
+{
+    const QDate today = QDateTime::currentDateTimeUtc().addSecs(-3 * 3600).date();
+    const QDate first = QDate(today.year(), today.month(), 1).addDays(-7);
+    const char *const statuses[] = {"SCHEDULED", "CONFIRMED", "SCHEDULED", "CANCELED"};
+    Json appointments = Json::array();
+    for (int id = 1; id <= count; ++id) {
+        const QDateTime start(first.addDays(id % 42), QTime(8 + id % 12, (id % 2) * 30), Qt::UTC);
+        appointments.push_back({{"id", id},
+                                {"customer_name", "Maria Souza"},
+                                {"professional_id", id % 3 == 0 ? Json() : Json(10 + id % 2)},
+                                {"status", statuses[id % 4]},
+                                {"started_at", start.toString(Qt::ISODateWithMs).toStdString()},
+                                {"ended_at", start.addSecs(2700).toString(Qt::ISODateWithMs).toStdString()},
+                                {"created_at", "2024-03-01T10:00:00.000Z"}});
+    }
+    return {{"appointments", appointments}};
+}
+
+Json twoProfessionals()
+{
+    return {{"content", Json::array({{{"id", 10}, {"name", "Ana Lima"}, {"profile", "PROFESSIONAL"}, {"avatar_url", ""}},
+                                     {{"id", 11}, {"name", "Bruno Reis"}, {"profile", "PROFESSIONAL"}, {"avatar_url", ""}},
+                                     {{"id", 12}, {"name", "Carla Dias"}, {"profile", "SALESMAN"}}})}};
+}
+
+double median(std::vector<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+double p95(std::vector<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    return ms[std::min(ms.size() - 1, size_t(0.95 * double(ms.size())))];
+}
+
+// Runs the event loop until done() holds, waking as soon as an event arrives
+// (not on a polling step), for at most ten seconds.
+template<typename Done>
+bool runUntil(Done done)
+{
+    QTimer heartbeat;
+    heartbeat.start(20);
+    QElapsedTimer limit;
+    limit.start();
+    while (!done()) {
+        if (limit.elapsed() > 10000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int count = args.size() > 1 ? args[1].toInt() : 500;
+    const int runs = args.size() > 2 ? args[2].toInt() : 20;
+    QTextStream out(stdout);
+
+    ShellFixture fixture;
+    fixture.server.onJson(QStringLiteral("GET"), QStringLiteral("/private/v1/users/list"), 200, twoProfessionals());
+    fixture.open();
+    // Runs answer in turn with all appointments and with one fewer, so each
+    // applied load is told by its size.
+    const Json all = appointmentsOverSixWeeks(count);
+    const Json fewer = appointmentsOverSixWeeks(count - 1);
+    const auto shownOf = [](const Json &answer) {
+        qsizetype shown = 0;
+        for (const Json &a : answer["appointments"])
+            shown += a["status"] != "CANCELED";
+        return shown;
+    };
+    const auto scriptRun = [&fixture](const Json &answer) {
+        FakeBackOffice::Reply reply = FakeBackOffice::Reply::with(200, QByteArray::fromStdString(answer.dump()));
+        reply.held = true;
+        fixture.server.on(QStringLiteral("GET"), kAppointments, reply);
+    };
+    scriptRun(all);
+
+    fixture.navigator().replaceAll(Routes::section(3));
+    auto *screen = fixture.window->findChild<ScheduleScreen *>();
+    if (!screen) {
+        QTextStream(stderr) << "no calendar on screen\n";
+        return 1;
+    }
+    screen->tabs()->setCurrentIndex(2);
+
+    std::vector<double> loads;
+    double firstLoad = 0;
+    for (int run = 0; run <= runs; ++run) {
+        const Json &answer = run % 2 ? fewer : all;
+        if (run > 0) {
+            fixture.server.clearScript();
+            scriptRun(answer);
+            screen->panel()->refreshButton()->click();
+        }
+        if (!runUntil([&fixture] { return fixture.server.heldCount() == 1; })) {
+            QTextStream(stderr) << "the calendar asked nothing\n";
+            return 1;
+        }
+        const qsizetype expected = shownOf(answer);
+        QElapsedTimer clock;
+        clock.start();
+        fixture.server.releaseHeld();
+        if (!runUntil([screen, expected] { return screen->calendarEntries().size() == expected; })) {
+            QTextStream(stderr) << "the calendar does not show " << expected << " appointments\n";
+            return 1;
+        }
+        fixture.window->repaint();
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        if (run == 0)
+            firstLoad = ms;
+        else
+            loads.push_back(ms);
+    }
+    out << QStringLiteral("%1 appointments (%2 shown), first load with the professionals: %3 ms\n")
+               .arg(count)
+               .arg(shownOf(all))
+               .arg(firstLoad, 0, 'f', 2);
+    out << QStringLiteral("answer to month drawn, %1 runs: median %2 ms, p95 %3 ms\n")
+               .arg(loads.size())
+               .arg(median(loads), 0, 'f', 2)
+               .arg(p95(loads), 0, 'f', 2);
+    return 0;
+}
