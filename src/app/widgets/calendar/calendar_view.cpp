@@ -92,16 +92,15 @@ void CalendarView::buildMonthView()
 {
     m_monthGrid = new CalendarMonthGrid(this);
     m_agenda = new CalendarAgenda(this);
-    layout()->addWidget(m_monthGrid);
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    column->addWidget(m_monthGrid, 3);
     auto *agendaScroll = new QScrollArea(this);
     agendaScroll->setObjectName(QStringLiteral("calendarAgendaScroll"));
     agendaScroll->setAccessibleName(QStringLiteral("Agenda do dia"));
     agendaScroll->setWidgetResizable(true);
     agendaScroll->setWidget(m_agenda);
     agendaScroll->setMaximumHeight(160);
-    layout()->addWidget(agendaScroll);
-    static_cast<QVBoxLayout *>(layout())->setStretch(1, 3);
-    static_cast<QVBoxLayout *>(layout())->setStretch(2, 1);
+    column->addWidget(agendaScroll, 1);
     connect(m_monthGrid, &CalendarMonthGrid::dayTapped, this,
             [this](const QDate &day) { emit tapped(AppointmentDataSource::startOf(day)); });
 }
