@@ -4,7 +4,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimeZone>
 #include <QToolButton>
 #include <QtTest>
 
@@ -48,6 +47,12 @@ constexpr qint64 kJulianaId = 3;
 QDate appointmentRoadToday()
 {
     return QDateTime::currentDateTimeUtc().addSecs(-3 * 3600).date();
+}
+
+// A wall time held on the UTC clock, as the instant it names at UTC−3.
+QDateTime onTheUnitsClock(const QDateTime &wall)
+{
+    return QDateTime(wall.date(), wall.time(), Qt::OffsetFromUTC, -3 * 3600);
 }
 
 QString appointmentRoadText(const BackOfficeJson &record, const char *key)
@@ -94,6 +99,7 @@ private:
     void readTheHistory(ScheduleScreen *screen);
     qsizetype shownFor(std::optional<qint64> professionalId) const;
     const BackOfficeJson &booking() const;
+    AppointmentTile *bookingTile(ScheduleScreen *screen, int view) const;
 
     DemoWindow m_demo;
     qint64 m_companyId = 0;
@@ -163,6 +169,16 @@ qsizetype TestEndToEndAppointmentRoad::shownFor(std::optional<qint64> profession
     return shown;
 }
 
+// The booking's tile among those the view now holds.
+AppointmentTile *TestEndToEndAppointmentRoad::bookingTile(ScheduleScreen *screen, int view) const
+{
+    for (AppointmentTile *tile : screen->view(view)->timeGrid()->tiles()) {
+        if (tile->entry().notes == QString::number(m_bookingId))
+            return tile;
+    }
+    return nullptr;
+}
+
 const BackOfficeJson &TestEndToEndAppointmentRoad::booking() const
 {
     static const BackOfficeJson none;
@@ -190,7 +206,7 @@ void TestEndToEndAppointmentRoad::refresh(ScheduleScreen *screen) const
 void TestEndToEndAppointmentRoad::bookAt(ScheduleScreen *screen, const QString &serviceName)
 {
     screen->tabs()->setCurrentIndex(0);
-    m_start = QDateTime(appointmentRoadToday(), QTime(12, 0), QTimeZone::UTC);
+    m_start = QDateTime(appointmentRoadToday(), QTime(12, 0), Qt::UTC);
     CalendarSlot *slot = nullptr;
     for (CalendarSlot *candidate : screen->view(0)->timeGrid()->slotButtons()) {
         if (candidate->start() == m_start)
@@ -200,7 +216,7 @@ void TestEndToEndAppointmentRoad::bookAt(ScheduleScreen *screen, const QString &
     click(slot);
     QTRY_VERIFY(top<AppointmentNew>());
     AppointmentNew *form = top<AppointmentNew>();
-    QCOMPARE(form->start(), m_start);
+    QCOMPARE(form->start(), onTheUnitsClock(m_start));
 
     click(form->findChild<QToolButton *>(QStringLiteral("appointmentCustomerSearch")));
     QTRY_VERIFY(top<ModalSalesType>());
@@ -237,9 +253,9 @@ void TestEndToEndAppointmentRoad::bookAt(ScheduleScreen *screen, const QString &
     QCOMPARE(appointmentRoadText(stored, "status"), QStringLiteral("SCHEDULED"));
     QCOMPARE(appointmentRoadText(stored, "note"), QStringLiteral("Primeira visita"));
     QCOMPARE(appointmentRoadText(stored, "started_at"),
-             QDateTime(m_start.date(), QTime(15, 0), QTimeZone::UTC).toString(Qt::ISODateWithMs));
+             QDateTime(m_start.date(), QTime(15, 0), Qt::UTC).toString(Qt::ISODateWithMs));
     QCOMPARE(appointmentRoadText(stored, "ended_at"),
-             QDateTime(m_start.date(), QTime(15, 45), QTimeZone::UTC).toString(Qt::ISODateWithMs));
+             QDateTime(m_start.date(), QTime(15, 45), Qt::UTC).toString(Qt::ISODateWithMs));
     QTRY_VERIFY_WITH_TIMEOUT(!top<SuccessCard>(), 5000);
 }
 
@@ -248,13 +264,16 @@ void TestEndToEndAppointmentRoad::checkTheViews(ScheduleScreen *screen, const QC
 {
     const QString id = QString::number(m_bookingId);
     const QString subject = QStringLiteral(" 12:00 - Juliana Martins");
+    // "Atualizar" answers later; the booking's entry says when.
+    const auto entryColoured = [screen, &id, &colour] {
+        const QList<CalendarEntry> &entries = screen->calendarEntries();
+        return std::any_of(entries.begin(), entries.end(),
+                           [&](const CalendarEntry &e) { return e.notes == id && e.colour == colour; });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(entryColoured(), 10000);
     for (int view = 0; view < 2; ++view) {
         screen->tabs()->setCurrentIndex(view);
-        const AppointmentTile *tile = nullptr;
-        for (const AppointmentTile *candidate : screen->view(view)->timeGrid()->tiles()) {
-            if (candidate->entry().notes == id)
-                tile = candidate;
-        }
+        const AppointmentTile *tile = bookingTile(screen, view);
         QVERIFY2(tile, qPrintable(QStringLiteral("tile in view %1").arg(view)));
         QCOMPARE(tile->entry().subject, subject);
         QCOMPARE(tile->entry().start, m_start);
@@ -293,8 +312,7 @@ void TestEndToEndAppointmentRoad::filterByProfessional(ScheduleScreen *screen) c
 AppointmentDetails *TestEndToEndAppointmentRoad::openDetails(ScheduleScreen *screen) const
 {
     screen->tabs()->setCurrentIndex(0);
-    const QString name = QStringLiteral("appointmentTile_%1").arg(m_bookingId);
-    auto *tile = screen->view(0)->timeGrid()->findChild<AppointmentTile *>(name);
+    AppointmentTile *tile = bookingTile(screen, 0);
     if (!tile)
         return nullptr;
     QTest::mouseClick(tile, Qt::LeftButton);
@@ -320,8 +338,8 @@ void TestEndToEndAppointmentRoad::editTheBooking(ScheduleScreen *screen)
     click(details->findChild<QPushButton *>(QStringLiteral("appointmentDetailsEditButton")));
     QTRY_VERIFY(top<AppointmentNew>());
     AppointmentNew *form = top<AppointmentNew>();
-    QCOMPARE(form->start(), m_start);
-    QCOMPARE(form->end(), m_start.addSecs(45 * 60));
+    QCOMPARE(form->start(), onTheUnitsClock(m_start));
+    QCOMPARE(form->end(), onTheUnitsClock(m_start.addSecs(45 * 60)));
     QCOMPARE(form->findChild<QLineEdit *>(QStringLiteral("appointmentCustomer"))->text(),
              QStringLiteral("Juliana Martins"));
     auto *professional = form->findChild<QComboBox *>(QStringLiteral("appointmentProfessional"));
@@ -336,12 +354,10 @@ void TestEndToEndAppointmentRoad::editTheBooking(ScheduleScreen *screen)
     expectSuccessAndStatus("SCHEDULED");
     QCOMPARE(appointmentRoadText(booking(), "note"), QStringLiteral("Trazer foto do corte"));
     QCOMPARE(appointmentRoadText(booking(), "ended_at"),
-             QDateTime(m_start.date(), QTime(16, 0), QTimeZone::UTC).toString(Qt::ISODateWithMs));
+             QDateTime(m_start.date(), QTime(16, 0), Qt::UTC).toString(Qt::ISODateWithMs));
     refresh(screen);
-    const auto tiles = screen->view(0)->timeGrid()->findChild<AppointmentTile *>(
-        QStringLiteral("appointmentTile_%1").arg(m_bookingId));
-    QVERIFY(tiles);
-    QCOMPARE(tiles->entry().end, m_start.addSecs(60 * 60));
+    QTRY_VERIFY_WITH_TIMEOUT(bookingTile(screen, 0) && bookingTile(screen, 0)->entry().end == m_start.addSecs(60 * 60),
+                             10000);
 }
 
 // Every change wrote a line of history; one with a picture shows its text
@@ -412,8 +428,7 @@ void TestEndToEndAppointmentRoad::booksAndKeepsAnAppointment()
     QVERIFY(std::none_of(screen->calendarEntries().begin(), screen->calendarEntries().end(),
                          [&](const CalendarEntry &e) { return e.notes == id; }));
     refresh(screen);
-    const bool late = QDateTime(m_start.date(), m_start.time(), QTimeZone::fromSecondsAheadOfUtc(-3 * 3600))
-                      < QDateTime::currentDateTimeUtc();
+    const bool late = onTheUnitsClock(m_start) < QDateTime::currentDateTimeUtc();
     checkTheViews(screen, late ? AppStyle::statusRed() : AppStyle::statusBlue());
     QVERIFY(!QTest::currentTestFailed());
     filterByProfessional(screen);
@@ -470,9 +485,11 @@ void TestEndToEndAppointmentRoad::booksAndKeepsAnAppointment()
     expectSuccessAndStatus("CANCELED");
     QVERIFY(!m_demo.window().findChild<AppointmentDetails *>());
     refresh(screen);
-    QVERIFY(std::none_of(screen->calendarEntries().begin(), screen->calendarEntries().end(),
-                         [&](const CalendarEntry &e) { return e.notes == id; }));
-    QVERIFY(!screen->view(0)->timeGrid()->findChild<AppointmentTile *>(QStringLiteral("appointmentTile_") + id));
+    QTRY_VERIFY_WITH_TIMEOUT(std::none_of(screen->calendarEntries().begin(), screen->calendarEntries().end(),
+                                          [&](const CalendarEntry &e) { return e.notes == id; }),
+                             10000);
+    QVERIFY(!bookingTile(screen, 0));
+    QVERIFY(!bookingTile(screen, 1));
 }
 
 PDV_TEST_MAIN(TestEndToEndAppointmentRoad)
