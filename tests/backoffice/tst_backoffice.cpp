@@ -655,6 +655,8 @@ private slots:
         QCOMPARE(call("POST", "/appointments", body, token).status, 200);
         const Json all = at(call("GET", "/appointments", {}, token).body, "appointments");
         QCOMPARE(QString::fromStdString(all.back()["started_at"].get<std::string>()), stored);
+    }
+
     // The demo's calendar: a week around today on the units' UTC−3 clock, for
     // each unit's two professionals and for nobody, in every status, some late;
     // the unit's users are professionals and others.
