@@ -8,7 +8,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QLabel>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QToolButton>
 
 #include <functional>
@@ -176,6 +178,7 @@ private slots:
     void fitsASmallWindow_data();
     void fitsASmallWindow();
     void followsTheWindowWhenItShrinks();
+    void growsWithContentAddedWhileOpen();
 
     void returnKey_data();
     void returnKey();
@@ -319,6 +322,37 @@ void TestDialogBase::followsTheWindowWhenItShrinks()
     QTRY_VERIFY(dialog->width() <= 800 && dialog->height() <= 600);
     QVERIFY(m_fixture->window->rect().contains(
         QRect(dialog->mapTo(m_fixture->window.get(), QPoint(0, 0)), dialog->size())));
+}
+
+namespace {
+
+class GrowingTestDialog : public ModalDialog
+{
+public:
+    GrowingTestDialog()
+        : ModalDialog(QStringLiteral("growingDialog"), QStringLiteral("Detalhes"))
+    {
+    }
+    void addLine(const QString &text) { body()->addWidget(new QLabel(text)); }
+};
+
+} // namespace
+
+// Lines that an answer fills in after the dialog opened: the dialog grows to
+// show them, where the window has room, instead of scrolling a sliver.
+void TestDialogBase::growsWithContentAddedWhileOpen()
+{
+    auto *dialog = new GrowingTestDialog;
+    dialog->addLine(QStringLiteral("Cliente"));
+    show(dialog);
+    QTest::qWait(50);
+    auto *scroll = dialog->findChild<QScrollArea *>(QStringLiteral("growingDialogScroll"));
+    QVERIFY(scroll);
+    const int before = dialog->height();
+    for (int i = 0; i < 10; ++i)
+        dialog->addLine(QStringLiteral("Linha %1").arg(i));
+    QTRY_VERIFY(dialog->height() > before + 100);
+    QTRY_VERIFY(!scroll->verticalScrollBar()->isVisible());
 }
 
 void TestDialogBase::returnKey_data()

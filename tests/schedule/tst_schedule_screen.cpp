@@ -427,6 +427,12 @@ void TestScheduleScreen::monthShowsThreeTilesACell()
     QCOMPARE(cell->entries().size(), 5);
     QCOMPARE(cell->shownEntries().size(), 3);
     QCOMPARE(cell->shownEntries().first().notes, QStringLiteral("1"));
+
+    // On a 1024 by 768 window the six weeks still leave each day room for its three tiles.
+    m_fixture->window->resize(1024, 768);
+    screen->tabs()->setCurrentIndex(2);
+    QTRY_VERIFY(cell->isVisible());
+    QTRY_VERIFY(cell->height() >= CalendarMonthCell::kTilesACell * (CalendarMonthCell::kTileHeight + 1) + 20);
 }
 
 PDV_TEST_MAIN(TestScheduleScreen)

@@ -56,8 +56,12 @@ protected:
     bool event(QEvent *event) override
     {
         const bool handled = QScrollArea::event(event);
-        if (event->type() == QEvent::LayoutRequest)
+        if (event->type() == QEvent::LayoutRequest) {
+            // Content filled in after the dialog opened (an answer's lines)
+            // asks for more room: the dialog grows to it, up to its window.
+            updateGeometry();
             dropNeedlessScrollBar();
+        }
         return handled;
     }
 

@@ -21,6 +21,8 @@ CalendarMonthCell::CalendarMonthCell(QDate day, bool inMonth, QWidget *parent)
     setObjectName(QStringLiteral("calendarDay_") + m_day.toString(QStringLiteral("yyyyMMdd")));
     setAccessibleName(QStringLiteral("Dia ") + CalendarLook::locale().toString(m_day, QStringLiteral("dddd, dd/MM/yyyy")));
     setFocusPolicy(Qt::StrongFocus);
+    // A button keeps its hinted height; the cells share the grid's instead.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     connect(this, &QAbstractButton::clicked, this, [this] { emit tapped(m_day); });
     updateDescription();
 }
@@ -46,6 +48,17 @@ void CalendarMonthCell::updateDescription()
     for (const CalendarEntry &entry : m_entries)
         spoken.append(TilePainter::spokenText(entry));
     setAccessibleDescription(m_entries.isEmpty() ? QStringLiteral("Sem agendamentos") : spoken.join(QStringLiteral("; ")));
+}
+
+// Room for the day's number and one tile at least, three where there is room.
+QSize CalendarMonthCell::minimumSizeHint() const
+{
+    return QSize(40, kCellDayNumberHeight + 2 + kTileHeight + 1);
+}
+
+QSize CalendarMonthCell::sizeHint() const
+{
+    return QSize(100, kCellDayNumberHeight + 2 + kTilesACell * (kTileHeight + 1));
 }
 
 void CalendarMonthCell::paintEvent(QPaintEvent *)

@@ -13,7 +13,7 @@ class CalendarMonthCell : public QAbstractButton
     Q_OBJECT
 public:
     static constexpr int kTilesACell = 3;
-    static constexpr int kTileHeight = 20;
+    static constexpr int kTileHeight = 15;
 
     CalendarMonthCell(QDate day, bool inMonth, QWidget *parent = nullptr);
 
@@ -24,6 +24,8 @@ public:
     QList<CalendarEntry> shownEntries() const { return m_entries.mid(0, kTilesACell); }
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
 
 signals:
     void tapped(const QDate &day);
