@@ -19,6 +19,14 @@ constexpr int kShadowSpread = 12;
 constexpr int kShadowDrop = 6;
 constexpr int kShadowAlpha = 90;
 constexpr qreal kCardRadius = 6;
+constexpr QColor kDim(0, 0, 0, 138);
+
+// Every barrier alive, for beneathChanged().
+QList<DialogOverlay *> &liveOverlays()
+{
+    static QList<DialogOverlay *> overlays;
+    return overlays;
+}
 
 } // namespace
 
@@ -28,7 +36,9 @@ DialogOverlay::DialogOverlay(QWidget *content, bool dismissOnTapOutside, QWidget
     , m_dismissible(dismissOnTapOutside)
 {
     setObjectName(QStringLiteral("dialogBarrier"));
-    setAttribute(Qt::WA_NoSystemBackground);
+    // Every pixel is painted from the snapshot: what lies beneath is never
+    // painted for this barrier's sake.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     // Focus rests here after a tap beside the dialog: it is read as the dialog.
     setAccessibleName(content->accessibleName().isEmpty() ? content->windowTitle() : content->accessibleName());
@@ -57,10 +67,12 @@ DialogOverlay::DialogOverlay(QWidget *content, bool dismissOnTapOutside, QWidget
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(m_card, 0, 0, Qt::AlignCenter);
+    liveOverlays().append(this);
 }
 
 DialogOverlay::~DialogOverlay()
 {
+    liveOverlays().removeOne(this);
     // The content goes down with the card; this barrier is no longer there to hide.
     if (m_content)
         m_content->disconnect(this);
@@ -85,10 +97,81 @@ void DialogOverlay::focusContent()
     setFocus(Qt::PopupFocusReason);
 }
 
-void DialogOverlay::paintEvent(QPaintEvent *)
+void DialogOverlay::beneathChanged(QWidget *changed)
 {
+    if (!changed)
+        return;
+    for (DialogOverlay *overlay : std::as_const(liveOverlays())) {
+        if (overlay->isOver(changed))
+            overlay->refreshBackdrop();
+    }
+}
+
+void DialogOverlay::refreshBackdrop()
+{
+    m_backdropStale = true;
+    update();
+}
+
+// Whether widget is part of the window beneath this barrier: inside its host,
+// in a branch stacked under this barrier.
+bool DialogOverlay::isOver(const QWidget *widget) const
+{
+    const QWidget *host = parentWidget();
+    if (!isVisible() || !host)
+        return false;
+    const QWidget *branch = widget;
+    while (branch && branch->parentWidget() != host)
+        branch = branch->parentWidget();
+    if (!branch || branch == this)
+        return false;
+    const QObjectList &stack = host->children(); // bottom to top
+    return stack.indexOf(branch) < stack.indexOf(this);
+}
+
+// The host's own background, then every widget stacked under this barrier
+// (the pages, and the barriers of the dialogs below), then the dim.
+void DialogOverlay::takeSnapshot()
+{
+    QWidget *host = parentWidget();
+    const qreal ratio = devicePixelRatioF();
+    m_backdrop = QPixmap(size() * ratio);
+    m_backdrop.setDevicePixelRatio(ratio);
+    m_backdrop.fill(palette().color(QPalette::Window));
+    QPainter painter(&m_backdrop);
+    painter.translate(-pos());
+    host->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    for (QObject *child : host->children()) {
+        if (child == this)
+            break;
+        auto *below = qobject_cast<QWidget *>(child);
+        if (below && !below->isWindow() && below->isVisible())
+            below->render(&painter, below->pos(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    }
+    painter.resetTransform();
+    painter.fillRect(QRect(QPoint(), size()), kDim);
+    m_backdropStale = false;
+}
+
+void DialogOverlay::showEvent(QShowEvent *event)
+{
+    refreshBackdrop();
+    QWidget::showEvent(event);
+}
+
+void DialogOverlay::resizeEvent(QResizeEvent *event)
+{
+    refreshBackdrop();
+    QWidget::resizeEvent(event);
+}
+
+void DialogOverlay::paintEvent(QPaintEvent *event)
+{
+    if (m_backdropStale || m_backdrop.size() != size() * devicePixelRatioF())
+        takeSnapshot();
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, 138));
+    painter.setClipRegion(event->region());
+    painter.drawPixmap(QPoint(), m_backdrop);
     if (m_card->isVisible())
         painter.drawPixmap(m_card->pos() + QPoint(-kShadowSpread, kShadowDrop - kShadowSpread), cardShadow());
 }

@@ -12,6 +12,12 @@ class QKeyEvent;
 // the barrier and Escape ask for the route to close when the dialog allows
 // it (a QDialog that does not allow it ignores Escape too); Tab cycles within
 // the card. The barrier hides itself when its content is deleted.
+//
+// The barrier is opaque: it paints a dimmed snapshot of the window beneath
+// it (the pages and any dialog under this one), so nothing under it repaints
+// while the dialog does. The snapshot is taken again at the next paint after
+// it was shown or resized, after the navigator's routes change, and when a
+// widget beneath says, through beneathChanged(), that what it shows changed.
 class DialogOverlay : public QWidget
 {
     Q_OBJECT
@@ -23,11 +29,20 @@ public:
     bool dismissOnTapOutside() const { return m_dismissible; }
     void focusContent();
 
+    // Widgets that change what a person sees while a dialog may be over them
+    // (a clock, a connectivity mark, a scanned code) call this after the
+    // change: every barrier over changed takes its snapshot again.
+    static void beneathChanged(QWidget *changed);
+    // The snapshot is taken again at the next paint.
+    void refreshBackdrop();
+
 signals:
     void dismissRequested();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool focusNextPrevChild(bool next) override;
@@ -37,8 +52,12 @@ private:
     static bool isCancelKey(const QKeyEvent *event);
     bool isDismissibleNow() const;
     const QPixmap &cardShadow();
+    bool isOver(const QWidget *widget) const;
+    void takeSnapshot();
 
     QPixmap m_shadow; // drawn once for the card's size
+    QPixmap m_backdrop; // the window beneath, dimmed
+    bool m_backdropStale = true;
 
     QPointer<QWidget> m_content;
     QFrame *m_card = nullptr;

@@ -260,8 +260,11 @@ void Navigator::afterChange(QWidget *previousFocus)
     for (auto it = m_routes.crbegin(); it != m_routes.crend(); ++it) {
         if (it->kind == Kind::Page)
             pageAbove = true;
-        else if (it->overlay)
+        else if (it->overlay) {
             it->overlay->setVisible(!pageAbove);
+            // What lies beneath may have changed with the routes.
+            it->overlay->refreshBackdrop();
+        }
     }
     if (!m_routes.isEmpty() && m_routes.last().kind == Kind::Dialog) {
         if (m_routes.last().overlay)

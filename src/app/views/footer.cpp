@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QTimer>
 
+#include "app/routes/dialog_overlay.h"
 #include "app/widgets/icons.h"
 #include "platform/settings.h"
 #include "services/connectivity_stream.h"
@@ -83,6 +84,8 @@ void CustomFooter::readSession()
 
 void CustomFooter::refresh()
 {
+    const QString shownClock = m_clock->text();
+    const QString shownConnectivity = m_connectivity->text();
     m_operator->setText(QStringLiteral("Usuário: ") + m_operatorName);
     m_unit->setText(QStringLiteral("Unidade: ") + m_unitName);
     const bool online = m_isConnectedToWifi;
@@ -92,6 +95,9 @@ void CustomFooter::refresh()
     m_connectivityIcon->setAccessibleDescription(m_connectivity->text());
     m_version->setText(QStringLiteral("Versão: ") + Settings::instance().version);
     m_clock->setText(m_formattedDate);
+    // The clock is refreshed every second but changes once a minute.
+    if (m_clock->text() != shownClock || m_connectivity->text() != shownConnectivity)
+        DialogOverlay::beneathChanged(this);
 }
 
 QString CustomFooter::now()

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "app/routes/dialog_overlay.h"
 #include "app/widgets/visibility_detector.h"
 
 CounterBottomBar::CounterBottomBar(QWidget *parent)
@@ -67,4 +68,5 @@ void CounterBottomBar::showCode(const std::optional<QString> &code)
     m_insertCode->setVisible(!code.has_value());
     m_codeLabel->setVisible(code.has_value());
     m_codeLabel->setText(code ? QStringLiteral("CÓDIGO: ") + *code : QString());
+    DialogOverlay::beneathChanged(this);
 }
