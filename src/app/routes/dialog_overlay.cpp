@@ -135,8 +135,11 @@ void DialogOverlay::takeSnapshot()
 {
     QWidget *host = parentWidget();
     const qreal ratio = devicePixelRatioF();
-    m_backdrop = QPixmap(size() * ratio);
-    m_backdrop.setDevicePixelRatio(ratio);
+    // A window-sized pixmap is costly to allocate: one serves until the size changes.
+    if (m_backdrop.size() != size() * ratio) {
+        m_backdrop = QPixmap(size() * ratio);
+        m_backdrop.setDevicePixelRatio(ratio);
+    }
     m_backdrop.fill(palette().color(QPalette::Window));
     QPainter painter(&m_backdrop);
     painter.translate(-pos());
