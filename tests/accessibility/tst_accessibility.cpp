@@ -345,6 +345,12 @@ void TestAccessibility::openScreen(const QString &screen)
         entry.userName = QStringLiteral("Ana");
         entry.createdAt = QDateTime(QDate(2024, 5, 1), QTime(10, 20));
         navigator.showDialog(Routes::historyModal({entry}), true);
+    } else if (screen == "products") {
+        m_fixture->server.onJson(QStringLiteral("GET"), QStringLiteral("/private/v1/products/list"), 200,
+                                 {{"content", {{{"id", 1}, {"name", "Café"}, {"available", "4.000"}, {"amount", "9.90"}}}}});
+        openHome();
+        navigator.replaceAll(Routes::home(7));
+        QTRY_VERIFY_WITH_TIMEOUT(m_fixture->find<QWidget>(QStringLiteral("productsRowAdjust")), 3000);
     } else if (screen == "materials" || screen == "new material") {
         m_fixture->server.onJson(QStringLiteral("GET"), QStringLiteral("/materials"), 200,
                                  {{"materials", {{{"id", 1}, {"name", "Luvas"}, {"available", 4}}}}});
@@ -454,6 +460,8 @@ void TestAccessibility::screensAreNamedAndAnnounced_data()
     QTest::newRow("appointment history") << "appointment history" << "Informações do Histórico"
                                          << QStringList{"historyModalCloseButton"}
                                          << QStringList{"historyChange0=Alteração"};
+    QTest::newRow("products") << "products" << QString() << QStringList{"productsRowAdjust"}
+                              << QStringList{"productsSearchField=Pesquisar produtos", "productsSearchIcon=Pesquisar"};
     QTest::newRow("materials") << "materials" << QString() << QStringList{"materialsNewButton"}
                                << QStringList{"materialsSearchField=Pesquisar insumos", "materialsAdjust=AJUSTE"};
     QTest::newRow("new material") << "new material" << "NOVO INSUMO" << QStringList{"newMaterialConfirmButton"}

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/controllers/adjust_controller.h"
@@ -92,6 +93,10 @@ Products::Products(QWidget *parent)
     m_search->setAccessibleName(QStringLiteral("Pesquisar produtos"));
     m_search->setPlaceholderText(QStringLiteral("Pesquisar"));
     m_search->addAction(Icons::icon(Icons::Glyph::Search, QColor(Qt::gray)), QLineEdit::LeadingPosition);
+    if (auto *icon = m_search->findChild<QToolButton *>()) {
+        icon->setObjectName(QStringLiteral("productsSearchIcon"));
+        icon->setAccessibleName(QStringLiteral("Pesquisar"));
+    }
     m_search->setMinimumHeight(40);
     layout->addWidget(m_search);
     m_table = buildTable();
