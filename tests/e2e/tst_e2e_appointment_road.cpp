@@ -104,6 +104,9 @@ private:
     DemoWindow m_demo;
     qint64 m_companyId = 0;
     qint64 m_bookingId = 0;
+    // Every success card the navigator has shown: one closes itself after a
+    // second, which a loaded machine may spend between two looks.
+    QStringList m_successTexts;
     QDateTime m_start; // the booked wall time, on the UTC clock
 };
 
@@ -116,6 +119,12 @@ void TestEndToEndAppointmentRoad::init()
 {
     m_demo.start();
     m_bookingId = 0;
+    m_successTexts.clear();
+    Navigator *navigator = m_demo.window().navigator();
+    QObject::connect(navigator, &Navigator::changed, navigator, [this, navigator] {
+        if (auto *card = qobject_cast<SuccessCard *>(navigator->top()))
+            m_successTexts.append(card->text());
+    });
 }
 
 void TestEndToEndAppointmentRoad::cleanup()
@@ -240,8 +249,8 @@ void TestEndToEndAppointmentRoad::bookAt(ScheduleScreen *screen, const QString &
 
     const qsizetype before = m_demo.server().state().list("appointments").size();
     click(form->findChild<QPushButton *>(QStringLiteral("appointmentSubmitButton")));
-    QTRY_VERIFY_WITH_TIMEOUT(top<SuccessCard>(), 10000);
-    QCOMPARE(top<SuccessCard>()->text(), QStringLiteral("Agendamento concluído com sucesso!"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_successTexts.size(), 1, 10000);
+    QCOMPARE(m_successTexts.takeFirst(), QStringLiteral("Agendamento concluído com sucesso!"));
     BackOfficeJson &appointments = m_demo.server().state().list("appointments");
     QCOMPARE(qsizetype(appointments.size()), before + 1);
     m_bookingId = appointments.back()["id"].get<qint64>();
@@ -324,8 +333,8 @@ AppointmentDetails *TestEndToEndAppointmentRoad::openDetails(ScheduleScreen *scr
 
 void TestEndToEndAppointmentRoad::expectSuccessAndStatus(const char *status)
 {
-    QTRY_VERIFY_WITH_TIMEOUT(top<SuccessCard>(), 10000);
-    QCOMPARE(top<SuccessCard>()->text(), QStringLiteral("Agendamento concluído com sucesso!"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_successTexts.size(), 1, 10000);
+    QCOMPARE(m_successTexts.takeFirst(), QStringLiteral("Agendamento concluído com sucesso!"));
     QCOMPARE(appointmentRoadText(booking(), "status"), QString::fromLatin1(status));
     QTRY_VERIFY_WITH_TIMEOUT(!top<SuccessCard>(), 5000);
 }
