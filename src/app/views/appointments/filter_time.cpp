@@ -1,38 +1,19 @@
 #include "app/views/appointments/filter_time.h"
 
-#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "app/views/appointments/time_picker_dialog.h"
-#include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
+#include "app/widgets/captioned_button.h"
 #include "app/widgets/icons.h"
 
 FilterTime::FilterTime(const QString &label, QTime time, OnChanged onChanged, QWidget *parent)
     : QWidget(parent)
     , m_onChanged(std::move(onChanged))
 {
-    setObjectName(QStringLiteral("appointmentFilterTime"));
-    setFixedWidth(200);
-    auto *caption = new QLabel(label, this);
-    caption->setObjectName(QStringLiteral("appointmentFilterTimeLabel"));
-    AppStyle::setRole(caption, QStringLiteral("hint"));
-    m_button = new QPushButton(this);
-    m_button->setObjectName(QStringLiteral("appointmentFilterTimeButton"));
-    m_button->setAccessibleName(label);
-    m_button->setAutoDefault(false);
-    m_button->setCursor(Qt::PointingHandCursor);
-    AppStyle::setRole(m_button, QStringLiteral("outlined"));
+    m_button = CaptionedButton::build(this, QStringLiteral("appointmentFilterTime"), label);
     connect(m_button, &QPushButton::clicked, this, &FilterTime::selectTime);
-    caption->setBuddy(m_button);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    layout->addWidget(caption);
-    layout->addWidget(m_button);
     setSelectedTime(time);
 }
 

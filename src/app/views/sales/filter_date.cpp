@@ -1,12 +1,10 @@
 #include "app/views/sales/filter_date.h"
 
-#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QVBoxLayout>
 
-#include "app/widgets/app_style.h"
 #include "app/widgets/bounded_date_picker.h"
+#include "app/widgets/captioned_button.h"
 
 namespace SalesList {
 
@@ -15,25 +13,8 @@ FilterDate::FilterDate(const QString &label, QDateTime date, OnChanged onChanged
     , m_label(label)
     , m_onChanged(std::move(onChanged))
 {
-    setObjectName(QStringLiteral("salesFilterDate"));
-    setFixedWidth(200);
-    auto *caption = new QLabel(label, this);
-    caption->setObjectName(QStringLiteral("salesFilterDateLabel"));
-    AppStyle::setRole(caption, QStringLiteral("hint"));
-    m_button = new QPushButton(this);
-    m_button->setObjectName(QStringLiteral("salesFilterDateButton"));
-    m_button->setAccessibleName(label);
-    m_button->setAutoDefault(false);
-    m_button->setCursor(Qt::PointingHandCursor);
-    AppStyle::setRole(m_button, QStringLiteral("outlined"));
+    m_button = CaptionedButton::build(this, QStringLiteral("salesFilterDate"), label);
     connect(m_button, &QPushButton::clicked, this, &FilterDate::selectDate);
-    caption->setBuddy(m_button);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    layout->addWidget(caption);
-    layout->addWidget(m_button);
     setSelectedDate(date);
 }
 
