@@ -89,6 +89,7 @@ private slots:
     void onlyTheFirstValidSubmitSends();
     void failureKeepsTheFormFilledAndSuccessClosesAll();
     void pickerRemovalSendsNoCustomer();
+    void sendsNothingBeforeTheListsArrive();
 
 private:
     AppointmentNew *open(QDateTime date, std::optional<AppoitmentModel> appointment = std::nullopt);
@@ -319,6 +320,43 @@ void TestAppointmentForm::pickerRemovalSendsNoCustomer()
     QTest::mouseClick(submitButton(), Qt::LeftButton);
     QTRY_COMPARE(m_fixture->server.requestsTo("PUT", "/appointments/5").size(), 1);
     QVERIFY(m_fixture->server.requestsTo("PUT", "/appointments/5").first().json()["appointment"]["customer_id"].is_null());
+}
+
+// An edit submitted before the professionals and services are listed would
+// send no valid choice: it is refused until they arrive and are chosen.
+void TestAppointmentForm::sendsNothingBeforeTheListsArrive()
+{
+    m_fixture->server.clearScript();
+    FakeBackOffice::Reply held;
+    held.held = true;
+    held.body = R"({"content": [{"id": 7, "name": "Ana", "profile": "PROFESSIONAL"}]})";
+    m_fixture->server.on(QStringLiteral("GET"), QStringLiteral("/private/v1/users/list"), held);
+    held.body = R"({"content": [{"id": 3, "name": "Corte", "amount": "50.00"}]})";
+    m_fixture->server.on(QStringLiteral("GET"), QStringLiteral("/private/v1/services/list"), held);
+    m_fixture->server.onJson(QStringLiteral("PUT"), QStringLiteral("/appointments/5"), 200, Json::object());
+    m_form = qobject_cast<AppointmentNew *>(
+        Routes::appointmentNew(QDateTime(QDate(2024, 5, 9), QTime(22, 0)), editedAppointment()));
+    m_fixture->navigator().showDialog(m_form);
+    QTRY_COMPARE(m_fixture->server.heldCount(), 2);
+
+    QTest::mouseClick(submitButton(), Qt::LeftButton);
+    QVERIFY(!m_form->isSaving());
+    QCOMPARE(m_form->findChild<QLabel *>(QStringLiteral("appointmentProfessionalError"))->text(),
+             QStringLiteral("Por favor, selecione um profissional."));
+    QCOMPARE(m_form->findChild<QLabel *>(QStringLiteral("appointmentServiceError"))->text(),
+             QStringLiteral("Por favor, selecione um serviço."));
+
+    QCOMPARE(m_fixture->server.releaseHeld(), 2);
+    QTRY_COMPARE(m_form->findChild<QComboBox *>(QStringLiteral("appointmentService"))->currentText(),
+                 QStringLiteral("Corte"));
+    QTRY_COMPARE(m_form->findChild<QComboBox *>(QStringLiteral("appointmentProfessional"))->currentText(),
+                 QStringLiteral("Ana"));
+    QVERIFY(m_fixture->server.requestsTo("PUT", "/appointments/5").isEmpty());
+    QTest::mouseClick(submitButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_fixture->server.requestsTo("PUT", "/appointments/5").size(), 1);
+    const Json sent = m_fixture->server.requestsTo("PUT", "/appointments/5").first().json()["appointment"];
+    QCOMPARE(sent.value("service_id", 0), 3);
+    QCOMPARE(sent.value("professional_id", 0), 7);
 }
 
 PDV_TEST_MAIN(TestAppointmentForm)

@@ -353,6 +353,9 @@ void TestEndToEndAppointmentRoad::editTheBooking(ScheduleScreen *screen)
              QStringLiteral("Juliana Martins"));
     auto *professional = form->findChild<QComboBox *>(QStringLiteral("appointmentProfessional"));
     QTRY_COMPARE_WITH_TIMEOUT(professional->currentText(), QStringLiteral("Carla Mendes"), 10000);
+    // The booking's service is chosen once the services are listed.
+    QTRY_VERIFY_WITH_TIMEOUT(form->findChild<QComboBox *>(QStringLiteral("appointmentService"))->currentIndex() > 0,
+                             10000);
     auto *note = form->findChild<QPlainTextEdit *>(QStringLiteral("appointmentNote"));
     QCOMPARE(note->toPlainText(), QStringLiteral("Primeira visita"));
     note->selectAll();

@@ -36,12 +36,15 @@ void selectValue(QComboBox *combo, const QString &value)
     combo->setCurrentIndex(index < 0 ? 0 : index);
 }
 
+// The id of the chosen item; none while the list has not arrived (the combo
+// then shows its placeholder and has no current item) or "none" is chosen.
 std::optional<qint64> chosenId(const QComboBox *combo)
 {
-    const QString value = combo->currentData().toString();
-    if (value == kNone)
+    bool isNumber = false;
+    const qint64 id = combo->currentData().toString().toLongLong(&isNumber);
+    if (!isNumber)
         return std::nullopt;
-    return value.toLongLong();
+    return id;
 }
 
 } // namespace
