@@ -5,8 +5,11 @@
 #   scripts/cups-queue.sh [--queue-only] [env-file]   (default: build/cups-queue.env)
 # Queue name: $PDV_TEST_PRINTER_QUEUE (default PDV_TEST_RAW).
 # Captured jobs: $PDV_PRINT_CAPTURE_DIR (default /var/spool/pdv-capture/<queue>).
-# Unless --queue-only, also starts a private cupsd with a tiny request size
-# limit on 127.0.0.1:$PDV_TEST_LIMITED_CUPS_PORT (default 8632), for refused jobs.
+# Unless --queue-only, also sets up $PDV_TEST_PRINTER_LANES (default 3) lanes:
+# lane 1 is the queue above, lane n its copy "<queue>_n" described in
+# "<env-file without .env>-n.env", so that several test runs print at once;
+# and starts a private cupsd with a tiny request size limit on
+# 127.0.0.1:$PDV_TEST_LIMITED_CUPS_PORT (default 8632), for refused jobs.
 set -euo pipefail
 # lpstat answers in the caller's language; the checks below read its English text.
 export LC_ALL=C
@@ -21,10 +24,11 @@ env_file="${1:-build/cups-queue.env}"
 queue="${PDV_TEST_PRINTER_QUEUE:-PDV_TEST_RAW}"
 capture_dir="${PDV_PRINT_CAPTURE_DIR:-/var/spool/pdv-capture/$queue}"
 limited_port="${PDV_TEST_LIMITED_CUPS_PORT:-8632}"
+lanes="${PDV_TEST_PRINTER_LANES:-3}"
 backend_dir=/usr/lib/cups/backend
 
-if [[ ! "$limited_port" =~ ^[0-9]+$ ]]; then
-    echo "cups-queue: port must be a number" >&2
+if [[ ! "$limited_port" =~ ^[0-9]+$ ]] || [[ ! "$lanes" =~ ^[1-9][0-9]?$ ]]; then
+    echo "cups-queue: the port and the number of lanes must be numbers" >&2
     exit 1
 fi
 if [[ ! "$queue" =~ ^[A-Za-z0-9_]+$ ]]; then
@@ -56,18 +60,23 @@ fi
 
 install -d -m 0755 "$backend_dir"
 install -o root -g root -m 0700 scripts/cups/capture "$backend_dir/capture"
-install -d -m 0755 "$capture_dir"
 
-uri="capture:$capture_dir"
-if [ "$(lpstat -v "$queue" 2>/dev/null | sed -n 's/^device for [^:]*: //p')" != "$uri" ]; then
-    echo "cups-queue: creating queue $queue"
-    lpadmin -p "$queue" -v "$uri" -o printer-is-shared=false
-fi
-cupsenable "$queue"
-cupsaccept "$queue"
+# A raw queue whose jobs the capture backend writes into a folder of their own.
+make_queue() {
+    local name="$1" dir="$2"
+    install -d -m 0755 "$dir"
+    local uri="capture:$dir"
+    if [ "$(lpstat -v "$name" 2>/dev/null | sed -n 's/^device for [^:]*: //p')" != "$uri" ]; then
+        echo "cups-queue: creating queue $name"
+        lpadmin -p "$name" -v "$uri" -o printer-is-shared=false
+    fi
+    cupsenable "$name"
+    cupsaccept "$name"
+    # Jobs of earlier runs are not kept.
+    find "$dir" -maxdepth 1 -name 'job-*.prn' -type f -delete
+}
 
-# Jobs of earlier runs are not kept.
-find "$capture_dir" -maxdepth 1 -name 'job-*.prn' -type f -delete
+make_queue "$queue" "$capture_dir"
 
 if [ "$queue_only" -eq 1 ]; then
     mkdir -p "$(dirname "$env_file")"
@@ -122,10 +131,17 @@ done
 find "$limited_capture_dir" -maxdepth 1 -name 'job-*.prn' -type f -delete
 
 mkdir -p "$(dirname "$env_file")"
-{
-    printf 'queue=%s\ncapture_dir=%s\n' "$queue" "$capture_dir"
-    printf 'limited_server=%s\nlimited_queue=%s\nlimited_capture_dir=%s\naborting_queue=%s\n' \
-        "$limited_server" "$limited_queue" "$limited_capture_dir" "$aborting_queue"
-} > "$env_file"
-echo "cups-queue: $queue ready, jobs land in $capture_dir"
+for lane in $(seq 1 "$lanes"); do
+    lane_queue="$queue" lane_dir="$capture_dir" lane_file="$env_file"
+    if [ "$lane" -gt 1 ]; then
+        lane_queue="${queue}_$lane" lane_dir="${capture_dir}_$lane" lane_file="${env_file%.env}-$lane.env"
+        make_queue "$lane_queue" "$lane_dir"
+    fi
+    {
+        printf 'queue=%s\ncapture_dir=%s\n' "$lane_queue" "$lane_dir"
+        printf 'limited_server=%s\nlimited_queue=%s\nlimited_capture_dir=%s\naborting_queue=%s\n' \
+            "$limited_server" "$limited_queue" "$limited_capture_dir" "$aborting_queue"
+    } > "$lane_file"
+    echo "cups-queue: $lane_queue ready, jobs land in $lane_dir ($lane_file)"
+done
 echo "cups-queue: $limited_queue and $aborting_queue ready on $limited_server (stop it: kill \$(cat $limited_root/run/cupsd.pid))"

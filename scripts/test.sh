@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 cores="$(nproc)"
 # Most tests wait on sockets, timers and child processes rather than compute,
 # so they run several per core.
-test_jobs="${PDV_TEST_JOBS:-$((3 * cores))}"
+test_jobs="${PDV_TEST_JOBS:-$((6 * cores))}"
 
 stage() {
     local name="$1"
@@ -28,8 +28,9 @@ run_tests() {
 
 total_started=$SECONDS
 stage "install" scripts/install-deps.sh
-# The raw queues of the printing tests (and the private, size-limited
-# scheduler of the refused-job tests); they find them through build-ci/cups-queue.env.
+# The raw queues of the printing tests, a lane for each of a test's runs (and
+# the private, size-limited scheduler of the refused-job tests); they find
+# them through build-ci/cups-queue*.env.
 stage "print queues" scripts/cups-queue.sh build-ci/cups-queue.env
 stage "configure" cmake --preset ci
 stage "build" cmake --build --preset ci -j "$cores"

@@ -15,7 +15,7 @@ enum class Group {
     Total, IcmsTotal, SubtotalAdjust, Pgto, Mp, Pag, DetPag, AdditionalInfo, Leaf,
 };
 
-struct OpenElement
+struct ScanElement
 {
     Group group = Group::Other;
     QString *target = nullptr;  // the field a leaf's text fills
@@ -34,7 +34,7 @@ bool isBlank(QStringView text)
 }
 
 // An element with neither child elements, attributes nor text.
-bool isEmpty(const OpenElement &element)
+bool isEmpty(const ScanElement &element)
 {
     return !element.hasChild && !element.hasAttributes && !element.hasText;
 }
@@ -45,27 +45,27 @@ public:
     explicit Scan(FiscalXmlFields &fields) : m_fields(fields) {}
 
     // The group and the leaf field of an element named name under parent.
-    OpenElement open(Group parent, QStringView name, const QXmlStreamAttributes &attributes);
-    void close(const OpenElement &element);
+    ScanElement open(Group parent, QStringView name, const QXmlStreamAttributes &attributes);
+    void close(const ScanElement &element);
 
 private:
-    OpenElement leaf(QString *target) { return {Group::Leaf, target}; }
-    OpenElement group(Group group) { return {group, nullptr}; }
+    ScanElement leaf(QString *target) { return {Group::Leaf, target}; }
+    ScanElement group(Group group) { return {group, nullptr}; }
 
-    OpenElement underRoot(QStringView name);
-    OpenElement underInfo(QStringView name, const QXmlStreamAttributes &attributes);
-    OpenElement underIde(QStringView name);
-    OpenElement underEmit(QStringView name);
-    OpenElement underAddress(QStringView name);
-    OpenElement underProd(QStringView name);
-    OpenElement underTotal(QStringView name);
-    OpenElement underIcmsTotal(QStringView name);
-    OpenElement underPag(QStringView name);
+    ScanElement underRoot(QStringView name);
+    ScanElement underInfo(QStringView name, const QXmlStreamAttributes &attributes);
+    ScanElement underIde(QStringView name);
+    ScanElement underEmit(QStringView name);
+    ScanElement underAddress(QStringView name);
+    ScanElement underProd(QStringView name);
+    ScanElement underTotal(QStringView name);
+    ScanElement underIcmsTotal(QStringView name);
+    ScanElement underPag(QStringView name);
 
     FiscalXmlFields &m_fields;
 };
 
-OpenElement Scan::open(Group parent, QStringView name, const QXmlStreamAttributes &attributes)
+ScanElement Scan::open(Group parent, QStringView name, const QXmlStreamAttributes &attributes)
 {
     FiscalDocument::Protocol &protocol = m_fields.protocol;
     switch (parent) {
@@ -148,7 +148,7 @@ OpenElement Scan::open(Group parent, QStringView name, const QXmlStreamAttribute
     return group(Group::Other);
 }
 
-OpenElement Scan::underRoot(QStringView name)
+ScanElement Scan::underRoot(QStringView name)
 {
     const QString &root = m_fields.rootName;
     if (root == u"CFe" && name == u"infCFe")
@@ -170,7 +170,7 @@ OpenElement Scan::underRoot(QStringView name)
     return group(Group::Other);
 }
 
-OpenElement Scan::underInfo(QStringView name, const QXmlStreamAttributes &attributes)
+ScanElement Scan::underInfo(QStringView name, const QXmlStreamAttributes &attributes)
 {
     if (name == u"ide") return group(Group::Ide);
     if (name == u"emit") return group(Group::Emit);
@@ -194,7 +194,7 @@ OpenElement Scan::underInfo(QStringView name, const QXmlStreamAttributes &attrib
     return group(Group::Other);
 }
 
-OpenElement Scan::underIde(QStringView name)
+ScanElement Scan::underIde(QStringView name)
 {
     FiscalXmlFields &f = m_fields;
     if (name == u"mod") return leaf(&f.model);
@@ -211,7 +211,7 @@ OpenElement Scan::underIde(QStringView name)
     return group(Group::Other);
 }
 
-OpenElement Scan::underEmit(QStringView name)
+ScanElement Scan::underEmit(QStringView name)
 {
     FiscalDocument::Issuer &issuer = m_fields.issuer;
     if (name == u"xNome") return leaf(&issuer.name);
@@ -223,7 +223,7 @@ OpenElement Scan::underEmit(QStringView name)
     return group(Group::Other);
 }
 
-OpenElement Scan::underAddress(QStringView name)
+ScanElement Scan::underAddress(QStringView name)
 {
     FiscalDocument::Address &address = m_fields.issuer.address;
     if (name == u"xLgr") return leaf(&address.street);
@@ -237,7 +237,7 @@ OpenElement Scan::underAddress(QStringView name)
     return group(Group::Other);
 }
 
-OpenElement Scan::underProd(QStringView name)
+ScanElement Scan::underProd(QStringView name)
 {
     FiscalXmlFields::Item &line = m_fields.items.back();
     FiscalDocument::Item &item = line.item;
@@ -253,7 +253,7 @@ OpenElement Scan::underProd(QStringView name)
     return group(Group::Other);
 }
 
-OpenElement Scan::underTotal(QStringView name)
+ScanElement Scan::underTotal(QStringView name)
 {
     if (name == u"ICMSTot") return group(Group::IcmsTotal);
     if (name == u"DescAcrEntr") {
@@ -265,7 +265,7 @@ OpenElement Scan::underTotal(QStringView name)
     return group(Group::Other);
 }
 
-OpenElement Scan::underIcmsTotal(QStringView name)
+ScanElement Scan::underIcmsTotal(QStringView name)
 {
     if (name == u"vProd") return leaf(&m_fields.products);
     if (name == u"vDesc") return leaf(&m_fields.discount);
@@ -275,7 +275,7 @@ OpenElement Scan::underIcmsTotal(QStringView name)
     return group(Group::Other);
 }
 
-OpenElement Scan::underPag(QStringView name)
+ScanElement Scan::underPag(QStringView name)
 {
     FiscalXmlFields::PaymentGroup &pag = m_fields.paymentGroups.back();
     if (name == u"detPag") {
@@ -292,7 +292,7 @@ OpenElement Scan::underPag(QStringView name)
     return group(Group::Other);
 }
 
-void Scan::close(const OpenElement &element)
+void Scan::close(const ScanElement &element)
 {
     if (element.target && !element.hasText)
         element.target->clear();
@@ -306,15 +306,6 @@ void Scan::close(const OpenElement &element)
     }
 }
 
-[[noreturn]] void fail(const QXmlStreamReader &reader)
-{
-    const QString message = QStringLiteral("XML inválido: %1 (linha %2, coluna %3)")
-                                .arg(reader.errorString())
-                                .arg(reader.lineNumber())
-                                .arg(reader.columnNumber());
-    throw std::runtime_error(message.toStdString());
-}
-
 } // namespace
 
 FiscalXmlFields FiscalXmlScanner::scan(const QString &xml)
@@ -324,7 +315,7 @@ FiscalXmlFields FiscalXmlScanner::scan(const QString &xml)
 
     FiscalXmlFields fields;
     Scan scan(fields);
-    std::vector<OpenElement> open;
+    std::vector<ScanElement> open;
     open.reserve(16);
     bool hasRoot = false;
     while (!reader.atEnd()) {
@@ -335,7 +326,7 @@ FiscalXmlFields FiscalXmlScanner::scan(const QString &xml)
                                          + std::to_string(XmlToJson::kMaxDepth) + " níveis");
             const QStringView name = reader.qualifiedName();
             const QXmlStreamAttributes attributes = reader.attributes();
-            OpenElement element;
+            ScanElement element;
             if (open.empty()) {
                 fields.rootName = name.toString();
                 element.group = Group::Root;
@@ -353,7 +344,7 @@ FiscalXmlFields FiscalXmlScanner::scan(const QString &xml)
         }
         case QXmlStreamReader::Characters:
             if (!open.empty()) {
-                OpenElement &element = open.back();
+                ScanElement &element = open.back();
                 const QStringView text = reader.text();
                 if (!element.hasText && !isBlank(text))
                     element.hasText = true;
@@ -362,7 +353,7 @@ FiscalXmlFields FiscalXmlScanner::scan(const QString &xml)
             }
             break;
         case QXmlStreamReader::EndElement: {
-            const OpenElement element = open.back();
+            const ScanElement element = open.back();
             open.pop_back();
             if (element.group == Group::Info)
                 fields.hasInfo = element.hasChild || element.hasAttributes;
@@ -375,7 +366,7 @@ FiscalXmlFields FiscalXmlScanner::scan(const QString &xml)
         }
     }
     if (reader.hasError())
-        fail(reader);
+        XmlToJson::fail(reader);
     if (!hasRoot)
         throw std::runtime_error("XML inválido: documento sem elemento raiz");
     return fields;

@@ -76,7 +76,9 @@ void addMember(OpenElement &parent, const std::string &name, Json value)
     slot.push_back(std::move(value));
 }
 
-[[noreturn]] void fail(const QXmlStreamReader &reader)
+} // namespace
+
+void XmlToJson::fail(const QXmlStreamReader &reader)
 {
     const QString message = QStringLiteral("XML inválido: %1 (linha %2, coluna %3)")
                                 .arg(reader.errorString())
@@ -84,8 +86,6 @@ void addMember(OpenElement &parent, const std::string &name, Json value)
                                 .arg(reader.columnNumber());
     throw std::runtime_error(message.toStdString());
 }
-
-} // namespace
 
 Json XmlToJson::convert(const QString &xml, bool keepAttributes)
 {

@@ -6,6 +6,8 @@
 
 #include "platform/json.h"
 
+class QXmlStreamReader;
+
 // Reads an XML document into JSON. The result is an object whose one key is
 // the root element's name. Each element becomes a key of its parent's object:
 // - an element with neither child elements nor text is null;
@@ -30,4 +32,6 @@ public:
     static constexpr std::size_t kMaxDepth = 256;
 
     static Json convert(const QString &xml, bool keepAttributes = false);
+    // Throws the std::runtime_error of the malformed XML reader stopped at.
+    [[noreturn]] static void fail(const QXmlStreamReader &reader);
 };

@@ -5,7 +5,7 @@
 
 namespace {
 
-Json orNull(const std::optional<QString> &value)
+Json textOrNull(const std::optional<QString> &value)
 {
     return value ? Json(value->toStdString()) : Json();
 }
@@ -29,11 +29,11 @@ Json Professional::toJson() const
 {
     Json map = Json::object();
     map["id"] = id ? Json(*id) : Json();
-    map["name"] = orNull(name);
-    map["profile"] = orNull(profile);
-    map["avatar_url"] = orNull(avatarUrl);
-    map["email"] = orNull(email);
-    map["username"] = orNull(username);
+    map["name"] = textOrNull(name);
+    map["profile"] = textOrNull(profile);
+    map["avatar_url"] = textOrNull(avatarUrl);
+    map["email"] = textOrNull(email);
+    map["username"] = textOrNull(username);
     return map;
 }
 
