@@ -5,8 +5,9 @@
 #   scripts/cups-queue.sh [--queue-only] [env-file]   (default: build/cups-queue.env)
 # Queue name: $PDV_TEST_PRINTER_QUEUE (default PDV_TEST_RAW).
 # Captured jobs: $PDV_PRINT_CAPTURE_DIR (default /var/spool/pdv-capture/<queue>).
-# Unless --queue-only, also sets up $PDV_TEST_PRINTER_LANES (default 3) lanes:
-# lane 1 is the queue above, lane n its copy "<queue>_n" described in
+# Unless --queue-only, also sets up three lanes, one for each run of a printing
+# test (PDV_PRINTER_LANES in tests/CMakeLists.txt): lane 1 is the queue above,
+# lane n its copy "<queue>_n" described in
 # "<env-file without .env>-n.env", so that several test runs print at once;
 # and starts a private cupsd with a tiny request size limit on
 # 127.0.0.1:$PDV_TEST_LIMITED_CUPS_PORT (default 8632), for refused jobs.
@@ -24,11 +25,11 @@ env_file="${1:-build/cups-queue.env}"
 queue="${PDV_TEST_PRINTER_QUEUE:-PDV_TEST_RAW}"
 capture_dir="${PDV_PRINT_CAPTURE_DIR:-/var/spool/pdv-capture/$queue}"
 limited_port="${PDV_TEST_LIMITED_CUPS_PORT:-8632}"
-lanes="${PDV_TEST_PRINTER_LANES:-3}"
+lanes=3
 backend_dir=/usr/lib/cups/backend
 
-if [[ ! "$limited_port" =~ ^[0-9]+$ ]] || [[ ! "$lanes" =~ ^[1-9][0-9]?$ ]]; then
-    echo "cups-queue: the port and the number of lanes must be numbers" >&2
+if [[ ! "$limited_port" =~ ^[0-9]+$ ]]; then
+    echo "cups-queue: port must be a number" >&2
     exit 1
 fi
 if [[ ! "$queue" =~ ^[A-Za-z0-9_]+$ ]]; then
