@@ -5,10 +5,10 @@
 
 #include <memory>
 
-// The tests of a folder are linked into one executable; each file registers
-// its test class under the file's name, and the executable runs the one its
-// first argument names ("models_tests tst_json_reader -v2"). So every test
-// still runs in a process of its own, as under QTEST_MAIN.
+// The tests are linked into one executable; each file registers its test
+// class under the file's name, and the executable runs the one its first
+// argument names ("pdv_tests tst_json_reader -v2"). So every test still runs
+// in a process of its own, as under QTEST_MAIN.
 namespace TestRegistry {
 
 enum class Application { Widgets, Core, None };

@@ -1,5 +1,6 @@
 #include "app/routes/dialog_overlay.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFrame>
 #include <QGridLayout>
@@ -7,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <utility>
 
 #include "app/widgets/accessible_dialog.h"
 
@@ -26,6 +29,20 @@ QList<DialogOverlay *> &liveOverlays()
 {
     static QList<DialogOverlay *> overlays;
     return overlays;
+}
+
+// The backdrop of the last barrier closed: a window-sized pixmap costs more to
+// allocate than to paint, and the next dialog usually opens over the same
+// window. Let go of with the application, before the pixmaps' system goes.
+QPixmap &spareBackdrop()
+{
+    static QPixmap spare;
+    static const bool released = [] {
+        qAddPostRoutine([] { spare = QPixmap(); });
+        return true;
+    }();
+    Q_UNUSED(released);
+    return spare;
 }
 
 } // namespace
@@ -73,6 +90,8 @@ DialogOverlay::DialogOverlay(QWidget *content, bool dismissOnTapOutside, QWidget
 DialogOverlay::~DialogOverlay()
 {
     liveOverlays().removeOne(this);
+    if (!m_backdrop.isNull())
+        spareBackdrop() = std::move(m_backdrop);
     // The content goes down with the card; this barrier is no longer there to hide.
     if (m_content)
         m_content->disconnect(this);
@@ -137,7 +156,11 @@ void DialogOverlay::takeSnapshot()
     const qreal ratio = devicePixelRatioF();
     // A window-sized pixmap is costly to allocate: one serves until the size changes.
     if (m_backdrop.size() != size() * ratio) {
-        m_backdrop = QPixmap(size() * ratio);
+        QPixmap &spare = spareBackdrop();
+        if (spare.size() == size() * ratio)
+            m_backdrop = std::exchange(spare, QPixmap());
+        else
+            m_backdrop = QPixmap(size() * ratio);
         m_backdrop.setDevicePixelRatio(ratio);
     }
     m_backdrop.fill(palette().color(QPalette::Window));
