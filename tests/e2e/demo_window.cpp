@@ -1,8 +1,11 @@
 #include "demo_window.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
+#include "app/routes/navigator.h"
+#include "app/views/company_selection_dialog.h"
 #include "app/views/morvil_pdv.h"
 #include "back_office_server.h"
 #include "platform/local_store.h"
@@ -41,6 +44,22 @@ void DemoWindow::stop()
     m_connectivity.reset();
     m_server.reset();
     Settings::instance().reset();
+}
+
+void DemoWindow::signIn(int unit) const
+{
+    typeCredentials(QStringLiteral("ana@example.com"), QStringLiteral("demo1234"));
+    click(m_window->findChild<QWidget *>(QStringLiteral("loginSubmitButton")));
+    const auto companies = [this] { return qobject_cast<CompanySelectionDialog *>(m_window->navigator()->top()); };
+    QTRY_VERIFY_WITH_TIMEOUT(companies(), 10000);
+    click(companies()->findChild<QPushButton *>(QStringLiteral("companyButton%1").arg(unit)));
+}
+
+void DemoWindow::click(QWidget *widget)
+{
+    QVERIFY(widget);
+    QTRY_VERIFY2(widget->isVisible() && widget->isEnabled(), qPrintable(widget->objectName()));
+    QTest::mouseClick(widget, Qt::LeftButton);
 }
 
 void DemoWindow::typeCredentials(const QString &email, const QString &password) const

@@ -85,7 +85,6 @@ private:
     {
         return qobject_cast<T *>(m_demo.window().navigator()->top());
     }
-    void click(QWidget *widget) const;
     void signIn(int unit);
     ScheduleScreen *openTheCalendar();
     void bookAt(ScheduleScreen *screen, const QString &serviceName);
@@ -132,19 +131,9 @@ void TestEndToEndAppointmentRoad::cleanup()
     m_demo.stop();
 }
 
-void TestEndToEndAppointmentRoad::click(QWidget *widget) const
-{
-    QVERIFY(widget);
-    QTRY_VERIFY2(widget->isVisible() && widget->isEnabled(), qPrintable(widget->objectName()));
-    QTest::mouseClick(widget, Qt::LeftButton);
-}
-
 void TestEndToEndAppointmentRoad::signIn(int unit)
 {
-    m_demo.typeCredentials(QStringLiteral("ana@example.com"), QStringLiteral("demo1234"));
-    click(m_demo.window().findChild<QWidget *>(QStringLiteral("loginSubmitButton")));
-    QTRY_VERIFY_WITH_TIMEOUT(top<CompanySelectionDialog>(), 10000);
-    click(top<CompanySelectionDialog>()->findChild<QPushButton *>(QStringLiteral("companyButton%1").arg(unit)));
+    m_demo.signIn(unit);
     // The demo units have no open register: the counter asks for one first.
     QTRY_VERIFY_WITH_TIMEOUT(top<OpenCashModal>(), 10000);
     m_companyId = m_demo.server().state().list("companies").at(unit)["id"].get<qint64>();
@@ -206,7 +195,7 @@ void TestEndToEndAppointmentRoad::chooseInCombo(QComboBox *combo, const QString 
 
 void TestEndToEndAppointmentRoad::refresh(ScheduleScreen *screen) const
 {
-    click(screen->panel()->refreshButton());
+    DemoWindow::click(screen->panel()->refreshButton());
     QTRY_COMPARE_WITH_TIMEOUT(screen->calendarEntries().size(), shownFor(std::nullopt), 10000);
 }
 
@@ -222,18 +211,18 @@ void TestEndToEndAppointmentRoad::bookAt(ScheduleScreen *screen, const QString &
             slot = candidate;
     }
     QVERIFY2(slot, "today's 12:00 is in the day view");
-    click(slot);
+    DemoWindow::click(slot);
     QTRY_VERIFY(top<AppointmentNew>());
     AppointmentNew *form = top<AppointmentNew>();
     QCOMPARE(form->start(), onTheUnitsClock(m_start));
 
-    click(form->findChild<QToolButton *>(QStringLiteral("appointmentCustomerSearch")));
+    DemoWindow::click(form->findChild<QToolButton *>(QStringLiteral("appointmentCustomerSearch")));
     QTRY_VERIFY(top<ModalSalesType>());
     ModalSalesType *picker = top<ModalSalesType>();
     QTest::keyClicks(picker->searchField(), QStringLiteral("Juliana"));
     QTRY_VERIFY_WITH_TIMEOUT(picker->cards().size() == 1, 10000);
     QCOMPARE(picker->cards().first()->customer().id, std::optional<qint64>(kJulianaId));
-    click(picker->cards().first());
+    DemoWindow::click(picker->cards().first());
     QTRY_COMPARE(top<AppointmentNew>(), form);
     QCOMPARE(form->findChild<QLineEdit *>(QStringLiteral("appointmentCustomer"))->text(),
              QStringLiteral("Juliana Martins"));
@@ -248,7 +237,7 @@ void TestEndToEndAppointmentRoad::bookAt(ScheduleScreen *screen, const QString &
                      QStringLiteral("Primeira visita"));
 
     const qsizetype before = m_demo.server().state().list("appointments").size();
-    click(form->findChild<QPushButton *>(QStringLiteral("appointmentSubmitButton")));
+    DemoWindow::click(form->findChild<QPushButton *>(QStringLiteral("appointmentSubmitButton")));
     QTRY_COMPARE_WITH_TIMEOUT(m_successTexts.size(), 1, 10000);
     QCOMPARE(m_successTexts.takeFirst(), QStringLiteral("Agendamento concluído com sucesso!"));
     BackOfficeJson &appointments = m_demo.server().state().list("appointments");
@@ -309,11 +298,11 @@ void TestEndToEndAppointmentRoad::filterByProfessional(ScheduleScreen *screen) c
         return std::any_of(entries.begin(), entries.end(), [&](const CalendarEntry &e) { return e.notes == id; });
     };
     QVERIFY(shownFor(kCarlaId) < shownFor(std::nullopt));
-    click(m_demo.window().findChild<ProfessionalRow *>(QStringLiteral("scheduleProfessional_%1").arg(kCarlaId)));
+    DemoWindow::click(m_demo.window().findChild<ProfessionalRow *>(QStringLiteral("scheduleProfessional_%1").arg(kCarlaId)));
     QTRY_COMPARE_WITH_TIMEOUT(screen->calendarEntries().size(), shownFor(kCarlaId), 10000);
     QVERIFY(shows());
     QCOMPARE(screen->selectedProfessional().value().id, std::optional<qint64>(kCarlaId));
-    click(m_demo.window().findChild<ProfessionalRow *>(QStringLiteral("scheduleProfessional_none")));
+    DemoWindow::click(m_demo.window().findChild<ProfessionalRow *>(QStringLiteral("scheduleProfessional_none")));
     QTRY_COMPARE_WITH_TIMEOUT(screen->calendarEntries().size(), shownFor(std::nullopt), 10000);
     QVERIFY(shows());
 }
@@ -344,7 +333,7 @@ void TestEndToEndAppointmentRoad::editTheBooking(ScheduleScreen *screen)
 {
     AppointmentDetails *details = openDetails(screen);
     QVERIFY(details);
-    click(details->findChild<QPushButton *>(QStringLiteral("appointmentDetailsEditButton")));
+    DemoWindow::click(details->findChild<QPushButton *>(QStringLiteral("appointmentDetailsEditButton")));
     QTRY_VERIFY(top<AppointmentNew>());
     AppointmentNew *form = top<AppointmentNew>();
     QCOMPARE(form->start(), onTheUnitsClock(m_start));
@@ -362,7 +351,7 @@ void TestEndToEndAppointmentRoad::editTheBooking(ScheduleScreen *screen)
     QTest::keyClicks(note, QStringLiteral("Trazer foto do corte"));
     chooseInCombo(form->findChild<QComboBox *>(QStringLiteral("appointmentFilterDurationCombo")),
                   QStringLiteral("01:00"));
-    click(form->findChild<QPushButton *>(QStringLiteral("appointmentSubmitButton")));
+    DemoWindow::click(form->findChild<QPushButton *>(QStringLiteral("appointmentSubmitButton")));
     expectSuccessAndStatus("SCHEDULED");
     QCOMPARE(appointmentRoadText(booking(), "note"), QStringLiteral("Trazer foto do corte"));
     QCOMPARE(appointmentRoadText(booking(), "ended_at"),
@@ -395,7 +384,7 @@ void TestEndToEndAppointmentRoad::readTheHistory(ScheduleScreen *screen)
 
     AppointmentDetails *details = openDetails(screen);
     QVERIFY(details);
-    click(details->findChild<QPushButton *>(QStringLiteral("appointmentDetailsHistoryButton")));
+    DemoWindow::click(details->findChild<QPushButton *>(QStringLiteral("appointmentDetailsHistoryButton")));
     QTRY_VERIFY_WITH_TIMEOUT(top<HistoryModal>(), 10000);
     HistoryModal *history = top<HistoryModal>();
     for (int i = 0; i < expected.size(); ++i) {
@@ -410,7 +399,7 @@ void TestEndToEndAppointmentRoad::readTheHistory(ScheduleScreen *screen)
     QVERIFY(!pictured->toHtml().contains(QLatin1String("<img")));
     QCOMPARE(pictured->refusedResources(), 0);
     QVERIFY(!history->findChild<QWidget *>(QStringLiteral("historyChange5")));
-    click(history->findChild<QPushButton *>(QStringLiteral("historyModalCloseButton")));
+    DemoWindow::click(history->findChild<QPushButton *>(QStringLiteral("historyModalCloseButton")));
     QTRY_COMPARE(top<AppointmentDetails>(), details);
     m_demo.window().navigator()->back();
     QTRY_VERIFY(!top<AppointmentDetails>());
@@ -465,7 +454,7 @@ void TestEndToEndAppointmentRoad::booksAndKeepsAnAppointment()
         return status ? status->accessibleDescription() : QStringLiteral("<none>");
     };
     QCOMPARE(badge(details), late ? QStringLiteral("ATRASADO") : QStringLiteral("AGENDADO"));
-    click(details->findChild<QPushButton *>(QStringLiteral("appointmentDetailsConfirmButton")));
+    DemoWindow::click(details->findChild<QPushButton *>(QStringLiteral("appointmentDetailsConfirmButton")));
     QTRY_VERIFY(!top<AppointmentDetails>());
     expectSuccessAndStatus("CONFIRMED");
     refresh(screen);
@@ -477,7 +466,7 @@ void TestEndToEndAppointmentRoad::booksAndKeepsAnAppointment()
     QVERIFY(details);
     QVERIFY(!details->findChild<QPushButton *>(QStringLiteral("appointmentDetailsConfirmButton")));
     QCOMPARE(badge(details), QStringLiteral("CONFIRMADO"));
-    click(details->findChild<QPushButton *>(QStringLiteral("appointmentDetailsReopenButton")));
+    DemoWindow::click(details->findChild<QPushButton *>(QStringLiteral("appointmentDetailsReopenButton")));
     expectSuccessAndStatus("SCHEDULED");
     refresh(screen);
     checkTheViews(screen, late ? AppStyle::statusRed() : AppStyle::statusBlue());
@@ -491,9 +480,9 @@ void TestEndToEndAppointmentRoad::booksAndKeepsAnAppointment()
     // "EXCLUIR", then "OK": cancelled, and gone after "Atualizar".
     details = openDetails(screen);
     QVERIFY(details);
-    click(details->findChild<QPushButton *>(QStringLiteral("appointmentDetailsDeleteButton")));
+    DemoWindow::click(details->findChild<QPushButton *>(QStringLiteral("appointmentDetailsDeleteButton")));
     QTRY_VERIFY(top<DeleteAppointmentDialog>());
-    click(top<DeleteAppointmentDialog>()->findChild<QPushButton *>(QStringLiteral("deleteAppointmentDialogOkButton")));
+    DemoWindow::click(top<DeleteAppointmentDialog>()->findChild<QPushButton *>(QStringLiteral("deleteAppointmentDialogOkButton")));
     expectSuccessAndStatus("CANCELED");
     QVERIFY(!m_demo.window().findChild<AppointmentDetails *>());
     refresh(screen);

@@ -140,8 +140,6 @@ private:
     {
         return m_demo.window().findChild<T *>(name);
     }
-    void click(QWidget *widget) const;
-    void signIn(int unit);
     void openTheRegister();
     void sellAtTheCounter(SalesPage *page);
     void visitTheDaysLists(qint64 saleId, int unit);
@@ -286,22 +284,6 @@ void TestEndToEndSaleRoad::units()
         << QStringList{};
 }
 
-// A widget added to a shown layout becomes visible only once events run.
-void TestEndToEndSaleRoad::click(QWidget *widget) const
-{
-    QVERIFY(widget);
-    QTRY_VERIFY2(widget->isVisible() && widget->isEnabled(), qPrintable(widget->objectName()));
-    QTest::mouseClick(widget, Qt::LeftButton);
-}
-
-void TestEndToEndSaleRoad::signIn(int unit)
-{
-    m_demo.typeCredentials(QStringLiteral("ana@example.com"), QStringLiteral("demo1234"));
-    click(find<QWidget>(QStringLiteral("loginSubmitButton")));
-    QTRY_VERIFY_WITH_TIMEOUT(top<CompanySelectionDialog>(), 10000);
-    click(top<CompanySelectionDialog>()->findChild<QPushButton *>(QStringLiteral("companyButton%1").arg(unit)));
-}
-
 // The counter once its register is open: the demo units have none, so the
 // counter asks for one; the opening brings a fresh counter.
 void TestEndToEndSaleRoad::openTheRegister()
@@ -315,7 +297,7 @@ void TestEndToEndSaleRoad::openTheRegister()
         QTRY_VERIFY(opening->amountField()->selectedText() == opening->amountField()->text());
         QTest::keyClicks(opening->amountField(), QStringLiteral("10000"));
         QCOMPARE(opening->amountField()->text(), QStringLiteral("100,00"));
-        click(opening->findChild<QPushButton *>(QStringLiteral("openCashOpenButton")));
+        DemoWindow::click(opening->findChild<QPushButton *>(QStringLiteral("openCashOpenButton")));
         QTRY_COMPARE_WITH_TIMEOUT(top<SuccessCard>() ? top<SuccessCard>()->text() : QString(),
                                   QStringLiteral("Caixa aberto com sucesso!"), 10000);
     }
@@ -340,7 +322,7 @@ void TestEndToEndSaleRoad::sellAtTheCounter(SalesPage *page)
         if (card->nameText() == CardItem::shortName(QStringLiteral("Corte Masculino")))
             service = card;
     }
-    click(service);
+    DemoWindow::click(service);
     QCOMPARE(page->saleRows().count(), 2);
 
     // Code, name, price, quantity, discount and subtotal of each row.
@@ -358,14 +340,14 @@ void TestEndToEndSaleRoad::sellAtTheCounter(SalesPage *page)
     QCOMPARE(find<QLabel>(QStringLiteral("panelDiscount"))->text(), QStringLiteral(u"R$\u00A00,00"));
     QCOMPARE(find<QLabel>(QStringLiteral("panelTotal"))->text(), QStringLiteral(u"R$\u00A074,90"));
 
-    click(page->payButton());
+    DemoWindow::click(page->payButton());
     SalesModal *payment = nullptr;
     QTRY_VERIFY((payment = top<SalesModal>()) != nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(payment->methodButton(QStringLiteral("Dinheiro")), 10000);
     QTRY_VERIFY(payment->amountField()->hasSelectedText());
     QTest::keyClicks(payment->amountField(), QStringLiteral("10000"));
     QCOMPARE(payment->amountField()->text(), QStringLiteral("100,00"));
-    click(payment->methodButton(QStringLiteral("Dinheiro")));
+    DemoWindow::click(payment->methodButton(QStringLiteral("Dinheiro")));
     const auto shown = [payment](const char *name) {
         auto *label = payment->findChild<QLabel *>(QLatin1String(name) + QStringLiteral("Value"));
         return label && label->isVisible() ? label->text() : QStringLiteral("<not shown>");
@@ -374,7 +356,7 @@ void TestEndToEndSaleRoad::sellAtTheCounter(SalesPage *page)
     QCOMPARE(shown("salesPaid"), QStringLiteral("R$100,00"));
     QCOMPARE(shown("salesDue"), QStringLiteral("R$0,00"));
     QCOMPARE(shown("salesChange"), QStringLiteral("R$25,10"));
-    click(payment->finishButton());
+    DemoWindow::click(payment->finishButton());
     QTRY_VERIFY_WITH_TIMEOUT(m_demo.server().state().list("sales").size() == 1, 10000);
 }
 
@@ -517,7 +499,7 @@ void TestEndToEndSaleRoad::sellsAndClosesTheDay()
     m_spooler = std::make_unique<CapturingSpooler>();
 
     QVERIFY(find<QWidget>(QStringLiteral("loginUserField")));
-    signIn(unit);
+    m_demo.signIn(unit);
     openTheRegister();
     QVERIFY(!QTest::currentTestFailed());
     QPointer<SalesPage> counter = shownCounter();
@@ -529,7 +511,7 @@ void TestEndToEndSaleRoad::sellsAndClosesTheDay()
     QTRY_VERIFY_WITH_TIMEOUT(top<SuccessCard>(), 10000);
     QCOMPARE(top<SuccessCard>()->text(), QStringLiteral("Venda concluída com sucesso!"));
     if (state == QLatin1String("MG"))
-        click(top<SuccessCard>()->findChild<QPushButton *>(QStringLiteral("emitNfeButton")));
+        DemoWindow::click(top<SuccessCard>()->findChild<QPushButton *>(QStringLiteral("emitNfeButton")));
     QTRY_VERIFY_WITH_TIMEOUT(m_snacks.contains(kPrinted), 15000);
     QCOMPARE(finishedJobs(), 1);
     QFETCH(QStringList, issueSnacks);
@@ -566,7 +548,7 @@ void TestEndToEndSaleRoad::sellsAndClosesTheDay()
                                  && !shownCounter()->cashierCheck().isEmpty(),
                              10000);
     QVERIFY(shownCounter()->saleRows().isEmpty());
-    click(shownCounter()->findChild<QPushButton *>(QStringLiteral("registerPositionButton")));
+    DemoWindow::click(shownCounter()->findChild<QPushButton *>(QStringLiteral("registerPositionButton")));
     QTRY_VERIFY_WITH_TIMEOUT(top<PositionModal>(), 10000);
     PositionModal *position = top<PositionModal>();
     const QStringList figures{QStringLiteral("positionStartAmountValue=R$100,00"),
@@ -582,7 +564,7 @@ void TestEndToEndSaleRoad::sellsAndClosesTheDay()
     }
 
     // Its sales list shows the sale; its details reprint the receipt.
-    click(position->findChild<QPushButton *>(QStringLiteral("positionSalesButton")));
+    DemoWindow::click(position->findChild<QPushButton *>(QStringLiteral("positionSalesButton")));
     QTRY_VERIFY_WITH_TIMEOUT(top<SalesCashier>(), 10000);
     SalesCashier *list = top<SalesCashier>();
     QCOMPARE(list->model()->rowCount(), 1);
@@ -613,7 +595,7 @@ void TestEndToEndSaleRoad::sellsAndClosesTheDay()
     QVERIFY(reprint);
     QCOMPARE(reprint->text(), QStringLiteral("IMPRIMIR NFE "));
     const QDateTime reprintedAt = QDateTime::currentDateTime();
-    click(reprint);
+    DemoWindow::click(reprint);
     QTRY_COMPARE_WITH_TIMEOUT(finishedJobs(), 2, 10000);
     QTRY_COMPARE(m_snacks.count(kPrinted), 2);
     QCOMPARE(m_snacks, issueSnacks + printedSnacks + printedSnacks);
@@ -621,24 +603,24 @@ void TestEndToEndSaleRoad::sellsAndClosesTheDay()
     QCOMPARE(top<SalesCashier>(), list);
 
     // The non-fiscal receipt of the whole sale, through the bar's details button this time.
-    click(list->findChild<QPushButton *>(QStringLiteral("salesCashierRowDetails")));
+    DemoWindow::click(list->findChild<QPushButton *>(QStringLiteral("salesCashierRowDetails")));
     QTRY_VERIFY(top<SalesInfo>());
     const QDateTime receiptAt = QDateTime::currentDateTime();
-    click(top<SalesInfo>()->findChild<QPushButton *>(QStringLiteral("salesInfoReceiptButton")));
+    DemoWindow::click(top<SalesInfo>()->findChild<QPushButton *>(QStringLiteral("salesInfoReceiptButton")));
     QTRY_COMPARE_WITH_TIMEOUT(finishedJobs(), 3, 10000);
     QTRY_COMPARE(m_snacks.count(kPrinted), 3);
     QCOMPARE(receiptLines(job(2), receiptAt), nonFiscalReceipt());
     QCOMPARE(top<SalesCashier>(), list);
 
     // Closing the register with a deposit.
-    click(list->findChild<QPushButton *>(QStringLiteral("salesCashierCloseButton")));
+    DemoWindow::click(list->findChild<QPushButton *>(QStringLiteral("salesCashierCloseButton")));
     QCOMPARE(top<PositionModal>(), position);
-    click(position->findChild<QPushButton *>(QStringLiteral("positionCloseCashierButton")));
+    DemoWindow::click(position->findChild<QPushButton *>(QStringLiteral("positionCloseCashierButton")));
     QTRY_VERIFY(top<FecharCaixaModal>());
     FecharCaixaModal *closing = top<FecharCaixaModal>();
     QTRY_VERIFY_WITH_TIMEOUT(closing->hasCheck(), 10000);
     QTest::keyClicks(closing->depositField(), QStringLiteral("5000"));
-    click(closing->findChild<QPushButton *>(QStringLiteral("fecharCaixaConfirmButton")));
+    DemoWindow::click(closing->findChild<QPushButton *>(QStringLiteral("fecharCaixaConfirmButton")));
     QTRY_COMPARE_WITH_TIMEOUT(top<SuccessCard>() ? top<SuccessCard>()->text() : QString(),
                               QStringLiteral("Caixa fechado com sucesso!"), 10000);
     QTRY_COMPARE(StorePolicy::store().read(QStringLiteral("cashierID")), Json(-1));
@@ -666,7 +648,7 @@ void TestEndToEndSaleRoad::visitTheDaysLists(qint64 saleId, int unit)
     QCOMPARE(sales->model()->record(0).id, std::optional<qint64>(saleId));
     QCOMPARE(sales->model()->record(0).status, std::optional<QString>(QStringLiteral("ISSUED")));
     sales->table()->table()->setCurrentRow(0);
-    click(sales->findChild<QPushButton *>(QStringLiteral("salesRowDetails")));
+    DemoWindow::click(sales->findChild<QPushButton *>(QStringLiteral("salesRowDetails")));
     QTRY_VERIFY_WITH_TIMEOUT(top<SalesInfo>(), 10000);
     QCOMPARE(top<SalesInfo>()->findChild<QLabel *>(QStringLiteral("salesInfoTitle"))->text(),
              QStringLiteral("VENDA %1").arg(saleId));
@@ -687,9 +669,9 @@ void TestEndToEndSaleRoad::visitTheDaysLists(qint64 saleId, int unit)
     const qint64 registerId = *history->model()->record(0).id;
     QCOMPARE(history->model()->index(0, 4).data().toString(), QStringLiteral("Ana Souza"));
     history->table()->table()->setCurrentRow(0);
-    click(history->findChild<QPushButton *>(QStringLiteral("cashiersRowReopen")));
+    DemoWindow::click(history->findChild<QPushButton *>(QStringLiteral("cashiersRowReopen")));
     QTRY_VERIFY(top<ReopenCashierDialog>());
-    click(top<ReopenCashierDialog>()->confirmButton());
+    DemoWindow::click(top<ReopenCashierDialog>()->confirmButton());
     QTRY_VERIFY_WITH_TIMEOUT(top<HomePage>() && top<HomePage>()->sectionIndex() == 0 && shownCounter()
                                  && !shownCounter()->cashierCheck().isEmpty(),
                              10000);
@@ -709,7 +691,7 @@ void TestEndToEndSaleRoad::receiptReachesThePrinterQueue()
     Settings::instance().printerQueue = queue->name;
     const QStringList before = jobFiles(queue->captureDir);
 
-    signIn(unit);
+    m_demo.signIn(unit);
     openTheRegister();
     QVERIFY(!QTest::currentTestFailed());
     SalesPage *page = shownCounter();
@@ -718,7 +700,7 @@ void TestEndToEndSaleRoad::receiptReachesThePrinterQueue()
     QVERIFY(!QTest::currentTestFailed());
     QTRY_VERIFY_WITH_TIMEOUT(top<SuccessCard>(), 10000);
     if (state == QLatin1String("MG"))
-        click(top<SuccessCard>()->findChild<QPushButton *>(QStringLiteral("emitNfeButton")));
+        DemoWindow::click(top<SuccessCard>()->findChild<QPushButton *>(QStringLiteral("emitNfeButton")));
     QTRY_VERIFY_WITH_TIMEOUT(m_snacks.contains(kPrinted), 30000);
 
     // The queue's device may write the job after the spooler reported it.
@@ -740,13 +722,13 @@ void TestEndToEndSaleRoad::receiptReachesThePrinterQueue()
 void TestEndToEndSaleRoad::adjustsAProductsStock()
 {
     QFETCH(int, unit);
-    signIn(unit);
+    m_demo.signIn(unit);
     openTheRegister();
     QVERIFY(!QTest::currentTestFailed());
     QTRY_VERIFY_WITH_TIMEOUT(top<HomePage>(), 10000);
-    click(find<QWidget>(QStringLiteral("drawerButton")));
-    click(find<QWidget>(QStringLiteral("drawerEstoque")));
-    click(find<QWidget>(QStringLiteral("drawerProdutos")));
+    DemoWindow::click(find<QWidget>(QStringLiteral("drawerButton")));
+    DemoWindow::click(find<QWidget>(QStringLiteral("drawerEstoque")));
+    DemoWindow::click(find<QWidget>(QStringLiteral("drawerProdutos")));
     QTRY_VERIFY(find<Products>(QStringLiteral("products")));
     Products *products = find<Products>(QStringLiteral("products"));
     QTRY_VERIFY_WITH_TIMEOUT(products->allProducts().size() >= 23, 10000);
@@ -755,11 +737,11 @@ void TestEndToEndSaleRoad::adjustsAProductsStock()
     const double before = products->allProducts().first().available.value_or(0);
 
     products->table()->table()->setCurrentRow(0);
-    click(products->table()->table()->findChild<QPushButton *>(QStringLiteral("productsRowAdjust")));
+    DemoWindow::click(products->table()->table()->findChild<QPushButton *>(QStringLiteral("productsRowAdjust")));
     QTRY_VERIFY(top<Fit>());
     QTest::keyClicks(top<Fit>()->findChild<QLineEdit *>(QStringLiteral("fitQuantityField")), QStringLiteral("5"));
     QTest::keyClicks(top<Fit>()->findChild<QLineEdit *>(QStringLiteral("fitReasonField")), QStringLiteral("Compra"));
-    click(top<Fit>()->findChild<QPushButton *>(QStringLiteral("fitSaveButton")));
+    DemoWindow::click(top<Fit>()->findChild<QPushButton *>(QStringLiteral("fitSaveButton")));
     QTRY_VERIFY_WITH_TIMEOUT(top<SuccessCard>(), 10000);
     QCOMPARE(top<SuccessCard>()->text(), QStringLiteral("Ajuste concluído com sucesso!"));
     const QString expected = RealText::plain(before + 5);
@@ -775,7 +757,7 @@ void TestEndToEndSaleRoad::keepsAMaterialAndReadsTheReport()
     QFETCH(int, unit);
     QFETCH(QString, state);
     m_spooler = std::make_unique<CapturingSpooler>();
-    signIn(unit);
+    m_demo.signIn(unit);
     openTheRegister();
     QVERIFY(!QTest::currentTestFailed());
     QPointer<SalesPage> counter = shownCounter();
@@ -783,7 +765,7 @@ void TestEndToEndSaleRoad::keepsAMaterialAndReadsTheReport()
     QVERIFY(!QTest::currentTestFailed());
     QTRY_VERIFY_WITH_TIMEOUT(top<SuccessCard>(), 10000);
     if (state == QLatin1String("MG"))
-        click(top<SuccessCard>()->findChild<QPushButton *>(QStringLiteral("newSaleButton")));
+        DemoWindow::click(top<SuccessCard>()->findChild<QPushButton *>(QStringLiteral("newSaleButton")));
     QTRY_VERIFY_WITH_TIMEOUT(!counter && top<HomePage>(), 10000);
 
     createAndAdjustAMaterial();
@@ -798,13 +780,13 @@ void TestEndToEndSaleRoad::createAndAdjustAMaterial()
     Mymaterials *materials = find<Mymaterials>(QStringLiteral("mymaterials"));
     QTRY_VERIFY_WITH_TIMEOUT(!materials->allMaterials().isEmpty(), 10000);
     const qsizetype before = materials->allMaterials().size();
-    click(materials->newButton());
+    DemoWindow::click(materials->newButton());
     QTRY_VERIFY(top<NewMaterials>());
     NewMaterials *dialog = top<NewMaterials>();
     QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("newMaterialNameField")), QStringLiteral("Touca"));
     QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("newMaterialAvailableField")), QStringLiteral("30"));
     QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("newMaterialMinimumField")), QStringLiteral("10"));
-    click(dialog->findChild<QPushButton *>(QStringLiteral("newMaterialConfirmButton")));
+    DemoWindow::click(dialog->findChild<QPushButton *>(QStringLiteral("newMaterialConfirmButton")));
     QTRY_VERIFY_WITH_TIMEOUT(top<SuccessCard>(), 10000);
     QCOMPARE(top<SuccessCard>()->text(), QStringLiteral("Cadastro concluído com sucesso!"));
     QTRY_COMPARE_WITH_TIMEOUT(materials->allMaterials().size(), before + 1, 10000);
@@ -817,12 +799,12 @@ void TestEndToEndSaleRoad::createAndAdjustAMaterial()
     QCOMPARE(rows->index(0, 1).data().toString(), QStringLiteral("30"));
     QCOMPARE(rows->index(0, 2).data().toString(), QStringLiteral("10"));
     materials->table()->setCurrentRow(0);
-    click(materials->table()->findChild<QPushButton *>(QStringLiteral("materialsAdjust")));
+    DemoWindow::click(materials->table()->findChild<QPushButton *>(QStringLiteral("materialsAdjust")));
     QTRY_VERIFY(top<Fit>());
-    click(top<Fit>()->findChild<QPushButton *>(QStringLiteral("fitExitButton")));
+    DemoWindow::click(top<Fit>()->findChild<QPushButton *>(QStringLiteral("fitExitButton")));
     QTest::keyClicks(top<Fit>()->findChild<QLineEdit *>(QStringLiteral("fitQuantityField")), QStringLiteral("4"));
     QTest::keyClicks(top<Fit>()->findChild<QLineEdit *>(QStringLiteral("fitReasonField")), QStringLiteral("Uso"));
-    click(top<Fit>()->findChild<QPushButton *>(QStringLiteral("fitSaveButton")));
+    DemoWindow::click(top<Fit>()->findChild<QPushButton *>(QStringLiteral("fitSaveButton")));
     QTRY_VERIFY_WITH_TIMEOUT(top<SuccessCard>(), 10000);
     // The search still holds after the reload.
     QTRY_COMPARE_WITH_TIMEOUT(rows->index(0, 1).data().toString(), QStringLiteral("26"), 10000);
@@ -860,7 +842,7 @@ void TestEndToEndSaleRoad::readTheReport(int unit)
             ++sold;
     }
     Reports::FilterDate *range = report->filterDate();
-    click(range->startButton());
+    DemoWindow::click(range->startButton());
     QTRY_VERIFY(top<BoundedDatePicker>());
     top<BoundedDatePicker>()->pick(today.addDays(-3));
     QTRY_VERIFY(top<BoundedDatePicker>());
