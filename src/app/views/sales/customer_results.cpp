@@ -1,6 +1,7 @@
 #include "app/views/sales/customer_results.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/views/sales/customer_card.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 

@@ -1,5 +1,6 @@
 #include "app/views/users/change_password.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
