@@ -25,9 +25,14 @@ status=0
 CI=true CCACHE_DIR="$work/ccache" taskset -c "$cores" bash .ci/run </dev/null >"$work/ci.log" 2>&1 || status=$?
 grep -E '^== |tests passed|tests failed|Total Test time' "$work/ci.log" || true
 echo "whole run: $((SECONDS - started)) s, exit status $status"
-# The whole log outlives the clone.
+# The whole log outlives the clone, and so does the build's ninja log: each
+# compile's start and end, to see where the build's time went.
 cp "$work/ci.log" "${TMPDIR:-/tmp}/ci-time-last.log"
 echo "log: ${TMPDIR:-/tmp}/ci-time-last.log"
+if [ -f build-ci/.ninja_log ]; then
+    cp build-ci/.ninja_log "${TMPDIR:-/tmp}/ci-time-last.ninja_log"
+    awk 'NR > 1 { cpu += ($2 - $1) / 1000 } END { printf "build commands, summed: %d s\n", cpu }' build-ci/.ninja_log
+fi
 if ((status)); then
     tail -n 80 "$work/ci.log"
 fi
