@@ -31,7 +31,8 @@ cp "$work/ci.log" "${TMPDIR:-/tmp}/ci-time-last.log"
 echo "log: ${TMPDIR:-/tmp}/ci-time-last.log"
 if [ -f build-ci/.ninja_log ]; then
     cp build-ci/.ninja_log "${TMPDIR:-/tmp}/ci-time-last.ninja_log"
-    awk 'NR > 1 { cpu += ($2 - $1) / 1000 } END { printf "build commands, summed: %d s\n", cpu }' build-ci/.ninja_log
+    # A command with several outputs has a line for each: it counts once.
+    awk 'NR > 1 && !seen[$1 FS $2 FS $5]++ { cpu += ($2 - $1) / 1000 } END { printf "build commands, summed: %d s\n", cpu }' build-ci/.ninja_log
 fi
 if ((status)); then
     tail -n 80 "$work/ci.log"

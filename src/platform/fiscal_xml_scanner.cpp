@@ -24,15 +24,6 @@ struct ScanElement
     bool hasText = false;       // text other than blanks
 };
 
-bool isBlank(QStringView text)
-{
-    for (QChar c : text) {
-        if (!c.isSpace())
-            return false;
-    }
-    return true;
-}
-
 // An element with neither child elements, attributes nor text.
 bool isEmpty(const ScanElement &element)
 {
@@ -346,7 +337,7 @@ FiscalXmlFields FiscalXmlScanner::scan(const QString &xml)
             if (!open.empty()) {
                 ScanElement &element = open.back();
                 const QStringView text = reader.text();
-                if (!element.hasText && !isBlank(text))
+                if (!element.hasText && !text.trimmed().isEmpty())
                     element.hasText = true;
                 if (element.target)
                     element.target->append(text);

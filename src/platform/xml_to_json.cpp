@@ -23,15 +23,6 @@ struct OpenElement
     QString text;
 };
 
-bool isBlank(const QString &text)
-{
-    for (QChar c : text) {
-        if (!c.isSpace())
-            return false;
-    }
-    return true;
-}
-
 // The position of name among the members, added (as null) when absent.
 Json &memberNamed(OpenElement &element, const std::string &name, bool *added)
 {
@@ -44,7 +35,7 @@ Json &memberNamed(OpenElement &element, const std::string &name, bool *added)
 
 Json valueOf(OpenElement &element)
 {
-    const bool hasText = !isBlank(element.text);
+    const bool hasText = !QStringView(element.text).trimmed().isEmpty();
     if (element.members.empty())
         return hasText ? Json(element.text.toStdString()) : Json();
     if (hasText) {
