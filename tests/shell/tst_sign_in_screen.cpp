@@ -154,13 +154,16 @@ void TestSignInScreen::signInOpensWhatTheAnswerCallsFor()
     QCOMPARE(ShellFixture::read("companies").size(), std::size_t(companies));
 
     // A fresh store keeps its keys in the order of their first writes; the
-    // token stays in memory.
+    // token stays in memory. The counter's own register check may have
+    // stored its answer by now, or not.
     QFile file(StorePolicy::store().filePath());
     QVERIFY(file.open(QIODevice::ReadOnly));
     const Json saved = Json::parse(file.readAll().toStdString());
     QStringList keys;
-    for (auto it = saved.begin(); it != saved.end(); ++it)
-        keys << QString::fromStdString(it.key());
+    for (auto it = saved.begin(); it != saved.end(); ++it) {
+        if (it.key() != "cashierID")
+            keys << QString::fromStdString(it.key());
+    }
     QCOMPARE(keys, QStringList({"company", "companyId", "companies", "operatorId", "operatorName", "operatorPhoto",
                                 "pickupID", "complementID", "defaultAccountId", "professionals"}));
 }
