@@ -147,6 +147,7 @@ private slots:
     void deviceComputesALineAsTheSale();
     void deviceComputesALineFromItsTexts_data();
     void deviceComputesALineFromItsTexts();
+    void issuesAComboSoldBelowItsComponentsPrices();
     void cancellationReplies_data();
     void cancellationReplies();
     void deviceTextEncodings_data();
@@ -574,6 +575,38 @@ void TestSatService::deviceComputesALineFromItsTexts()
     QTEST(QString::fromStdString(inf["det"]["prod"]["vItem"].get<std::string>()), "vItem");
     QTEST(QString::fromStdString(inf["total"]["vCFe"].get<std::string>()), "vCFe");
     QTEST(field(reply, "valorTotalCFe"), "vCFe");
+}
+
+// The components of a combo carry their catalogue price and their share of
+// the combo as subtotal: two products of 40,00 in a combo of 50,00.
+void TestSatService::issuesAComboSoldBelowItsComponentsPrices()
+{
+    const auto component = [](qint64 id, const char *name) {
+        return Json{{"item_id", id}, {"item_type", "Product"}, {"item_name", name}, {"qty", "1"},
+                    {"price", "40.00"}, {"discount", "0"}, {"subtotal", "25.00"}, {"parent_id", 302}};
+    };
+    Json map{{"id", 78},
+             {"cashier", {{"id", 5}}},
+             {"total", "50.00"},
+             {"sale_items", Json::array({component(10, "Shampoo"), component(10, "Shampoo refil")})},
+             {"sale_payments", Json::array({{{"amount", "50.00"}, {"payment_method_sefaz_id", "1"}}})}};
+    Sale sale = Sale::fromJson(map);
+    const Json cfe = authorisedCfe(sale);
+    QVERIFY2(!cfe.is_null(), qPrintable(deviceCall("refusal")));
+    const Json &inf = cfe["CFe"]["infCFe"];
+    QCOMPARE(inf["total"]["vCFe"].get<std::string>(), std::string("50.00"));
+    QCOMPARE(inf["pgto"]["vTroco"].get<std::string>(), std::string("0.00"));
+    for (const Json &det : inf["det"]) {
+        QCOMPARE(det["prod"]["vProd"].get<std::string>(), std::string("40.00"));
+        QCOMPARE(det["prod"]["vDesc"].get<std::string>(), std::string("15.00"));
+        QCOMPARE(det["prod"]["vItem"].get<std::string>(), std::string("25.00"));
+    }
+    // The sale itself keeps its lines as recorded.
+    for (const SaleItem &item : sale.saleItems) {
+        QCOMPARE(item.price, 40.0);
+        QCOMPARE(item.discount, 0.0);
+        QCOMPARE(item.subtotal, 25.0);
+    }
 }
 
 void TestSatService::cancellationReplies_data()
