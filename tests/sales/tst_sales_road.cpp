@@ -215,10 +215,8 @@ void TestSalesRoad::issuesAComboSoldBelowItsComponentsPrices()
         QCOMPARE(item.discount, 0.0);
         QCOMPARE(item.subtotal, 25.0);
     }
-    QFile file(m_files->path() + QStringLiteral("/sale_%1_cfe.xml").arg(saleId));
-    QTRY_VERIFY_WITH_TIMEOUT(file.exists(), 5000);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QString cfe = QString::fromUtf8(file.readAll());
+    // The authorised CF-e, as the sync handed it to the server.
+    const QString cfe = issued.value->authorizationXml.value_or(QString());
     QVERIFY2(cfe.contains(QStringLiteral("<vCFe>50.00</vCFe>")), qPrintable(cfe.left(400)));
     QCOMPARE(cfe.count(QStringLiteral("<vDesc>15.00</vDesc>")), 2);
     QTRY_VERIFY_WITH_TIMEOUT(!controller->isLoading(), 5000);
