@@ -69,18 +69,25 @@ Json saleLines(FuzzedDataProvider &input, std::int64_t &linesCents)
             if (gross && off && *off > *gross)
                 discount = LineCents::text(*gross, 2);
         }
+        const auto thousandths = qty.is_string() ? DecimalText::parse(qty.get<std::string>()) : std::nullopt;
+        const auto cents = price.is_string() ? DecimalText::parse(price.get<std::string>()) : std::nullopt;
+        const auto off = discount.is_string() ? DecimalText::parse(discount.get<std::string>()) : std::nullopt;
+        std::int64_t value = 0;
+        if (thousandths && cents && off)
+            value = LineCents::gross(*thousandths, *cents).value_or(0) - LineCents::cents(*off).value_or(0);
+        // The counter records the line's value as subtotal; a combo's component
+        // records its share of the combo, now and then below its own value.
+        if (input.ConsumeIntegralInRange(0, 5) == 0)
+            value = input.ConsumeIntegralInRange<std::int64_t>(std::min<std::int64_t>(value, 0) - 100, value);
         lines.push_back({{"id", i + 1},
                          {"item_id", input.ConsumeIntegralInRange(0, 9) == 0 ? 3 : 1 + int(input.ConsumeBool())},
                          {"item_type", input.PickValueInArray(kItemTypes)},
                          {"item_name", input.ConsumeRandomLengthString(30)},
                          {"qty", qty},
                          {"price", price},
-                         {"discount", discount}});
-        const auto thousandths = qty.is_string() ? DecimalText::parse(qty.get<std::string>()) : std::nullopt;
-        const auto cents = price.is_string() ? DecimalText::parse(price.get<std::string>()) : std::nullopt;
-        const auto off = discount.is_string() ? DecimalText::parse(discount.get<std::string>()) : std::nullopt;
-        if (thousandths && cents && off)
-            linesCents += LineCents::gross(*thousandths, *cents).value_or(0) - LineCents::cents(*off).value_or(0);
+                         {"discount", discount},
+                         {"subtotal", LineCents::text(value, 2)}});
+        linesCents += value;
     }
     return lines;
 }

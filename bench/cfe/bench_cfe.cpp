@@ -115,7 +115,7 @@ int main(int argc, char **argv)
         products.push_back({{"id", i}, {"origin_id", 0}, {"ncm_id", "33051000"}, {"cfop", "5102"}, {"unit_id", "UN"},
                             {"csosn_id", "102"}, {"pis_id", "07"}, {"cofins_id", "07"}});
         lines.push_back({{"item_id", i}, {"item_type", "Product"}, {"item_name", name}, {"qty", "1.250"},
-                         {"price", "12.35"}, {"discount", "0.10"}});
+                         {"price", "12.35"}, {"discount", "0.10"}, {"subtotal", "15.34"}});
         referenceLines.push_back({name});
     }
     const QList<Product> productList = productsFromJsonArray(products);

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/line_cents.h"
@@ -151,15 +152,24 @@ struct LineUnits
     std::int64_t grossCents = 0;
 };
 
+// A line sold for less than its quantity times its price (a component of a
+// combo carries the catalogue price and its share of the combo as subtotal)
+// declares the difference as discount, so the document is worth what was
+// charged. A device refuses a discount above the line's value: such a line
+// has no units.
 std::optional<LineUnits> lineUnits(const SaleItem &line)
 {
     const auto thousandths = LineCents::thousandths(line.quantity);
     const auto price = LineCents::cents(line.price);
     const auto discount = LineCents::cents(line.discount > 0 ? line.discount : 0.0);
+    const auto subtotal = LineCents::cents(line.subtotal);
     const auto gross = thousandths && price ? LineCents::product(*thousandths, *price) : std::nullopt;
-    if (!gross || !discount)
+    if (!gross || !discount || !subtotal)
         return std::nullopt;
-    return LineUnits{*thousandths, *price, *discount, *gross};
+    const std::int64_t declared = std::max(*discount, *gross - *subtotal);
+    if (declared > *gross)
+        return std::nullopt;
+    return LineUnits{*thousandths, *price, declared, *gross};
 }
 
 // Lines out of bounds are refused before any document is written.

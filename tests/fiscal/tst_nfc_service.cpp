@@ -7,6 +7,8 @@
 #include "app/models/product.h"
 #include "app/models/sale.h"
 #include "app/models/sale_rows.h"
+#include "platform/decimal_text.h"
+#include "platform/line_cents.h"
 #include "platform/local_store.h"
 #include "platform/settings.h"
 #include "platform/xml_to_json.h"
@@ -29,11 +31,25 @@ const char *const kProducts = R"json([
      "unit_id": "XX", "csosn_id": "999", "pis_id": "99", "cofins_id": "99"}
 ])json";
 
-Json line(qint64 itemId, const char *type, const char *name, const char *qty, const char *price,
-          const char *discount = "0")
+// The subtotal the counter records for a line: quantity × price to the cent,
+// less the discount.
+std::string recordedSubtotal(const char *qty, const char *price, const char *discount)
 {
-    return Json{{"id", itemId * 100}, {"item_id", itemId}, {"item_type", type}, {"item_name", name},
-                {"qty", qty}, {"price", price}, {"discount", discount}, {"subtotal", price}};
+    const auto q = DecimalText::parse(qty);
+    const auto p = DecimalText::parse(price);
+    const auto d = DecimalText::parse(discount);
+    const auto gross = q && p ? LineCents::gross(*q, *p) : std::nullopt;
+    const auto off = d ? LineCents::cents(*d) : std::nullopt;
+    return LineCents::text(gross && off ? *gross - *off : 0, 2);
+}
+
+// A recorded line; without a subtotal, the one the counter records.
+Json line(qint64 itemId, const char *type, const char *name, const char *qty, const char *price,
+          const char *discount = "0", const char *subtotal = nullptr)
+{
+    return Json{{"id", itemId * 100},  {"item_id", itemId}, {"item_type", type},
+                {"item_name", name},   {"qty", qty},        {"price", price},
+                {"discount", discount}, {"subtotal", subtotal ? std::string(subtotal) : recordedSubtotal(qty, price, discount)}};
 }
 
 Json payment(const Json &sefaz, const char *amount)
@@ -164,6 +180,8 @@ private slots:
     void unsendableSalesAreRefused();
     void linesBeyondTheBoundsAreRefused_data();
     void linesBeyondTheBoundsAreRefused();
+    void aLineSoldBelowItsValueDeclaresTheDifferenceAsDiscount_data();
+    void aLineSoldBelowItsValueDeclaresTheDifferenceAsDiscount();
     void productionNeedsTheSoftwareHouse();
     void aWeighedSaleOfTheCounterIsCovered_data();
     void aWeighedSaleOfTheCounterIsCovered();
@@ -271,10 +289,10 @@ void TestNfcService::numbersAreFixedWithTiesAwayFromZero_data()
     // The quantity goes in thousandths, as the line's cents are computed;
     // ties go away from zero on the decimal value, whatever the binary below it.
     QTest::newRow("plain") << "1.5" << "10" << "0" << "1.5000" << "10.00" << "0.00";
-    QTest::newRow("ties go up") << "1.0315" << "0.125" << "0.375" << "1.0320" << "0.13" << "0.38";
-    QTest::newRow("beyond thousandths") << "1.03125" << "0.004" << "0.005" << "1.0310" << "0.00" << "0.01";
+    QTest::newRow("ties go up") << "3.0315" << "0.125" << "0.375" << "3.0320" << "0.13" << "0.38";
+    QTest::newRow("beyond thousandths") << "1.03125" << "0.014" << "0.005" << "1.0310" << "0.01" << "0.01";
     QTest::newRow("decimal ties stored below") << "1" << "2.675" << "1.005" << "1.0000" << "2.68" << "1.01";
-    QTest::newRow("decimal ties stored above") << "1.00015" << "0.615" << "8.345" << "1.0000" << "0.62" << "8.35";
+    QTest::newRow("decimal ties stored above") << "15.00015" << "0.615" << "8.345" << "15.0000" << "0.62" << "8.35";
     QTest::newRow("carry") << "9.99996" << "99.995" << "0.999" << "10.0000" << "100.00" << "1.00";
     QTest::newRow("large") << "1234.5678" << "123456.789" << "0.004" << "1234.5680" << "123456.79" << "0.00";
 }
@@ -552,6 +570,9 @@ void TestNfcService::unsendableSalesAreRefused_data()
         << Json::array({payment("1", "13.87")}) << "13.87" << "faltam R$ 0.01";
     QTest::newRow("negative quantity") << Json::array({line(10, "Product", "Shampoo", "-1", "10.00")})
                                        << Json::array({payment("1", "10.00")}) << "10.00" << "negativo";
+    QTest::newRow("subtotal below zero")
+        << Json::array({line(10, "Product", "Shampoo", "1", "10.00", "0", "-1.00"), line(11, "Product", "Pomada", "1", "5.00")})
+        << Json::array({payment("1", "5.00")}) << "4.00" << "fora dos limites";
     Json many = Json::array();
     for (int i = 0; i < 501; ++i)
         many.push_back(line(10, "Product", "Shampoo", "1", "1.00"));
@@ -588,6 +609,9 @@ void TestNfcService::linesBeyondTheBoundsAreRefused_data()
     QTest::newRow("line above R$ 10^9") << 1e6 << 1000.01 << 0.0;
     QTest::newRow("discount above R$ 10^9") << 1.0 << 10.0 << 1e10;
     QTest::newRow("price charged zero before") << 1.0 << 1e16 << 0.0;
+    // A device refuses a discount above the line's value.
+    QTest::newRow("discount above the line's value") << 1.0 << 0.0 << 5.0;
+    QTest::newRow("discount a cent above the line's value") << 0.5 << 0.03 << 0.03;
 }
 
 void TestNfcService::linesBeyondTheBoundsAreRefused()
@@ -605,6 +629,62 @@ void TestNfcService::linesBeyondTheBoundsAreRefused()
     } catch (const std::runtime_error &error) {
         QVERIFY2(QString::fromUtf8(error.what()).contains("fora dos limites"), error.what());
     }
+}
+
+void TestNfcService::aLineSoldBelowItsValueDeclaresTheDifferenceAsDiscount_data()
+{
+    QTest::addColumn<Json>("lines");
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<QStringList>("vDesc");
+
+    // The components of a combo carry their catalogue price and their share
+    // of the combo as subtotal.
+    QTest::newRow("combo of two R$ 40 products sold for R$ 50")
+        << Json::array({line(10, "Product", "Shampoo", "1", "40.00", "0", "25.00"),
+                        line(11, "Product", "Pomada", "1", "40.00", "0", "25.00")})
+        << "50.00" << QStringList{"15.00", "15.00"};
+    QTest::newRow("combo sold twice, a weighed component")
+        << Json::array({line(10, "Product", "Shampoo", "2", "29.90", "0", "55.00"),
+                        line(11, "Product", "Pomada", "0.750", "78.10", "0", "50.00")})
+        << "105.00" << QStringList{"4.80", "8.58"};
+    QTest::newRow("a free component") << Json::array({line(10, "Product", "Shampoo", "1", "40.00", "0", "30.00"),
+                                                      line(11, "Product", "Pomada", "1", "12.00", "0", "0.00")})
+                                      << "30.00" << QStringList{"10.00", "12.00"};
+    QTest::newRow("a line with a discount, below it") << Json::array({line(10, "Product", "Shampoo", "2", "10.00", "1.00", "15.00")})
+                                                      << "15.00" << QStringList{"5.00"};
+    QTest::newRow("a subtotal above the line's value changes nothing")
+        << Json::array({line(10, "Product", "Shampoo", "2", "10.00", "1.00", "20.00")}) << "19.00"
+        << QStringList{"1.00"};
+    QTest::newRow("a line at its value keeps its discount")
+        << Json::array({line(10, "Product", "Shampoo", "0.347", "19.99", "0.50", "6.44")}) << "6.44"
+        << QStringList{"0.50"};
+}
+
+void TestNfcService::aLineSoldBelowItsValueDeclaresTheDifferenceAsDiscount()
+{
+    QFETCH(Json, lines);
+    QFETCH(QString, paid);
+    QFETCH(QStringList, vDesc);
+    const std::string amount = paid.toStdString();
+    Sale sale = saleOf(lines, Json::array({payment("03", amount.c_str())}), Json(), amount.c_str());
+    const Sale recorded = sale;
+    const QString xml = NfcService::buildSaleXml(sale, products(), testCompany());
+
+    const Json det = XmlToJson::convert(xml)["CFe"]["infCFe"]["det"];
+    const Json dets = det.is_array() ? det : Json::array({det});
+    QStringList discounts;
+    for (const Json &each : dets)
+        discounts << text(each, {"prod", "vDesc"});
+    QCOMPARE(discounts, vDesc);
+    // Paid exactly: the document is worth what was charged.
+    QCOMPARE(fragment(xml, "pgto"), "<pgto><MP><cMP>03</cMP><vMP>" + paid + "</vMP></MP></pgto>");
+    // Only the document declares it: the sale's lines stay as recorded.
+    for (qsizetype i = 0; i < sale.saleItems.size(); ++i) {
+        QCOMPARE(sale.saleItems.at(i).price, recorded.saleItems.at(i).price);
+        QCOMPARE(sale.saleItems.at(i).discount, recorded.saleItems.at(i).discount);
+        QCOMPARE(sale.saleItems.at(i).subtotal, recorded.saleItems.at(i).subtotal);
+    }
+    VERIFY_SATISFIES_LAYOUT(xml);
 }
 
 void TestNfcService::productionNeedsTheSoftwareHouse()

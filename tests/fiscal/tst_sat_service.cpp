@@ -48,7 +48,8 @@ Sale saleWithKey(const Json &key)
              {"total", "23.75"},
              {"emission_at", "2024-01-05T10:00:00.000Z"},
              {"sale_items", Json::array({{{"item_id", 10}, {"item_type", "Product"}, {"item_name", "Shampoo"},
-                                          {"qty", "2"}, {"price", "12.50"}, {"discount", "1.25"}}})},
+                                          {"qty", "2"}, {"price", "12.50"}, {"discount", "1.25"},
+                                          {"subtotal", "23.75"}}})},
              {"sale_payments", Json::array({{{"amount", "30.00"}, {"payment_method_sefaz_id", "1"}}})}};
     if (!key.is_null())
         map["access_key"] = key;
@@ -144,6 +145,9 @@ private slots:
     void fiscalReceiptChangeIsTheRealCashChange();
     void deviceComputesALineAsTheSale_data();
     void deviceComputesALineAsTheSale();
+    void deviceComputesALineFromItsTexts_data();
+    void deviceComputesALineFromItsTexts();
+    void issuesAComboSoldBelowItsComponentsPrices();
     void cancellationReplies_data();
     void cancellationReplies();
     void deviceTextEncodings_data();
@@ -426,6 +430,17 @@ void TestSatService::deviceRefusesWhatADeviceRefuses_data()
     QTest::newRow("not XML") << "</CFe>" << "" << layout << false;
     QTest::newRow("payments below the total") << "<vMP>30.00</vMP>" << "<vMP>23.74</vMP>" << "pagamentos inferior"
                                               << false;
+    // The device computes the line from its texts, whatever the application
+    // computed: 2,5004 × 12,50 = 31,26, less 1,25 is more than the 30,00 paid.
+    QTest::newRow("quantity at its fourth decimal") << "<qCom>2.0000</qCom>" << "<qCom>2.5004</qCom>"
+                                                    << "pagamentos inferior" << false;
+    QTest::newRow("discount above the line's value") << "<vDesc>1.25</vDesc>" << "<vDesc>25.01</vDesc>"
+                                                     << "desconto maior que o valor do item" << false;
+    QTest::newRow("subtotal discount above the items")
+        << "<total>" << "<total><DescAcrEntr><vDescSubtot>23.76</vDescSubtot></DescAcrEntr>"
+        << "desconto sobre o subtotal" << false;
+    QTest::newRow("money with one decimal") << "<vMP>30.00</vMP>" << "<vMP>30.0</vMP>" << layout << false;
+    QTest::newRow("quantity with three decimals") << "<qCom>2.0000</qCom>" << "<qCom>2.000</qCom>" << layout << false;
 }
 
 void TestSatService::deviceRefusesWhatADeviceRefuses()
@@ -502,7 +517,8 @@ void TestSatService::deviceComputesALineAsTheSale()
              {"cashier", {{"id", 5}}},
              {"total", value.toStdString()},
              {"sale_items", Json::array({{{"item_id", 10}, {"item_type", "Product"}, {"item_name", "Queijo"},
-                                          {"qty", qty.toStdString()}, {"price", price.toStdString()}}})},
+                                          {"qty", qty.toStdString()}, {"price", price.toStdString()},
+                                          {"subtotal", value.toStdString()}}})},
              {"sale_payments", Json::array({{{"amount", value.toStdString()}, {"payment_method_sefaz_id", "03"}}})}};
     Sale sale = Sale::fromJson(map);
     const Json cfe = authorisedCfe(sale);
@@ -511,6 +527,86 @@ void TestSatService::deviceComputesALineAsTheSale()
     QCOMPARE(QString::fromStdString(inf["det"]["prod"]["vProd"].get<std::string>()), value);
     QCOMPARE(QString::fromStdString(inf["total"]["vCFe"].get<std::string>()), value);
     QCOMPARE(QString::fromStdString(inf["pgto"]["vTroco"].get<std::string>()), QStringLiteral("0.00"));
+}
+
+void TestSatService::deviceComputesALineFromItsTexts_data()
+{
+    QTest::addColumn<QString>("prod");
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<QString>("vProd");
+    QTest::addColumn<QString>("vItem");
+    QTest::addColumn<QString>("vCFe");
+
+    // qCom at its four decimals, vUnCom at its two or three, the cent's half
+    // away from zero.
+    QTest::newRow("fourth decimal of the quantity")
+        << "<qCom>2.5004</qCom><vUnCom>12.50</vUnCom><indRegra>A</indRegra><vDesc>1.25</vDesc>" << "30.01"
+        << "31.26" << "30.01" << "30.01";
+    QTest::newRow("a tie goes away from zero")
+        << "<qCom>1.0004</qCom><vUnCom>12.50</vUnCom><indRegra>A</indRegra><vDesc>0.00</vDesc>" << "12.51"
+        << "12.51" << "12.51" << "12.51";
+    QTest::newRow("unit price of three decimals")
+        << "<qCom>2.0000</qCom><vUnCom>12.345</vUnCom><indRegra>A</indRegra><vDesc>0.00</vDesc>" << "24.69"
+        << "24.69" << "24.69" << "24.69";
+    QTest::newRow("discount of the whole line")
+        << "<qCom>1.0000</qCom><vUnCom>5.00</vUnCom><indRegra>A</indRegra><vDesc>5.00</vDesc>" << "1.00"
+        << "5.00" << "0.00" << "0.00";
+    QTest::newRow("other charges on the line")
+        << "<qCom>1.0000</qCom><vUnCom>5.00</vUnCom><indRegra>A</indRegra><vDesc>1.00</vDesc><vOutro>0.50</vOutro>"
+        << "4.50" << "5.00" << "4.50" << "4.50";
+}
+
+void TestSatService::deviceComputesALineFromItsTexts()
+{
+    QFETCH(QString, prod);
+    QFETCH(QString, paid);
+    QString document = saleDocument();
+    const QString written = "<qCom>2.0000</qCom><vUnCom>12.50</vUnCom><indRegra>A</indRegra><vDesc>1.25</vDesc>"
+                            "<vOutro>0.00</vOutro>";
+    QVERIFY(document.contains(written));
+    document.replace(written, prod.contains("<vOutro>") ? prod : prod + "<vOutro>0.00</vOutro>");
+    document.replace("<vMP>30.00</vMP>", "<vMP>" + paid + "</vMP>");
+    SatService sat(kModel);
+    const Json reply = sat.enviarDados(kActivationCode, document);
+    QVERIFY2(field(reply, "EEEEE") == QLatin1String("06000"), qPrintable(deviceCall("refusal")));
+    const Json info = NfcService::getInfo(field(reply, "arquivoCFeBase64"));
+    const Json inf = XmlToJson::convert(QString::fromStdString(info["xml"].get<std::string>()))["CFe"]["infCFe"];
+    QTEST(QString::fromStdString(inf["det"]["prod"]["vProd"].get<std::string>()), "vProd");
+    QTEST(QString::fromStdString(inf["det"]["prod"]["vItem"].get<std::string>()), "vItem");
+    QTEST(QString::fromStdString(inf["total"]["vCFe"].get<std::string>()), "vCFe");
+    QTEST(field(reply, "valorTotalCFe"), "vCFe");
+}
+
+// The components of a combo carry their catalogue price and their share of
+// the combo as subtotal: two products of 40,00 in a combo of 50,00.
+void TestSatService::issuesAComboSoldBelowItsComponentsPrices()
+{
+    const auto component = [](qint64 id, const char *name) {
+        return Json{{"item_id", id}, {"item_type", "Product"}, {"item_name", name}, {"qty", "1"},
+                    {"price", "40.00"}, {"discount", "0"}, {"subtotal", "25.00"}, {"parent_id", 302}};
+    };
+    Json map{{"id", 78},
+             {"cashier", {{"id", 5}}},
+             {"total", "50.00"},
+             {"sale_items", Json::array({component(10, "Shampoo"), component(10, "Shampoo refil")})},
+             {"sale_payments", Json::array({{{"amount", "50.00"}, {"payment_method_sefaz_id", "1"}}})}};
+    Sale sale = Sale::fromJson(map);
+    const Json cfe = authorisedCfe(sale);
+    QVERIFY2(!cfe.is_null(), qPrintable(deviceCall("refusal")));
+    const Json &inf = cfe["CFe"]["infCFe"];
+    QCOMPARE(inf["total"]["vCFe"].get<std::string>(), std::string("50.00"));
+    QCOMPARE(inf["pgto"]["vTroco"].get<std::string>(), std::string("0.00"));
+    for (const Json &det : inf["det"]) {
+        QCOMPARE(det["prod"]["vProd"].get<std::string>(), std::string("40.00"));
+        QCOMPARE(det["prod"]["vDesc"].get<std::string>(), std::string("15.00"));
+        QCOMPARE(det["prod"]["vItem"].get<std::string>(), std::string("25.00"));
+    }
+    // The sale itself keeps its lines as recorded.
+    for (const SaleItem &item : sale.saleItems) {
+        QCOMPARE(item.price, 40.0);
+        QCOMPARE(item.discount, 0.0);
+        QCOMPARE(item.subtotal, 25.0);
+    }
 }
 
 void TestSatService::cancellationReplies_data()

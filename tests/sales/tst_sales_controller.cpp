@@ -39,7 +39,7 @@ QString fixture(const char *name)
 Json productLine()
 {
     return {{"item_id", 10}, {"item_type", "Product"}, {"item_name", "Shampoo"},
-            {"qty", "2"},    {"price", "12.50"},       {"discount", "1.25"}};
+            {"qty", "2"},    {"price", "12.50"},       {"discount", "1.25"}, {"subtotal", "23.75"}};
 }
 
 Json serviceLine()

@@ -36,6 +36,7 @@ private slots:
 
     void sellsIssuesAndCancels_data();
     void sellsIssuesAndCancels();
+    void issuesAComboSoldBelowItsComponentsPrices();
 
 private:
     SatDeviceFolder m_sat;
@@ -174,6 +175,51 @@ void TestSalesRoad::sellsIssuesAndCancels()
     QCOMPARE(cancelled.value->status, std::optional<QString>("CANCELED"));
     QCOMPARE(QFile::exists(m_files->path() + QStringLiteral("/cancel_sale_%1_cfe.xml").arg(saleId)),
              cancelledOnDevice);
+}
+
+// Two products of 40,00 in a combo of 50,00: the sale is recorded with their
+// catalogue prices and shares, and its CF-e is worth the 50,00 charged.
+void TestSalesRoad::issuesAComboSoldBelowItsComponentsPrices()
+{
+    QVERIFY(runTask(ApiService::signin(QStringLiteral("ana@example.com"), QStringLiteral("demo1234"))).succeeded());
+    QVERIFY(runTask(ApiService::postNewCashier(0)).succeeded());
+    const auto registers = runTask(ApiService::checkCashier());
+    QVERIFY(registers.succeeded() && !registers.value->isEmpty());
+    const qint64 registerId = registers.value->first().id.value();
+
+    ComboComponent shampoo;
+    shampoo.itemId = 101;
+    shampoo.itemType = QStringLiteral("Product");
+    shampoo.itemPrice = QStringLiteral("40.00");
+    shampoo.itemAvailable = 10;
+    shampoo.qty = QStringLiteral("1");
+    shampoo.subtotal = QStringLiteral("25.00");
+    ComboComponent conditioner = shampoo;
+    conditioner.itemId = 102;
+    SaleRows rows;
+    rows.addRow(QStringLiteral("Kit Cuidados"), 1, 50.0, 302, QStringLiteral("Combo"), 10, false,
+                QList<ComboComponent>{shampoo, conditioner});
+    auto controller = SalesController::create();
+    SaleOutcome::record(controller, m_navigator, SaleRequest(rows, 0, {{1, 5000, QStringLiteral(" ")}}, std::nullopt, registerId, 3));
+
+    QTRY_VERIFY_WITH_TIMEOUT(m_snacks.contains(QStringLiteral("Cupom Fiscal Sincronizado com sucesso")), 10000);
+    QVERIFY(!m_snacks.contains(QStringLiteral("Não foi possível emitir o documento fiscal")));
+    const qint64 saleId = LocalStore::instance().read("idXML").get<qint64>();
+    const auto issued = runTask(ApiService::getSale(saleId));
+    QVERIFY(issued.succeeded());
+    QCOMPARE(issued.value->status, std::optional<QString>("ISSUED"));
+    // The recorded lines keep the catalogue price and the combo's share.
+    QCOMPARE(issued.value->saleItems.size(), qsizetype(2));
+    for (const SaleItem &item : issued.value->saleItems) {
+        QCOMPARE(item.price, 40.0);
+        QCOMPARE(item.discount, 0.0);
+        QCOMPARE(item.subtotal, 25.0);
+    }
+    // The authorised CF-e, as the sync handed it to the server.
+    const QString cfe = issued.value->authorizationXml.value_or(QString());
+    QVERIFY2(cfe.contains(QStringLiteral("<vCFe>50.00</vCFe>")), qPrintable(cfe.left(400)));
+    QCOMPARE(cfe.count(QStringLiteral("<vDesc>15.00</vDesc>")), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(!controller->isLoading(), 5000);
 }
 
 PDV_TEST_MAIN(TestSalesRoad)

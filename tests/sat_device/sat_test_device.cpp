@@ -6,6 +6,12 @@
 //   whose payments reach its total gets "06000" and an authorised CF-e
 //   (base64) whose totals come from the input; any other sale gets "06010",
 //   the device's content-validation refusal;
+// - a line is computed from its texts by the device's own rule, whatever the
+//   application computed: qCom read at its 4 decimals and vUnCom at its 2 or
+//   3, vProd = qCom × vUnCom rounded to the cent with halves away from zero,
+//   vItem = vProd − vDesc + vOutro; a line whose vDesc exceeds its vProd, a
+//   subtotal discount above the items, a number text out of the layout's form
+//   and payments below the total are refused;
 // - a cancellation of "CFe" + 44 digits with well-formed XML gets "07000"
 //   and a cancellation CF-e.
 // The environment variable PDV_SAT_TEST_SCRIPT scripts other answers:
@@ -25,17 +31,17 @@
 #include <QString>
 #include <QStringList>
 
-#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
 
-#include "platform/line_cents.h"
 #include "services/sat_device_abi.h"
 
 #define SAT_TEST_EXPORT extern "C" __attribute__((visibility("default")))
@@ -63,16 +69,72 @@ char *answer(const QString &reply)
     return g_reply.data();
 }
 
+// Cents as the layout writes money: digits, a point and two decimals.
 QString money(qint64 cents)
 {
-    return QString::fromStdString(LineCents::text(cents, 2));
+    const bool negative = cents < 0;
+    const std::uint64_t magnitude = negative ? 0 - std::uint64_t(cents) : std::uint64_t(cents);
+    const QString fraction = QString::number(magnitude % 100).rightJustified(2, u'0');
+    return (negative ? QStringLiteral("-") : QString()) + QString::number(magnitude / 100) + u'.' + fraction;
 }
 
-// A decimal text of the sale data in units of 10^-decimals, as a device reads
-// it; a text beyond the bounds reads as zero (the schema bounds it anyway).
-qint64 unitsOf(const QString &text, int decimals)
+// A number of the sale data as the device reads it: its digits in units of
+// 10^-decimals, exactly as written.
+struct DeviceDecimal
 {
-    return LineCents::scaled(text.toDouble(), decimals, LineCents::kMaxCents).value_or(0);
+    std::int64_t units = 0;
+    int decimals = 0;
+};
+
+// The layout's form of a number: 1 to `integerDigits` digits, a point and
+// `minDecimals` to `maxDecimals` digits; anything else does not read.
+std::optional<DeviceDecimal> deviceDecimal(const QString &text, int integerDigits, int minDecimals, int maxDecimals)
+{
+    const qsizetype point = text.indexOf(u'.');
+    if (point < 1 || point > integerDigits)
+        return std::nullopt;
+    const qsizetype decimals = text.size() - point - 1;
+    if (decimals < minDecimals || decimals > maxDecimals)
+        return std::nullopt;
+    DeviceDecimal value;
+    value.decimals = int(decimals);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i == point)
+            continue;
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value.units = value.units * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// Money of the layout (up to 13 integer digits, 2 decimals) in cents; an
+// absent element is zero.
+std::optional<std::int64_t> deviceCents(const QDomElement &parent, const QString &name)
+{
+    const QDomElement element = parent.firstChildElement(name);
+    if (element.isNull())
+        return 0;
+    const auto value = deviceDecimal(element.text(), 13, 2, 2);
+    return value ? std::optional<std::int64_t>(value->units) : std::nullopt;
+}
+
+// Beyond what vProd can hold (13 integer digits) a line does not fit the CF-e.
+constexpr std::int64_t kDeviceMaxCents = 999'999'999'999'999;
+
+// qCom × vUnCom rounded to the cent, halves away from zero; no value past
+// what the CF-e can hold.
+std::optional<std::int64_t> deviceLineValue(const DeviceDecimal &quantity, const DeviceDecimal &price)
+{
+    __int128 divisor = 1;
+    for (int i = 0; i < quantity.decimals + price.decimals - 2; ++i)
+        divisor *= 10;
+    const __int128 exact = __int128(quantity.units) * price.units;
+    const __int128 cents = (exact + divisor / 2) / divisor;
+    if (cents > kDeviceMaxCents)
+        return std::nullopt;
+    return std::int64_t(cents);
 }
 
 QString childText(const QDomElement &parent, const QString &path)
@@ -258,23 +320,34 @@ struct Totals
     qint64 products = 0;
     qint64 discounts = 0;
     qint64 others = 0;
+    qint64 subtotalDiscount = 0;
+    qint64 subtotalSurcharge = 0;
     qint64 paid = 0;
-    qint64 total() const { return products - discounts + others; }
+    qint64 items() const { return products - discounts + others; }
+    qint64 total() const { return items() - subtotalDiscount + subtotalSurcharge; }
 };
 
-void addDet(QDomDocument &doc, QDomElement infCFe, const QDomElement &inputDet, Totals &totals)
+const char *const kLayoutRefusal = "layout do arquivo de entrada inválido";
+
+// Empty when the line is computed; why the device refuses it otherwise.
+std::string addDet(QDomDocument &doc, QDomElement infCFe, const QDomElement &inputDet, Totals &totals)
 {
     const QDomElement inputProd = inputDet.firstChildElement(QStringLiteral("prod"));
-    // The line rule of the application: quantity in thousandths × price in
-    // cents, halves away from zero.
-    const qint64 thousandths = unitsOf(childText(inputProd, QStringLiteral("qCom")), 3);
-    const qint64 unitPrice = unitsOf(childText(inputProd, QStringLiteral("vUnCom")), 2);
-    const qint64 discount = unitsOf(childText(inputProd, QStringLiteral("vDesc")), 2);
-    const qint64 other = unitsOf(childText(inputProd, QStringLiteral("vOutro")), 2);
-    const qint64 gross = LineCents::product(thousandths, unitPrice).value_or(0);
+    const auto quantity = deviceDecimal(childText(inputProd, QStringLiteral("qCom")), 11, 4, 4);
+    const auto unitPrice = deviceDecimal(childText(inputProd, QStringLiteral("vUnCom")), 12, 2, 3);
+    const auto discount = deviceCents(inputProd, QStringLiteral("vDesc"));
+    const auto other = deviceCents(inputProd, QStringLiteral("vOutro"));
+    if (!quantity || !unitPrice || !discount || !other)
+        return kLayoutRefusal;
+    const auto value = deviceLineValue(*quantity, *unitPrice);
+    if (!value)
+        return "valor do item acima do limite";
+    const qint64 gross = *value;
+    if (*discount > gross)
+        return "desconto maior que o valor do item";
     totals.products += gross;
-    totals.discounts += discount;
-    totals.others += other;
+    totals.discounts += *discount;
+    totals.others += *other;
 
     QDomElement det = add(doc, infCFe, QStringLiteral("det"));
     det.setAttribute(QStringLiteral("nItem"), inputDet.attribute(QStringLiteral("nItem")));
@@ -283,9 +356,26 @@ void addDet(QDomDocument &doc, QDomElement infCFe, const QDomElement &inputDet, 
         add(doc, prod, QString::fromLatin1(name), childText(inputProd, QString::fromLatin1(name)));
     add(doc, prod, QStringLiteral("vProd"), money(gross));
     add(doc, prod, QStringLiteral("indRegra"), childText(inputProd, QStringLiteral("indRegra")));
-    add(doc, prod, QStringLiteral("vDesc"), money(discount));
-    add(doc, prod, QStringLiteral("vItem"), money(gross - discount + other));
+    add(doc, prod, QStringLiteral("vDesc"), money(*discount));
+    add(doc, prod, QStringLiteral("vItem"), money(gross - *discount + *other));
     det.appendChild(inputDet.firstChildElement(QStringLiteral("imposto")).cloneNode(true));
+    return {};
+}
+
+// A discount or surcharge on the subtotal of the items; empty when it reads
+// and the discount leaves something to pay.
+std::string readSubtotalAdjustment(const QDomElement &inputTotal, Totals &totals)
+{
+    const QDomElement adjustment = inputTotal.firstChildElement(QStringLiteral("DescAcrEntr"));
+    const auto discount = deviceCents(adjustment, QStringLiteral("vDescSubtot"));
+    const auto surcharge = deviceCents(adjustment, QStringLiteral("vAcresSubtot"));
+    if (!discount || !surcharge)
+        return kLayoutRefusal;
+    if (*discount > totals.items())
+        return "desconto sobre o subtotal maior que o total dos itens";
+    totals.subtotalDiscount = *discount;
+    totals.subtotalSurcharge = *surcharge;
+    return {};
 }
 
 void addTotals(QDomDocument &doc, QDomElement infCFe, const Totals &totals)
@@ -301,20 +391,31 @@ void addTotals(QDomDocument &doc, QDomElement infCFe, const Totals &totals)
     add(doc, icms, QStringLiteral("vCOFINSST"), QStringLiteral("0.00"));
     add(doc, icms, QStringLiteral("vOutro"), money(totals.others));
     add(doc, total, QStringLiteral("vCFe"), money(totals.total()));
+    if (totals.subtotalDiscount > 0 || totals.subtotalSurcharge > 0) {
+        QDomElement adjustment = add(doc, total, QStringLiteral("DescAcrEntr"));
+        if (totals.subtotalDiscount > 0)
+            add(doc, adjustment, QStringLiteral("vDescSubtot"), money(totals.subtotalDiscount));
+        else
+            add(doc, adjustment, QStringLiteral("vAcresSubtot"), money(totals.subtotalSurcharge));
+    }
     add(doc, total, QStringLiteral("vCFeLei12741"), QStringLiteral("0.00"));
 }
 
-void addPayments(QDomDocument &doc, QDomElement infCFe, const QDomElement &inputPgto, Totals &totals)
+std::string addPayments(QDomDocument &doc, QDomElement infCFe, const QDomElement &inputPgto, Totals &totals)
 {
     QDomElement pgto = add(doc, infCFe, QStringLiteral("pgto"));
     for (QDomElement mp = inputPgto.firstChildElement(QStringLiteral("MP")); !mp.isNull();
          mp = mp.nextSiblingElement(QStringLiteral("MP"))) {
+        const auto amount = deviceDecimal(childText(mp, QStringLiteral("vMP")), 13, 2, 2);
+        if (!amount)
+            return kLayoutRefusal;
         QDomElement out = add(doc, pgto, QStringLiteral("MP"));
         add(doc, out, QStringLiteral("cMP"), childText(mp, QStringLiteral("cMP")));
         add(doc, out, QStringLiteral("vMP"), childText(mp, QStringLiteral("vMP")));
-        totals.paid += unitsOf(childText(mp, QStringLiteral("vMP")), 2);
+        totals.paid += amount->units;
     }
     add(doc, pgto, QStringLiteral("vTroco"), money(std::max<qint64>(0, totals.paid - totals.total())));
+    return {};
 }
 
 QString recipientOf(const QDomElement &inputDest)
@@ -390,11 +491,18 @@ SAT_TEST_EXPORT char *PDV_SAT_CALL EnviarDadosVenda(int numeroSessao, char *codi
     addEmit(doc, infCFe, inputInf.firstChildElement(QStringLiteral("emit")));
     infCFe.appendChild(inputInf.firstChildElement(QStringLiteral("dest")).cloneNode(true));
     Totals totals;
-    for (QDomElement det = inputInf.firstChildElement(QStringLiteral("det")); !det.isNull();
+    for (QDomElement det = inputInf.firstChildElement(QStringLiteral("det")); !det.isNull() && g_refusal.empty();
          det = det.nextSiblingElement(QStringLiteral("det")))
-        addDet(doc, infCFe, det, totals);
-    addTotals(doc, infCFe, totals);
-    addPayments(doc, infCFe, inputInf.firstChildElement(QStringLiteral("pgto")), totals);
+        g_refusal = addDet(doc, infCFe, det, totals);
+    if (g_refusal.empty())
+        g_refusal = readSubtotalAdjustment(inputInf.firstChildElement(QStringLiteral("total")), totals);
+    if (g_refusal.empty()) {
+        addTotals(doc, infCFe, totals);
+        g_refusal = addPayments(doc, infCFe, inputInf.firstChildElement(QStringLiteral("pgto")), totals);
+    }
+    if (!g_refusal.empty())
+        return answer(rejection(numeroSessao, QStringLiteral("06010"),
+                                QStringLiteral("Erro na validação do conteúdo: ") + QString::fromStdString(g_refusal)));
     if (totals.paid < totals.total()) {
         g_refusal = "payments below the total";
         return answer(rejection(numeroSessao, QStringLiteral("06010"),
