@@ -83,3 +83,12 @@ QCoro::Task<void> IoService::write(QString name, QString text)
     if (!file.commit())
         throw IoError("cannot write " + filePath.toStdString() + ": " + file.errorString().toStdString());
 }
+
+QCoro::Task<void> IoService::rename(QString name, QString to)
+{
+    const QString from = co_await localFile(name);
+    const QString target = co_await localFile(to);
+    QFile file(from);
+    if (!file.rename(target))
+        throw IoError("cannot rename " + from.toStdString() + ": " + file.errorString().toStdString());
+}

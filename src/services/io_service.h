@@ -20,6 +20,10 @@ public:
     // The text of the file of that name, read as UTF-8; raises IoError when
     // the name is not a plain file name or the file cannot be read.
     static QCoro::Task<QString> read(QString name);
+    // Gives the file of that name the name to, which must not exist yet;
+    // raises IoError when either is not a plain file name or the file
+    // cannot be renamed.
+    static QCoro::Task<void> rename(QString name, QString to);
 
     // Tests point the files elsewhere; an empty folder restores the default.
     static void setFolder(const QString &dir);

@@ -470,3 +470,13 @@ FiscalAuthorization NfcService::authorization(const SatReply &reply)
 {
     return FiscalAuthorization::fromCfeInfo(getInfo(reply.cfeBase64), reply.accessKey());
 }
+
+QString NfcService::emitterCnpj(const Company &company)
+{
+    return isProduction(company) ? digitText(company.federalTaxId) : Settings::instance().satTestEmitterCnpj;
+}
+
+qint64 NfcService::documentTotalCents(const Sale &sale)
+{
+    return totalCents(sale);
+}

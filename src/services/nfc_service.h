@@ -53,6 +53,11 @@ public:
     // house: no document is written then.
     static bool hasSoftwareHouse(const Company &company);
 
+    // What the sale document of the company and sale declares: its emitter's
+    // CNPJ (digits) and the total of its product lines in cents.
+    static QString emitterCnpj(const Company &company);
+    static qint64 documentTotalCents(const Sale &sale);
+
     // The stored company ("company"); an empty record when none is stored.
     static Company storedCompany();
 };

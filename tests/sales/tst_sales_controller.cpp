@@ -27,6 +27,12 @@ const QString kKey = QStringLiteral("3524011420016600016659900000401900000112345
 constexpr qint64 kSaleId = 77;
 
 const char *kSyncFailed = "O cupom fiscal foi emitido, mas não foi sincronizado com o servidor.";
+const char *kFileNotSaved = "Não foi possível salvar o arquivo do cupom fiscal.";
+const char *kIssued = "Cupom Fiscal Emitido com sucesso";
+const char *kSynchronised = "Cupom Fiscal Sincronizado com sucesso";
+const char *kFiscalPrinted = "Cupom Fiscal impresso com sucesso.";
+// The access key of the fixture's CF-e.
+const char *kFixtureKey = "35261211222333000181599000040190001234829110";
 
 QString fixture(const char *name)
 {
@@ -34,6 +40,16 @@ QString fixture(const char *name)
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing fixture %s", name);
     return QString::fromUtf8(file.readAll());
+}
+
+// The fixture's authorised CF-e with the emitter CNPJ and total given: the
+// fixture is another sale's (emitter 11222333000181, total 88.00).
+QString authorisedCfe(const QString &emitterCnpj, const QString &total)
+{
+    QString xml = fixture("cfe_sale.xml");
+    xml.replace(QStringLiteral("<emit><CNPJ>11222333000181</CNPJ>"), QStringLiteral("<emit><CNPJ>%1</CNPJ>").arg(emitterCnpj));
+    xml.replace(QStringLiteral("<vCFe>88.00</vCFe>"), QStringLiteral("<vCFe>%1</vCFe>").arg(total));
+    return xml;
 }
 
 Json productLine()
@@ -98,6 +114,12 @@ private slots:
     void keepsDocumentsAndPersonalDataOutOfTheLog();
     void neverSendsAnAuthorisedCfeAgain_data();
     void neverSendsAnAuthorisedCfeAgain();
+    void issuesOneCfeWhenItsFileCannotBeSaved();
+    void trustsAKeptCfeOnlyWhenItIsTheSales_data();
+    void trustsAKeptCfeOnlyWhenItIsTheSales();
+    void closesAStandingFailureWhenTheSaleIsFollowedUpAgain_data();
+    void closesAStandingFailureWhenTheSaleIsFollowedUpAgain();
+    void printsPastAStandingFailure();
     void sendsNothingForServicesOnlyInSp();
     void refusesWithoutASoftwareHouseInProduction();
     void issuesAnNfceElsewhere_data();
@@ -137,6 +159,8 @@ private:
     QStringList m_snacks;
     // Whether each snack bar shown stays until closed.
     QList<bool> m_closable;
+    // Snack bars that stay are left on screen rather than closed at once.
+    bool m_keepLasting = false;
 };
 
 void TestSalesController::initTestCase()
@@ -169,13 +193,16 @@ void TestSalesController::init()
     // Every snack bar is recorded and gives way at once to the next one.
     m_snacks.clear();
     m_closable.clear();
+    m_keepLasting = false;
     SnackBarHost *snackBars = m_navigator->snackBars();
     auto *timer = snackBars->findChild<QTimer *>();
     auto *close = snackBars->findChild<QWidget *>(QStringLiteral("snackBarClose"));
     connect(snackBars, &SnackBarHost::shown, m_host, [this, timer, close, snackBars](const QString &text) {
         m_snacks << text;
-        m_closable << close->isVisibleTo(snackBars);
-        timer->start(1);
+        const bool lasting = close->isVisibleTo(snackBars);
+        m_closable << lasting;
+        if (!(lasting && m_keepLasting))
+            timer->start(1);
     });
 }
 
@@ -514,7 +541,8 @@ void TestSalesController::neverSendsAnAuthorisedCfeAgain()
     scriptSale(saleMap(Json::array({productLine()})));
     server().onJson("PUT", "/private/v1/pos/cfe_issue", 200,
                     Json{{"content", {{"result", syncResult.toStdString()}}}});
-    const QString authorised = fixture("cfe_sale.xml");
+    // The sale's own: the emitter of the test environment, the total of its product line.
+    const QString authorised = authorisedCfe(Settings::instance().satTestEmitterCnpj, QStringLiteral("23.75"));
     QFile kept(m_files.path() + "/sale_77_cfe_autorizado.xml");
     QVERIFY(kept.open(QIODevice::WriteOnly));
     kept.write(authorised.toUtf8());
@@ -528,11 +556,191 @@ void TestSalesController::neverSendsAnAuthorisedCfeAgain()
     QCOMPARE(requestsTo("PUT", "/private/v1/pos/cfe_issue"), 1);
     const Json sync = server().requestsTo("PUT", "/private/v1/pos/cfe_issue").first().json();
     QCOMPARE(sync.at("sale_id"), Json(kSaleId));
-    QCOMPARE(sync.at("access_key"), Json("35261211222333000181599000040190001234829110"));
+    QCOMPARE(sync.at("access_key"), Json(kFixtureKey));
     QCOMPARE(sync.at("invoice_number"), Json("000123"));
     QCOMPARE(sync.at("invoice_serie"), Json("001"));
     QCOMPARE(QString::fromStdString(sync.at("authorization_xml").get<std::string>()), authorised);
     QVERIFY(!m_spooler->writtenBytes().isEmpty());
+}
+
+// The documents folder cannot be written (it lies under a regular file, which
+// stops root too) and the server refuses the sync: each follow-up of the sale
+// synchronises the one CF-e the device authorised, and says its file was not
+// saved, until the folder takes the file.
+void TestSalesController::issuesOneCfeWhenItsFileCannotBeSaved()
+{
+    constexpr qint64 saleId = 78;
+    storeCompany("SP", true);
+    Json sale = saleMap(Json::array({productLine()}));
+    sale["id"] = saleId;
+    server().onJson("GET", "/private/v1/sales/78", 200, {{"content", sale}});
+    server().onJson("GET", "/private/v1/products/list", 200, {{"content", kProducts}});
+    const int refusedSyncs = 3;
+    for (int i = 0; i < refusedSyncs; ++i)
+        server().onJson("PUT", "/private/v1/pos/cfe_issue", 500, {{"messages", "erro"}});
+    server().onJson("PUT", "/private/v1/pos/cfe_issue", 200, Json{{"content", {{"result", "success"}}}});
+    QFile blocker(m_files.path() + "/bloqueio");
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    IoService::setFolder(m_files.path() + "/bloqueio/documentos");
+
+    for (int followUp = 1; followUp <= refusedSyncs; ++followUp) {
+        SalesController::create()->emitNfe(saleId);
+        QTRY_COMPARE(m_snacks.count(QString::fromUtf8(kSyncFailed)), followUp);
+        QCOMPARE(m_snacks.count(QString::fromUtf8(kFileNotSaved)), followUp);
+    }
+    QCOMPARE(m_snacks.count(kIssued), 1);
+    QVERIFY(m_closable.at(m_snacks.indexOf(QString::fromUtf8(kFileNotSaved))));
+    QVERIFY(m_spooler->writtenBytes().isEmpty());
+
+    // Once the folder takes it, the next follow-up writes the file and synchronises.
+    IoService::setFolder(m_files.path());
+    SalesController::create()->emitNfe(saleId);
+    QTRY_VERIFY(m_snacks.contains(kFiscalPrinted));
+    QVERIFY(m_snacks.contains(kSynchronised));
+    QCOMPARE(m_snacks.count(QString::fromUtf8(kFileNotSaved)), refusedSyncs);
+
+    // One CF-e: built and sent to the device once, the same access key at every sync.
+    QCOMPARE(requestsTo("GET", "/private/v1/products/list"), 1);
+    const QList<FakeBackOffice::Request> syncs = server().requestsTo("PUT", "/private/v1/pos/cfe_issue");
+    QCOMPARE(syncs.size(), refusedSyncs + 1);
+    const Json key = syncs.first().json().at("access_key");
+    QCOMPARE(QString::fromStdString(key.get<std::string>()).size(), 44);
+    for (const FakeBackOffice::Request &sync : syncs)
+        QCOMPARE(sync.json().at("access_key"), key);
+    QCOMPARE(file("sale_78_cfe_autorizado.xml"),
+             QString::fromStdString(syncs.last().json().at("authorization_xml").get<std::string>()));
+}
+
+// A kept CF-e is trusted only when its emitter is the one the company's
+// documents name and its total the sale's product lines (23,75 here): any
+// other is set aside, the console says so, and the sale is issued anew.
+void TestSalesController::trustsAKeptCfeOnlyWhenItIsTheSales_data()
+{
+    QTest::addColumn<int>("envId");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<bool>("trusted");
+    const QString testEmitter = Settings::instance().satTestEmitterCnpj;
+    const QString company = QStringLiteral("11222333000181");
+    QTest::newRow("the sale's own") << 2 << authorisedCfe(testEmitter, "23.75") << true;
+    QTest::newRow("another sale's total") << 2 << authorisedCfe(testEmitter, "88.00") << false;
+    QTest::newRow("another emitter") << 2 << authorisedCfe(company, "23.75") << false;
+    QTest::newRow("production, the unit's own") << 1 << authorisedCfe(company, "23.75") << true;
+    QTest::newRow("production, one of the test environment") << 1 << authorisedCfe(testEmitter, "23.75") << false;
+    QTest::newRow("not a CF-e") << 2 << QStringLiteral("<CFe><infCFe>") << false;
+}
+
+void TestSalesController::trustsAKeptCfeOnlyWhenItIsTheSales()
+{
+    QFETCH(int, envId);
+    QFETCH(QString, kept);
+    QFETCH(bool, trusted);
+    Json company{{"id", 1},          {"env_id", envId},      {"name", "Loja Centro"},
+                 {"state", "SP"},    {"auto_issue", true},   {"sat_activation_code", "codigo-123"},
+                 {"sat_model", kModel.toStdString()},       {"sat_sign_ac", "ASSINATURA"},
+                 {"federal_tax_id", "11.222.333/0001-81"}, {"state_tax_id", "111.111.111.111"}};
+    LocalStore::instance().write("company", company);
+    struct Restore
+    {
+        QString cnpj = Settings::instance().satSoftwareHouseCnpj;
+        ~Restore() { Settings::instance().satSoftwareHouseCnpj = cnpj; }
+    } restore;
+    Settings::instance().satSoftwareHouseCnpj = Settings::instance().satTestSoftwareHouseCnpj;
+    scriptSale(saleMap(Json::array({productLine()})));
+    server().onJson("PUT", "/private/v1/pos/cfe_issue", 200, Json{{"content", {{"result", "success"}}}});
+    QFile keptFile(m_files.path() + "/sale_77_cfe_autorizado.xml");
+    QVERIFY(keptFile.open(QIODevice::WriteOnly));
+    keptFile.write(kept.toUtf8());
+    keptFile.close();
+
+    loggedMessages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessages);
+    SalesController::create()->emitNfe(kSaleId);
+    QTRY_VERIFY(m_snacks.contains(kFiscalPrinted));
+    qInstallMessageHandler(previous);
+
+    QCOMPARE(m_snacks.contains(kIssued), !trusted);
+    QVERIFY(m_snacks.contains(kSynchronised));
+    QCOMPARE(requestsTo("GET", "/private/v1/products/list"), trusted ? 0 : 1);
+    const QString synced = QString::fromStdString(
+        server().requestsTo("PUT", "/private/v1/pos/cfe_issue").first().json().at("access_key").get<std::string>());
+    const QStringList setAside =
+        QDir(m_files.path()).entryList({QStringLiteral("set_aside_*_sale_77_cfe_autorizado.xml")}, QDir::Files);
+    const bool said = loggedMessages.join('\n').contains(QStringLiteral("is another sale's"));
+    if (trusted) {
+        QCOMPARE(synced, QString::fromLatin1(kFixtureKey));
+        QCOMPARE(file("sale_77_cfe_autorizado.xml"), kept);
+        QVERIFY(setAside.isEmpty());
+        QVERIFY(!said);
+    } else {
+        QCOMPARE(synced.size(), 44);
+        QVERIFY(synced != QString::fromLatin1(kFixtureKey));
+        QCOMPARE(setAside.size(), 1);
+        QCOMPARE(file(setAside.first()), kept);
+        QVERIFY(file("sale_77_cfe_autorizado.xml").contains(synced));
+        QVERIFY2(said, qPrintable(loggedMessages.join('\n')));
+    }
+}
+
+// The sync failed and its failure stays on screen; the sale's next follow-up
+// takes it away, so that what that one says shows at once.
+void TestSalesController::closesAStandingFailureWhenTheSaleIsFollowedUpAgain_data()
+{
+    QTest::addColumn<bool>("retrySyncs");
+    QTest::addColumn<QStringList>("retrySnacks");
+    QTest::addColumn<QString>("left");
+    const QStringList printed{"Cupom impresso com sucesso.", kFiscalPrinted};
+    QTest::newRow("the retry synchronises") << true << QStringList{kSynchronised} + printed << QString();
+    QTest::newRow("the retry fails too") << false << QStringList{kSyncFailed} << QString::fromUtf8(kSyncFailed);
+}
+
+void TestSalesController::closesAStandingFailureWhenTheSaleIsFollowedUpAgain()
+{
+    QFETCH(bool, retrySyncs);
+    QFETCH(QStringList, retrySnacks);
+    QFETCH(QString, left);
+    m_keepLasting = true;
+    storeCompany("SP", true);
+    scriptSale(saleMap(Json::array({productLine()})));
+    server().onJson("PUT", "/private/v1/pos/cfe_issue", 500, {{"messages", "erro"}});
+    if (retrySyncs)
+        server().onJson("PUT", "/private/v1/pos/cfe_issue", 200, Json{{"content", {{"result", "success"}}}});
+    SnackBarHost *bars = m_navigator->snackBars();
+
+    SalesController::create()->emitNfe(kSaleId);
+    QTRY_COMPARE(bars->currentText(), QString::fromUtf8(kSyncFailed));
+    const QStringList failed{kIssued, kSyncFailed};
+    QCOMPARE(m_snacks, failed);
+
+    SalesController::create()->emitNfe(kSaleId);
+    QTRY_COMPARE(m_snacks, failed + retrySnacks);
+    QTRY_COMPARE(bars->currentText(), left);
+    QCOMPARE(bars->pendingCount(), 0);
+    QCOMPARE(requestsTo("PUT", "/private/v1/pos/cfe_issue"), 2);
+    QCOMPARE(requestsTo("GET", "/private/v1/products/list"), 1);
+}
+
+// A failure that stays holds back no timed snack bar: the next sale's print
+// shows at once, and the failure is back on screen afterwards.
+void TestSalesController::printsPastAStandingFailure()
+{
+    m_keepLasting = true;
+    storeCompany("SP", true);
+    scriptSale(saleMap(Json::array({productLine()})));
+    server().onJson("PUT", "/private/v1/pos/cfe_issue", 500, {{"messages", "erro"}});
+    SnackBarHost *bars = m_navigator->snackBars();
+    SalesController::create()->emitNfe(kSaleId);
+    QTRY_COMPARE(bars->currentText(), QString::fromUtf8(kSyncFailed));
+
+    Sale next = Sale::fromJson(saleMap(Json::array({productLine()})));
+    next.id = 78;
+    next.authorizationXml = fixture("nfce_proc.xml");
+    SalesController::create()->printCfe(next);
+
+    QTRY_VERIFY(m_snacks.contains(kFiscalPrinted));
+    QVERIFY(m_snacks.contains(QStringLiteral("Cupom impresso com sucesso.")));
+    QTRY_COMPARE(bars->currentText(), QString::fromUtf8(kSyncFailed));
+    QCOMPARE(bars->pendingCount(), 0);
 }
 
 void TestSalesController::sendsNothingForServicesOnlyInSp()

@@ -93,6 +93,8 @@ private slots:
     void successCardCannotBeDismissed();
     void snackBarsShowOneAtATime();
     void persistentSnackBarStaysUntilClosed();
+    void withdrawsPersistentSnackBarsByKey_data();
+    void withdrawsPersistentSnackBarsByKey();
     void registryFindsByTypeAndForgetsWithRoute();
     void bindControllerWaitsForTheMainWindow_data();
     void bindControllerWaitsForTheMainWindow();
@@ -465,23 +467,81 @@ void TestNavigator::persistentSnackBarStaysUntilClosed()
     QTRY_COMPARE(bars->currentText(), QString());
 
     m_navigator->showPersistentSnackBar(QStringLiteral("falha fiscal"));
-    m_navigator->showSnackBar(QStringLiteral("depois"), 50);
     QCOMPARE(bars->currentText(), QStringLiteral("falha fiscal"));
     QVERIFY(close->isVisibleTo(bars));
     QCOMPARE(close->accessibleName(), QStringLiteral("Fechar aviso"));
     QCOMPARE(close->focusPolicy(), Qt::StrongFocus);
+    // A timed snack bar is not held back: it takes the bar at once and gives it back.
+    m_navigator->showSnackBar(QStringLiteral("depois"), 50);
+    QCOMPARE(bars->currentText(), QStringLiteral("depois"));
+    QVERIFY(!close->isVisibleTo(bars));
+    QCOMPARE(bars->pendingCount(), 1);
+    QTRY_COMPARE(bars->currentText(), QStringLiteral("falha fiscal"));
+    QVERIFY(close->isVisibleTo(bars));
     // Well past any timed snack bar, and after the screens beneath change.
     QTest::qWait(300);
     m_navigator->replaceAll(named(QStringLiteral("B")));
     QCOMPARE(bars->currentText(), QStringLiteral("falha fiscal"));
+    m_navigator->showPersistentSnackBar(QStringLiteral("outra falha"));
+    QCOMPARE(bars->currentText(), QStringLiteral("falha fiscal"));
     QCOMPARE(bars->pendingCount(), 1);
 
-    // Closed by keyboard: the next message follows, timed again.
+    // Closed by keyboard: the next message follows, and stays in turn.
     close->setFocus();
     QTest::keyClick(close, Qt::Key_Space);
-    QCOMPARE(bars->currentText(), QStringLiteral("depois"));
-    QVERIFY(!close->isVisibleTo(bars));
-    QTRY_COMPARE(bars->currentText(), QString());
+    QCOMPARE(bars->currentText(), QStringLiteral("outra falha"));
+    QVERIFY(close->isVisibleTo(bars));
+    QTest::qWait(100);
+    QCOMPARE(bars->currentText(), QStringLiteral("outra falha"));
+    QTest::mouseClick(close, Qt::LeftButton);
+    QCOMPARE(bars->currentText(), QString());
+    QCOMPARE(bars->pendingCount(), 0);
+}
+
+// Four lasting snack bars, two of them under one key; withdrawing a key
+// closes its own, on screen or waiting, even while a timed one has the bar.
+void TestNavigator::withdrawsPersistentSnackBarsByKey_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("underTimed");
+    QTest::addColumn<QStringList>("left");
+    const QStringList all{"falha 1", "falha 2", "falha 1 de novo", "aviso"};
+    QTest::newRow("the key on screen") << "venda-1" << false << QStringList{"falha 2", "aviso"};
+    QTest::newRow("the key on screen, under a timed one") << "venda-1" << true << QStringList{"falha 2", "aviso"};
+    QTest::newRow("a waiting key") << "venda-2" << false << QStringList{"falha 1", "falha 1 de novo", "aviso"};
+    QTest::newRow("an unknown key") << "venda-9" << false << all;
+    QTest::newRow("no key closes nothing") << "" << true << all;
+}
+
+void TestNavigator::withdrawsPersistentSnackBarsByKey()
+{
+    QFETCH(QString, key);
+    QFETCH(bool, underTimed);
+    QFETCH(QStringList, left);
+    SnackBarHost *bars = m_navigator->snackBars();
+    auto *close = bars->findChild<QAbstractButton *>(QStringLiteral("snackBarClose"));
+    m_navigator->showPersistentSnackBar(QStringLiteral("falha 1"), QStringLiteral("venda-1"));
+    m_navigator->showPersistentSnackBar(QStringLiteral("falha 2"), QStringLiteral("venda-2"));
+    m_navigator->showPersistentSnackBar(QStringLiteral("falha 1 de novo"), QStringLiteral("venda-1"));
+    m_navigator->showPersistentSnackBar(QStringLiteral("aviso"));
+    if (underTimed) {
+        m_navigator->showSnackBar(QStringLiteral("impresso"), 50);
+        QCOMPARE(bars->currentText(), QStringLiteral("impresso"));
+    }
+
+    m_navigator->withdrawSnackBars(key);
+
+    if (underTimed)
+        QCOMPARE(bars->currentText(), QStringLiteral("impresso"));
+    QStringList shown;
+    for (int i = 0; i < left.size(); ++i) {
+        QTRY_VERIFY(close->isVisibleTo(bars));
+        shown << bars->currentText();
+        QTest::mouseClick(close, Qt::LeftButton);
+    }
+    QCOMPARE(shown, left);
+    QCOMPARE(bars->currentText(), QString());
+    QCOMPARE(bars->pendingCount(), 0);
 }
 
 void TestNavigator::registryFindsByTypeAndForgetsWithRoute()

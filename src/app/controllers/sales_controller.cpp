@@ -1,5 +1,7 @@
 #include "app/controllers/sales_controller.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QObject>
 
 #include <exception>
@@ -13,6 +15,7 @@
 #include "app/routes/main_navigator.h"
 #include "app/routes/navigator.h"
 #include "platform/fiscal_document_reader.h"
+#include "platform/line_cents.h"
 #include "platform/log.h"
 #include "services/api_service.h"
 #include "services/cupom_service.h"
@@ -38,6 +41,7 @@ const QString kSyncFailed =
 const QString kDocumentRefused =
     QStringLiteral("A venda não forma um cupom fiscal válido; nada foi enviado ao SAT.");
 const QString kDisconnected = QStringLiteral("SAT não está conectado.");
+const QString kCfeFileNotSaved = QStringLiteral("Não foi possível salvar o arquivo do cupom fiscal.");
 
 constexpr const char *kAuthorisedCfe = "_cfe_autorizado.xml";
 
@@ -50,10 +54,60 @@ void snack(const QString &text)
         navigator->showSnackBar(text);
 }
 
-void fiscalFailure(const QString &text)
+// A sale's fiscal failures stay on screen until its next follow-up starts
+// or succeeds.
+QString fiscalFailureKey(qint64 saleId)
+{
+    return QStringLiteral("fiscal-follow-up-") + QString::number(saleId);
+}
+
+void fiscalFailure(qint64 saleId, const QString &text)
 {
     if (Navigator *navigator = mainNavigator())
-        navigator->showPersistentSnackBar(text);
+        navigator->showPersistentSnackBar(text, fiscalFailureKey(saleId));
+}
+
+void closeFiscalFailures(qint64 saleId)
+{
+    if (Navigator *navigator = mainNavigator())
+        navigator->withdrawSnackBars(fiscalFailureKey(saleId));
+}
+
+// The authorised CF-e of each sale whose file could not be written, held for
+// the rest of the run so that the device never sees the sale again; its
+// write is tried again at the sale's next follow-up.
+QHash<qint64, QString> &unsavedAuthorisedCfes()
+{
+    static QHash<qint64, QString> kept;
+    return kept;
+}
+
+bool hasAccessKey(const Sale &sale)
+{
+    return sale.accessKey && !sale.accessKey->isEmpty();
+}
+
+// Why a kept authorised CF-e is not the fetched sale's (a sale id the back
+// office gave again, a unit moved to another environment or company); empty
+// when it is: its emitter is the one the company's documents name and its
+// total is the sale's.
+QString keptCfeMismatch(const QString &xml, const Sale &sale, const Company &company)
+{
+    FiscalDocument document;
+    try {
+        document = FiscalDocumentReader::read(xml);
+    } catch (...) {
+        return QStringLiteral("it does not read as a CF-e");
+    }
+    if (!document.isCfe())
+        return QStringLiteral("it is not a CF-e");
+    if (document.issuer.cnpj != NfcService::emitterCnpj(company))
+        return QStringLiteral("its emitter is not the company of this environment");
+    bool read = false;
+    const double total = document.totals.paid.toDouble(&read);
+    if (!read || LineCents::cents(total) != NfcService::documentTotalCents(sale))
+        return QStringLiteral("its total is not the sale's");
+    return QString();
 }
 
 QString saleFile(qint64 saleId, const char *suffix)
@@ -132,12 +186,35 @@ void SalesController::emitNfe(qint64 saleId)
 
 QCoro::Task<> SalesController::issue(qint64 saleId)
 {
+    closeFiscalFailures(saleId);
     QString failure = kFiscalFailure;
     try {
-        // An authorised CF-e already on disk is never sent to the device again.
-        if (isSp() && co_await IoService::exists(saleFile(saleId, kAuthorisedCfe))) {
-            co_await resyncCfe(saleId);
-            co_return;
+        std::optional<Sale> fetched;
+        // A CF-e the device authorised is never sent to it again: the one
+        // held since its file could not be written, else the sale's own on disk.
+        if (isSp()) {
+            std::optional<QString> kept;
+            bool onDisk = false;
+            if (unsavedAuthorisedCfes().contains(saleId)) {
+                kept = unsavedAuthorisedCfes().value(saleId);
+                co_await keepAuthorisedCfe(saleId, *kept);
+            } else {
+                onDisk = co_await IoService::exists(saleFile(saleId, kAuthorisedCfe));
+            }
+            if (kept || onDisk) {
+                Sale sale = co_await ApiService::getSale(saleId);
+                if (hasAccessKey(sale)) {
+                    co_await printFiscal(std::move(sale));
+                    co_return;
+                }
+                if (!kept)
+                    kept = co_await authorisedCfeOnDisk(saleId, sale);
+                if (kept) {
+                    co_await resyncCfe(std::move(sale), *kept);
+                    co_return;
+                }
+                fetched = std::move(sale);
+            }
         }
         // In SP the device library is loaded before anything is fetched.
         std::optional<SatService> sat;
@@ -146,8 +223,12 @@ QCoro::Task<> SalesController::issue(qint64 saleId)
             sat.emplace(NfcService::storedCompany().satModel().value_or(QString()));
             failure = kFiscalFailure;
         }
-        Sale sale = co_await ApiService::getSale(saleId);
-        if (sale.accessKey && !sale.accessKey->isEmpty()) {
+        Sale sale;
+        if (fetched)
+            sale = std::move(*fetched);
+        else
+            sale = co_await ApiService::getSale(saleId);
+        if (hasAccessKey(sale)) {
             co_await printFiscal(std::move(sale));
             co_return;
         }
@@ -160,7 +241,7 @@ QCoro::Task<> SalesController::issue(qint64 saleId)
     } catch (...) {
         ControllerAction::logFailure(QStringLiteral("Issuing the fiscal document of sale %1").arg(saleId),
                                      std::current_exception());
-        fiscalFailure(failure);
+        fiscalFailure(saleId, failure);
     }
 }
 
@@ -178,7 +259,7 @@ QCoro::Task<> SalesController::issueCfe(Sale sale, SatService &sat)
         Log::warning(QStringLiteral("Sale %1: the build names no software-house CNPJ for production; "
                                     "nothing was sent to the SAT device")
                          .arg(saleId));
-        fiscalFailure(QString::fromUtf8(NfcService::kNoSoftwareHouse));
+        fiscalFailure(saleId, QString::fromUtf8(NfcService::kNoSoftwareHouse));
         co_return;
     }
     const QList<Product> products = co_await ApiService::getProducts();
@@ -191,7 +272,7 @@ QCoro::Task<> SalesController::issueCfe(Sale sale, SatService &sat)
     }
     if (refusal) {
         ControllerAction::logFailure(QStringLiteral("Building the CF-e of sale %1").arg(saleId), refusal);
-        fiscalFailure(kDocumentRefused);
+        fiscalFailure(saleId, kDocumentRefused);
         co_return;
     }
 
@@ -202,12 +283,12 @@ QCoro::Task<> SalesController::issueCfe(Sale sale, SatService &sat)
     Log::info(QStringLiteral("SAT: sale %1, reply %2 %3: %4").arg(saleId).arg(reply.code, reply.status, reply.message));
 
     if (reply.isDisconnected()) {
-        fiscalFailure(kDisconnected);
+        fiscalFailure(saleId, kDisconnected);
         co_return;
     }
     if (!reply.hasCfe()) {
         Log::warning(QStringLiteral("The SAT device issued no CF-e for sale %1").arg(saleId));
-        fiscalFailure(kDeviceRefused);
+        fiscalFailure(saleId, kDeviceRefused);
         co_return;
     }
     snack(QStringLiteral("Cupom Fiscal Emitido com sucesso"));
@@ -217,18 +298,52 @@ QCoro::Task<> SalesController::issueCfe(Sale sale, SatService &sat)
     writeFile(saleFile(saleId, "_cfe.xml"), xml);
     // The authorised document is kept before the sync, so that a failed sync
     // loses no fiscal document.
-    writeFile(saleFile(saleId, kAuthorisedCfe), sale.authorizationXml.value_or(QString()));
+    co_await keepAuthorisedCfe(saleId, sale.authorizationXml.value_or(QString()));
     co_await syncAndPrint(std::move(sale));
 }
 
-QCoro::Task<> SalesController::resyncCfe(qint64 saleId)
+QCoro::Task<> SalesController::keepAuthorisedCfe(qint64 saleId, QString xml)
 {
-    Sale sale = co_await ApiService::getSale(saleId);
-    if (sale.accessKey && !sale.accessKey->isEmpty()) {
-        co_await printFiscal(std::move(sale));
+    // Held before the write, so that no follow-up meanwhile finds it nowhere.
+    unsavedAuthorisedCfes().insert(saleId, xml);
+    std::exception_ptr failure;
+    try {
+        co_await IoService::write(saleFile(saleId, kAuthorisedCfe), xml);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        ControllerAction::logFailure(QStringLiteral("Writing the authorised CF-e of sale %1").arg(saleId), failure);
+        fiscalFailure(saleId, kCfeFileNotSaved);
         co_return;
     }
-    const QString xml = co_await IoService::read(saleFile(saleId, kAuthorisedCfe));
+    unsavedAuthorisedCfes().remove(saleId);
+}
+
+QCoro::Task<std::optional<QString>> SalesController::authorisedCfeOnDisk(qint64 saleId, Sale sale)
+{
+    const QString name = saleFile(saleId, kAuthorisedCfe);
+    QString xml = co_await IoService::read(name);
+    const QString mismatch = keptCfeMismatch(xml, sale, NfcService::storedCompany());
+    if (mismatch.isEmpty())
+        co_return xml;
+    const QString aside = QStringLiteral("set_aside_")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmsszzz_")) + name;
+    QString where = QStringLiteral("set aside as ") + aside;
+    try {
+        co_await IoService::rename(name, aside);
+    } catch (const std::exception &error) {
+        where = QStringLiteral("left in place (%1)").arg(QString::fromUtf8(error.what()));
+    }
+    Log::warning(QStringLiteral("SAT: the kept CF-e file of sale %1 is another sale's: %2; %3. The sale is issued anew")
+                     .arg(saleId)
+                     .arg(mismatch, where));
+    co_return std::nullopt;
+}
+
+QCoro::Task<> SalesController::resyncCfe(Sale sale, QString xml)
+{
+    const qint64 saleId = sale.id.value_or(0);
     const FiscalDocument document = FiscalDocumentReader::read(xml);
     FiscalAuthorization{xml, document.number, document.series, document.emittedAt, document.accessKey}.applyTo(sale);
     Log::info(QStringLiteral("SAT: sale %1 already has the authorised CF-e %2; synchronising it again")
@@ -251,15 +366,18 @@ QCoro::Task<> SalesController::syncAndPrint(Sale sale)
     }
     if (refusal) {
         ControllerAction::logFailure(QStringLiteral("Synchronising the CF-e of sale %1").arg(saleId), refusal);
-        fiscalFailure(kSyncFailed);
+        fiscalFailure(saleId, kSyncFailed);
         co_return;
     }
     Log::info(QStringLiteral("Sale %1: CF-e sync answered \"%2\"").arg(saleId).arg(answer.result));
     if (answer.succeeded()) {
+        // Nothing is left to tell of the sale, unless its file is still unsaved.
+        if (!unsavedAuthorisedCfes().contains(saleId))
+            closeFiscalFailures(saleId);
         snack(QStringLiteral("Cupom Fiscal Sincronizado com sucesso"));
     } else {
         Log::warning(QStringLiteral("The CF-e of sale %1 was not synchronised").arg(saleId));
-        fiscalFailure(kSyncFailed);
+        fiscalFailure(saleId, kSyncFailed);
     }
     co_await printFiscal(std::move(sale));
 }

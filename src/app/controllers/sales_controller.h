@@ -60,7 +60,13 @@ private:
     std::shared_ptr<SalesController> self();
     QCoro::Task<> issue(qint64 saleId);
     QCoro::Task<> issueCfe(Sale sale, SatService &sat);
-    QCoro::Task<> resyncCfe(qint64 saleId);
+    // Holds the sale's authorised CF-e for the run and writes its file; the
+    // CF-e is let go once the file is written.
+    QCoro::Task<> keepAuthorisedCfe(qint64 saleId, QString xml);
+    // The sale's authorised CF-e file when it belongs to the sale; one that
+    // does not is set aside.
+    QCoro::Task<std::optional<QString>> authorisedCfeOnDisk(qint64 saleId, Sale sale);
+    QCoro::Task<> resyncCfe(Sale sale, QString xml);
     QCoro::Task<> syncAndPrint(Sale sale);
     QCoro::Task<> issueNfce(Sale sale);
     QCoro::Task<> printFiscal(Sale sale);

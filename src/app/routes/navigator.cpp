@@ -138,9 +138,14 @@ void Navigator::showSnackBar(const QString &text, int durationMs)
     m_snackBars->enqueue(text, durationMs);
 }
 
-void Navigator::showPersistentSnackBar(const QString &text)
+void Navigator::showPersistentSnackBar(const QString &text, const QString &key)
 {
-    m_snackBars->enqueue(text, 0);
+    m_snackBars->enqueue(text, 0, key);
+}
+
+void Navigator::withdrawSnackBars(const QString &key)
+{
+    m_snackBars->withdraw(key);
 }
 
 QWidget *Navigator::top() const

@@ -45,8 +45,11 @@ public:
     // Closes the route holding child (its own widget or one inside it).
     bool closeRouteOf(QWidget *child);
     void showSnackBar(const QString &text, int durationMs = 4000);
-    // A snack bar that stays until the operator closes it.
-    void showPersistentSnackBar(const QString &text);
+    // A snack bar that stays until the operator closes it, or until the
+    // snack bars of its key (when given) are withdrawn. Timed snack bars are
+    // never held back by it.
+    void showPersistentSnackBar(const QString &text, const QString &key = QString());
+    void withdrawSnackBars(const QString &key);
 
     int count() const { return int(m_routes.size()); }
     QWidget *top() const;

@@ -34,19 +34,42 @@ SnackBarHost::SnackBarHost(QWidget *host)
     hide();
 }
 
-void SnackBarHost::enqueue(const QString &text, int durationMs)
+void SnackBarHost::enqueue(const QString &text, int durationMs, const QString &key)
 {
-    m_queue.enqueue(Message{text, durationMs});
-    if (!m_showing)
+    if (durationMs <= 0) {
+        m_lasting.append(Message{text, 0, key});
+        if (m_showing == Showing::Nothing)
+            showNext();
+        return;
+    }
+    m_timed.enqueue(Message{text, durationMs, QString()});
+    // A lasting message steps aside for it.
+    if (m_showing != Showing::Timed)
         showNext();
 }
 
 void SnackBarHost::dismiss()
 {
-    if (!m_showing)
+    if (m_showing == Showing::Nothing)
         return;
     m_timer->stop();
-    m_showing = false;
+    if (m_showing == Showing::Lasting)
+        m_lasting.removeFirst();
+    m_showing = Showing::Nothing;
+    hide();
+    m_label->clear();
+    showNext();
+}
+
+void SnackBarHost::withdraw(const QString &key)
+{
+    if (key.isEmpty())
+        return;
+    const bool onScreen = m_showing == Showing::Lasting && m_lasting.first().key == key;
+    m_lasting.removeIf([&key](const Message &message) { return message.key == key; });
+    if (!onScreen)
+        return;
+    m_showing = Showing::Nothing;
     hide();
     m_label->clear();
     showNext();
@@ -57,21 +80,38 @@ QString SnackBarHost::currentText() const
     return isVisibleTo(parentWidget()) ? m_label->text() : QString();
 }
 
+int SnackBarHost::pendingCount() const
+{
+    const qsizetype lastingWaiting = m_lasting.size() - (m_showing == Showing::Lasting ? 1 : 0);
+    return int(m_timed.size() + lastingWaiting);
+}
+
 void SnackBarHost::showNext()
 {
-    if (m_queue.isEmpty())
+    Message message;
+    if (!m_timed.isEmpty()) {
+        message = m_timed.dequeue();
+        m_showing = Showing::Timed;
+    } else if (!m_lasting.isEmpty()) {
+        message = m_lasting.first();
+        m_lasting.first().wasShown = true;
+        m_showing = Showing::Lasting;
+    } else {
+        m_showing = Showing::Nothing;
         return;
-    const Message message = m_queue.dequeue();
-    const bool persistent = message.durationMs <= 0;
-    m_showing = true;
+    }
+    const bool lasting = m_showing == Showing::Lasting;
     m_label->setText(message.text);
-    m_closeButton->setVisible(persistent);
+    m_closeButton->setVisible(lasting);
     place();
     show();
     raise();
-    if (!persistent)
+    if (lasting)
+        m_timer->stop();
+    else
         m_timer->start(message.durationMs);
-    emit shown(message.text);
+    if (!message.wasShown)
+        emit shown(message.text);
 }
 
 void SnackBarHost::place()
