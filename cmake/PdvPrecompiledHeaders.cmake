@@ -29,4 +29,57 @@ function(pdv_unity_batches target)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 32)
         target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     endif()
+    # Once the folder has listed all the library's sources and their properties
+    # (a deferred call reads its arguments when it runs, hence the EVAL).
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _pdv_unity_check_library [[${target}]])")
+endfunction()
+
+# Where the batches of a library fall moves with every file added, so a name
+# that two of its files share breaks the build only once they meet. The target
+# pdv_unity_check compiles each batched library as one batch of all its
+# batched files, syntax only: it fails on any such name at once.
+if(NOT TARGET pdv_unity_check)
+    add_custom_target(pdv_unity_check)
+endif()
+
+function(_pdv_unity_check_library target)
+    set(check ${target}_unity_check)
+    get_target_property(sources ${target} SOURCES)
+    set(batched)
+    foreach(source IN LISTS sources)
+        if(NOT source MATCHES "\\.(cpp|cxx|cc)$")
+            continue()
+        endif()
+        get_source_file_property(skip ${source} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+        get_source_file_property(generated ${source} TARGET_DIRECTORY ${target} GENERATED)
+        if(NOT skip AND NOT generated)
+            list(APPEND batched ${source})
+        endif()
+    endforeach()
+    add_library(${check} OBJECT EXCLUDE_FROM_ALL ${batched})
+    # The library's own flags, folders and definitions, and those of what it links.
+    foreach(property IN ITEMS INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS)
+        get_target_property(value ${target} ${property})
+        if(NOT value)
+            set(value "")
+        endif()
+        set_property(TARGET ${check} PROPERTY ${property} "${value}")
+    endforeach()
+    get_target_property(libraries ${target} LINK_LIBRARIES)
+    if(libraries)
+        target_link_libraries(${check} PRIVATE ${libraries})
+    endif()
+    # The library's moc output, read through its include folder.
+    get_target_property(automoc ${target} AUTOMOC)
+    if(automoc)
+        get_target_property(binary_dir ${target} BINARY_DIR)
+        target_include_directories(${check} PRIVATE ${binary_dir}/${target}_autogen/include)
+        add_dependencies(${check} ${target}_autogen)
+    endif()
+    set_target_properties(${check} PROPERTIES
+        AUTOMOC OFF AUTOUIC OFF AUTORCC OFF
+        UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0
+        CXX_COMPILER_LAUNCHER "")
+    target_compile_options(${check} PRIVATE -fsyntax-only $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    add_dependencies(pdv_unity_check ${check})
 endfunction()

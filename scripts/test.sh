@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the project once, strictly (warnings are errors) and under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and runs every test on that
-# build; compile-checks the Windows backends and runs the fuzz smoke.
+# build; compile-checks each library as one unity batch and the Windows
+# backends, and runs the fuzz smoke.
 # Installs what is missing first. Each stage prints how long it took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,6 +34,10 @@ stage "install" scripts/install-deps.sh
 # them through build-ci/cups-queue*.env.
 stage "print queues" scripts/cups-queue.sh build-ci/cups-queue.env
 stage "configure" cmake --preset ci
+# Each library compiled as one batch of all its files, syntax only: a name local
+# to one file that another file of the library repeats fails here at once,
+# wherever the build's batches happen to fall.
+stage "unity check" cmake --build --preset ci --target pdv_unity_check -j "$cores"
 stage "build" cmake --build --preset ci -j "$cores"
 stage "windows check" scripts/check-win32.sh build-ci
 # The fuzz targets build while the tests run: the tests mostly wait, and at

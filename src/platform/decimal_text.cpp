@@ -32,3 +32,10 @@ std::optional<double> DecimalText::parse(std::string_view text)
         return std::nullopt;
     return number;
 }
+
+std::optional<double> DecimalText::read(const std::optional<QString> &text)
+{
+    if (!text)
+        return std::nullopt;
+    return parse(text->toStdString());
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <optional>
 #include <string_view>
 
@@ -10,4 +12,6 @@ class DecimalText
 {
 public:
     static std::optional<double> parse(std::string_view text);
+    // The same for a text that may be missing, which gives no value.
+    static std::optional<double> read(const std::optional<QString> &text);
 };

@@ -11,14 +11,14 @@
 
 namespace {
 
-using Member = std::pair<std::string, Json>;
+using ElementMember = std::pair<std::string, Json>;
 
 // An element being read. Its members are collected here and moved into the
 // Json only when it closes, so no finished subtree is copied as they grow.
 struct OpenElement
 {
     std::string name;
-    std::vector<Member> members;
+    std::vector<ElementMember> members;
     std::unordered_map<std::string, std::size_t> positions;
     QString text;
 };
@@ -45,7 +45,7 @@ Json valueOf(OpenElement &element)
     Json object = Json::object();
     auto &list = static_cast<Json::object_t::Container &>(object.get_ref<Json::object_t &>());
     list.reserve(element.members.size());
-    for (Member &member : element.members)
+    for (ElementMember &member : element.members)
         list.emplace_back(std::move(member.first), std::move(member.second));
     return object;
 }

@@ -28,7 +28,7 @@ bool isCash(const SalePayment &payment)
     return payment.paymentMethodName() == QStringLiteral("Dinheiro");
 }
 
-QString money(qint64 cents)
+QString centsText(qint64 cents)
 {
     return QString::fromStdString(LineCents::text(cents, 2));
 }
@@ -61,7 +61,7 @@ QList<CfePayment> CfePayments::allocate(const Sale &sale, qint64 cfeTotalCents)
         throw std::runtime_error("A venda não tem pagamento a informar no CF-e");
     if (cover.lacking > 0) {
         throw std::runtime_error(QStringLiteral("Os pagamentos da venda não cobrem o total do CF-e (R$ %1); faltam R$ %2")
-                                     .arg(money(cfeTotalCents), money(cover.lacking))
+                                     .arg(centsText(cfeTotalCents), centsText(cover.lacking))
                                      .toStdString());
     }
     return withinLimit(std::move(payments));

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QColor kLoadingGrey(0xE0, 0xE0, 0xE0);
+const QColor kAvatarLoadingGrey(0xE0, 0xE0, 0xE0);
 
 } // namespace
 
@@ -21,7 +21,7 @@ CircleAvatar::CircleAvatar(const QUrl &url, int diameter, QWidget *parent)
     setAccessibleName(QStringLiteral("Foto"));
     setFixedSize(diameter, diameter);
     QPixmap grey(diameter, diameter);
-    grey.fill(kLoadingGrey);
+    grey.fill(kAvatarLoadingGrey);
     setPixmap(round(grey));
     if (!url.isValid() || url.isEmpty()) {
         QMetaObject::invokeMethod(this, [this] { showDefault(); }, Qt::QueuedConnection);

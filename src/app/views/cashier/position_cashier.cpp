@@ -25,17 +25,7 @@
 
 namespace {
 
-const QColor kRed(0xf4, 0x43, 0x36);
 const QColor kGreen(0x4c, 0xaf, 0x50);
-// Room kept between the dialog and each edge of the window.
-constexpr int kWindowMargin = 16;
-
-std::optional<double> readAmount(const std::optional<QString> &amount)
-{
-    if (!amount)
-        return std::nullopt;
-    return DecimalText::parse(amount->toStdString());
-}
 
 QLabel *lineLabel(QWidget *parent, const QString &objectName, const QString &text, int pixelSize,
                   const QColor &color = {}, bool bold = false)
@@ -60,7 +50,7 @@ QHBoxLayout *figureLine(QLabel *label, QLabel *value)
     return line;
 }
 
-QFrame *rule(QWidget *parent)
+QFrame *positionRule(QWidget *parent)
 {
     auto *line = new QFrame(parent);
     line->setFixedHeight(1);
@@ -80,10 +70,10 @@ PositionModal::PositionModal(QList<PositionCashier> position, QList<CheckCashier
         title->setAlignment(Qt::AlignCenter);
     if (!m_cashierSale.isEmpty()) {
         m_cashierId = m_cashierSale.first().id;
-        m_startAmount = readAmount(m_cashierSale.first().startAmount);
+        m_startAmount = DecimalText::read(m_cashierSale.first().startAmount);
     }
     if (!m_positionCheck.isEmpty())
-        m_closing = readAmount(m_positionCheck.first().closing);
+        m_closing = DecimalText::read(m_positionCheck.first().closing);
 
     m_column = new QWidget(this);
     m_column->setObjectName(QStringLiteral("positionFigures"));
@@ -117,7 +107,7 @@ PositionModal::~PositionModal() = default;
 
 QString PositionModal::amountText(const std::optional<QString> &amount)
 {
-    const std::optional<double> value = readAmount(amount);
+    const std::optional<double> value = DecimalText::read(amount);
     return value ? QStringLiteral("R$") + MoneyText::brl(*value) : QStringLiteral("-");
 }
 
@@ -127,7 +117,7 @@ void PositionModal::buildFigures(QBoxLayout *column)
     const bool known = !m_positionCheck.isEmpty();
 
     column->addSpacing(10);
-    column->addWidget(rule(m_column));
+    column->addWidget(positionRule(m_column));
     column->addWidget(buildStartAmountLine());
     addSeparatorGroup(column);
 
@@ -148,8 +138,8 @@ void PositionModal::buildFigures(QBoxLayout *column)
     };
     const std::optional<QString> none;
     const Figure figures[] = {
-        {"Outgoing", QStringLiteral("Despesas:"), known ? position.outgoing : none, kRed},
-        {"Pickup", QStringLiteral("Sangrias:"), known ? std::optional(position.pickup) : none, kRed},
+        {"Outgoing", QStringLiteral("Despesas:"), known ? position.outgoing : none, AppStyle::statusRed()},
+        {"Pickup", QStringLiteral("Sangrias:"), known ? std::optional(position.pickup) : none, AppStyle::statusRed()},
         {"Complement", QStringLiteral("Complementos:"), known ? position.complement : none, kGreen},
         {"Total", QStringLiteral("Total de Vendas:"), known ? std::optional(position.total) : none, QColor()},
     };
@@ -196,7 +186,7 @@ QPushButton *PositionModal::buildStartAmountLine()
 void PositionModal::addSeparatorGroup(QBoxLayout *column)
 {
     column->addSpacing(10);
-    column->addWidget(rule(m_column));
+    column->addWidget(positionRule(m_column));
     column->addSpacing(10);
 }
 
@@ -204,7 +194,7 @@ void PositionModal::addSeparatorGroup(QBoxLayout *column)
 // dialog keeps itself within the window's height and scrolls the figures.
 void PositionModal::fittedToWindow(const QSize &window)
 {
-    const int roomAcross = window.width() - 2 * kWindowMargin;
+    const int roomAcross = roomIn(window).width();
     const int width = std::min(std::max(int(window.width() * 0.4), m_column->minimumSizeHint().width()), roomAcross);
     m_column->setFixedWidth(width);
     // A scroll area keeps its content's new size to itself: the dialog is told.

@@ -28,10 +28,10 @@ namespace {
 constexpr int kCustomerColumn = 3;
 constexpr int kSalesmanColumn = 4;
 constexpr int kActionsColumn = 7;
-constexpr int kRowHeight = 40;
-constexpr int kContentHeight = 600;
+constexpr int kSalesCashierRowHeight = 40;
+constexpr int kSalesCashierContentHeight = 600;
 // Wide enough for every column whole; a smaller window gets less.
-constexpr int kDialogWidth = 1000;
+constexpr int kSalesCashierDialogWidth = 1000;
 const QString kCanceled = QStringLiteral("CANCELED");
 const QColor kGrey500(0x9e, 0x9e, 0x9e);
 const QString kSalesCashierTitle = QStringLiteral("VENDAS DO CAIXA ATUAL");
@@ -39,7 +39,7 @@ const QColor kGrey700(0x61, 0x61, 0x61);
 const QColor kCancelRed(0xf4, 0x43, 0x36);
 
 const QString kCancelAction = QStringLiteral("Cancel");
-const QString kDetailsAction = QStringLiteral("Details");
+const QString kSaleDetailsAction = QStringLiteral("Details");
 const QString kEmailAction = QStringLiteral("Email");
 
 QList<RecordColumn<Sale>> columns()
@@ -79,7 +79,7 @@ QList<RowAction> rowActions()
     };
     return {
         action(kCancelAction, QStringLiteral("Cancelar venda"), Icons::icon(Icons::Glyph::Close, kCancelRed)),
-        action(kDetailsAction, QStringLiteral("Detalhes da venda"), Icons::icon(Icons::Glyph::Search, kGrey700)),
+        action(kSaleDetailsAction, QStringLiteral("Detalhes da venda"), Icons::icon(Icons::Glyph::Search, kGrey700)),
         action(kEmailAction, QStringLiteral("Enviar NF-e por e-mail"),
                Icons::icon(Icons::Glyph::OutgoingMail, kGrey700)),
     };
@@ -90,7 +90,7 @@ QStringList actionsOf(const Sale &sale)
     QStringList actions;
     if (sale.status != kCanceled)
         actions << kCancelAction;
-    actions << kDetailsAction;
+    actions << kSaleDetailsAction;
     if (sale.authorizationXml && sale.id)
         actions << kEmailAction;
     return actions;
@@ -104,7 +104,7 @@ SalesCashier::SalesCashier(QList<Sale> sales, QWidget *parent)
     , m_controller(bindController<SalesController>(this))
 {
     const QString title = kSalesCashierTitle;
-    setPreferredSize(QSize(kDialogWidth, -1));
+    setPreferredSize(QSize(kSalesCashierDialogWidth, -1));
     titleLabel()->setAlignment(Qt::AlignCenter);
     layout()->setContentsMargins(16, 16, 16, 16);
 
@@ -117,7 +117,7 @@ SalesCashier::SalesCashier(QList<Sale> sales, QWidget *parent)
     // Return on a row is the table's own.
     keepEnter(m_table);
     body()->addWidget(m_table, 1);
-    scrollArea()->setMaximumHeight(kContentHeight);
+    scrollArea()->setMaximumHeight(kSalesCashierContentHeight);
     rebuild();
 }
 
@@ -133,7 +133,7 @@ RecordTable *SalesCashier::buildTable()
     QTableView *view = table->view();
     view->setObjectName(QStringLiteral("salesCashierTable"));
     view->setAccessibleName(windowTitle());
-    view->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    view->verticalHeader()->setDefaultSectionSize(kSalesCashierRowHeight);
     // Names take the room left by the columns that fit their content.
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     view->horizontalHeader()->setSectionResizeMode(kCustomerColumn, QHeaderView::Stretch);
@@ -164,7 +164,7 @@ void SalesCashier::onAction(const QString &actionId, int row)
         return;
     if (actionId == kCancelAction)
         askCancel(index);
-    else if (actionId == kDetailsAction)
+    else if (actionId == kSaleDetailsAction)
         showDetails(index);
     else if (actionId == kEmailAction)
         sendEmail(index);

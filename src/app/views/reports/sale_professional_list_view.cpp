@@ -42,11 +42,6 @@ T readOrZero(const std::optional<T> &value, const char *key)
     return T(0);
 }
 
-QString money(double value)
-{
-    return MoneyText::brlAfterSymbol(value);
-}
-
 QVariant lineLook(const Line &line, int role, int pixelSize)
 {
     if (!line.isTotal)
@@ -69,10 +64,14 @@ QList<RecordColumn<Line>> reportColumns()
     return {
         column(QStringLiteral("Profissional"), [](const Line &l) { return l.professional; }, 20),
         column(QStringLiteral("Vendas"), [](const Line &l) { return QString::number(l.salesCount); }),
-        column(QStringLiteral("Total de Produtos"), [](const Line &l) { return money(l.productsTotal); }),
-        column(QStringLiteral("Total de Serviços"), [](const Line &l) { return money(l.servicesTotal); }),
-        column(QStringLiteral("Ticket Médio"), [](const Line &l) { return money(l.averageTicket); }),
-        column(QStringLiteral("Total de Vendas"), [](const Line &l) { return money(l.overallTotal); }),
+        column(QStringLiteral("Total de Produtos"),
+               [](const Line &l) { return MoneyText::brlAfterSymbol(l.productsTotal); }),
+        column(QStringLiteral("Total de Serviços"),
+               [](const Line &l) { return MoneyText::brlAfterSymbol(l.servicesTotal); }),
+        column(QStringLiteral("Ticket Médio"),
+               [](const Line &l) { return MoneyText::brlAfterSymbol(l.averageTicket); }),
+        column(QStringLiteral("Total de Vendas"),
+               [](const Line &l) { return MoneyText::brlAfterSymbol(l.overallTotal); }),
         column(QStringLiteral(" "), {}),
     };
 }

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int kMaxLines = 4;
-const QColor kRed(0xf4, 0x43, 0x36);
 
 } // namespace
 
@@ -52,7 +51,8 @@ CancelSaleDialog::CancelSaleDialog(std::function<void(QString)> onConfirm, QWidg
     auto *cancel = addButton(QStringLiteral("cancelSaleDialogCancelButton"), QStringLiteral("CANCELAR"), Qt::transparent);
     cancel->setProperty("role", QStringLiteral("textButton"));
     AppStyle::setFilledButton(cancel, Qt::transparent, Qt::black);
-    auto *confirmButton = addButton(QStringLiteral("cancelSaleDialogConfirmButton"), QStringLiteral("CONFIRMAR"), kRed);
+    auto *confirmButton = addButton(QStringLiteral("cancelSaleDialogConfirmButton"), QStringLiteral("CONFIRMAR"),
+                                    AppStyle::statusRed());
     connect(cancel, &QPushButton::clicked, this, &ModalDialog::closeDialog);
     connect(confirmButton, &QPushButton::clicked, this, &CancelSaleDialog::confirm);
     setDefaultButton(confirmButton);

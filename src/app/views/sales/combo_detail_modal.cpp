@@ -19,12 +19,6 @@ QLabel *line(const QString &text, const QString &name, QWidget *parent)
     return label;
 }
 
-// A subtotal that does not read as a number shows as zero.
-double readAmount(const std::optional<QString> &text)
-{
-    return DecimalText::parse(text.value_or(QString()).toStdString()).value_or(0.0);
-}
-
 } // namespace
 
 ComboDetailModal::ComboDetailModal(Item item, QWidget *parent)
@@ -66,7 +60,9 @@ QWidget *ComboDetailModal::componentBlock(const ComboComponent &component, int i
                            QStringLiteral("comboComponentName"), block));
     layout->addWidget(line(QStringLiteral("Quantidade: ") + component.qty.value_or(QString()),
                            QStringLiteral("comboComponentQuantity"), block));
-    layout->addWidget(line(QStringLiteral("Valor: R$ ") + MoneyText::brl(readAmount(component.subtotal)),
+    // A subtotal that does not read as a number shows as zero.
+    const double subtotal = DecimalText::read(component.subtotal).value_or(0.0);
+    layout->addWidget(line(QStringLiteral("Valor: R$ ") + MoneyText::brl(subtotal),
                            QStringLiteral("comboComponentValue"), block));
     return block;
 }

@@ -14,11 +14,6 @@
 
 namespace {
 
-QFont sized(QFont font, int pixels)
-{
-    return AppStyle::font(font, pixels);
-}
-
 // An icon and its text, left out when the text is empty.
 void addPart(QWidget *card, QLayout *line, Icons::Glyph glyph, const QString &objectName, const QString &text)
 {
@@ -29,7 +24,7 @@ void addPart(QWidget *card, QLayout *line, Icons::Glyph glyph, const QString &ob
     icon->setPixmap(Icons::pixmap(glyph, QColor(0x61, 0x61, 0x61), 18));
     auto *label = new QLabel(text, card);
     label->setObjectName(objectName);
-    label->setFont(sized(label->font(), 16));
+    label->setFont(AppStyle::font(label->font(), 16));
     line->addWidget(icon);
     line->addWidget(label);
 }
@@ -50,7 +45,7 @@ CustomerCard::CustomerCard(const Customer &customer, int index, QWidget *parent)
 
     auto *nameLabel = new QLabel(name, this);
     nameLabel->setObjectName(QStringLiteral("customerCardName"));
-    nameLabel->setFont(sized(nameLabel->font(), 20));
+    nameLabel->setFont(AppStyle::font(nameLabel->font(), 20));
 
     auto *details = new QHBoxLayout;
     details->setSpacing(6);

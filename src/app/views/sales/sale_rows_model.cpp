@@ -7,11 +7,6 @@
 
 namespace {
 
-QString money(double value)
-{
-    return QStringLiteral("R$") + MoneyText::brl(value);
-}
-
 QList<RecordColumn<SaleRow>> saleColumns()
 {
     using SaleColumn = RecordColumn<SaleRow>;
@@ -21,13 +16,14 @@ QList<RecordColumn<SaleRow>> saleColumns()
                    Qt::AlignCenter),
         SaleColumn(names.at(SaleRowsModel::Product), [](const SaleRow &r) { return r.name; },
                    Qt::AlignLeft | Qt::AlignVCenter),
-        SaleColumn(names.at(SaleRowsModel::Price), [](const SaleRow &r) { return money(r.amount); }, Qt::AlignCenter),
+        SaleColumn(names.at(SaleRowsModel::Price), [](const SaleRow &r) { return MoneyText::brlAfterSymbol(r.amount); },
+                   Qt::AlignCenter),
         SaleColumn(names.at(SaleRowsModel::Quantity), [](const SaleRow &r) { return MoneyText::plainNumber(r.quantity); },
                    Qt::AlignCenter),
-        SaleColumn(names.at(SaleRowsModel::Discount), [](const SaleRow &r) { return money(r.discount); },
-                   Qt::AlignCenter),
-        SaleColumn(names.at(SaleRowsModel::Subtotal), [](const SaleRow &r) { return money(r.subtotal); },
-                   Qt::AlignCenter),
+        SaleColumn(names.at(SaleRowsModel::Discount),
+                   [](const SaleRow &r) { return MoneyText::brlAfterSymbol(r.discount); }, Qt::AlignCenter),
+        SaleColumn(names.at(SaleRowsModel::Subtotal),
+                   [](const SaleRow &r) { return MoneyText::brlAfterSymbol(r.subtotal); }, Qt::AlignCenter),
         SaleColumn(names.at(SaleRowsModel::Actions), {}, Qt::AlignRight | Qt::AlignVCenter),
     };
 }

@@ -29,11 +29,6 @@ constexpr int kContentHeight = 500;
 constexpr int kDialogWidth = 1100;
 const QString kCreditCard = QStringLiteral("Cartão de Crédito");
 
-QFont sized(QFont font, int pixels, bool bold = false)
-{
-    return AppStyle::font(font, pixels, AppStyle::boldIf(bold));
-}
-
 // One row of the lines' or the payments' table: its cells' texts; the last
 // row, the total, is written large.
 struct SummaryRow {
@@ -55,7 +50,7 @@ SummaryModel *summaryModel(const QStringList &headers, QList<SummaryRow> rows, Q
             [column](const SummaryRow &row, int role) -> QVariant {
                 if (role != Qt::FontRole || !row.total)
                     return QVariant();
-                return sized(QFont(), 20, column == 0);
+                return AppStyle::font(QFont(), 20, AppStyle::boldIf(column == 0));
             }));
     }
     auto *model = new SummaryModel(columns, parent);
@@ -149,7 +144,7 @@ QString SalesInfo::getCanceledByName() const
 void SalesInfo::buildTitle()
 {
     QLabel *title = titleLabel();
-    title->setFont(sized(title->font(), 25));
+    title->setFont(AppStyle::font(title->font(), 25, AppStyle::Weight::Normal));
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
     row->addStretch();
@@ -199,11 +194,11 @@ void SalesInfo::addDetail(QVBoxLayout *column, const QString &name, const QStrin
     QWidget *panel = column->parentWidget();
     auto *caption = new QLabel(label, panel);
     caption->setObjectName(QStringLiteral("salesInfo") + name + QStringLiteral("Label"));
-    caption->setFont(sized(caption->font(), 16, true));
+    caption->setFont(AppStyle::font(caption->font(), 16, AppStyle::Weight::Bold));
     auto *text = new QLabel(value, panel);
     text->setObjectName(QStringLiteral("salesInfo") + name);
     AccessibleLabel::nameAfterCaption(text, label);
-    text->setFont(sized(text->font(), 15));
+    text->setFont(AppStyle::font(text->font(), 15, AppStyle::Weight::Normal));
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(caption);
