@@ -249,6 +249,22 @@ Json ApiFrame::decode(const ApiAnswer &answer, Decoding decoding)
     return document;
 }
 
+void ApiFrame::refusePage(const ApiAnswer &answer)
+{
+    const QByteArray body = answer.body.trimmed();
+    if (body.isEmpty())
+        return;
+    QByteArray type = answer.contentType;
+    if (const qsizetype parameters = type.indexOf(';'); parameters >= 0)
+        type.truncate(parameters);
+    type = type.trimmed().toLower();
+    const bool page = body.startsWith('<')
+                      || (type == "text/html"
+                          && JsonParse::parse(std::string_view(body.constData(), std::size_t(body.size()))).is_discarded());
+    if (page)
+        throw shape(answer, QStringLiteral("the answer is not JSON"));
+}
+
 const Json &ApiFrame::at(const ApiAnswer &answer, const Json &document, const std::vector<std::string> &keys)
 {
     static const Json absent;

@@ -50,6 +50,11 @@ public:
     // The answer's body as JSON; raises Shape when it is not JSON or is
     // nested too deeply.
     static Json decode(const ApiAnswer &answer, Decoding decoding);
+    // For a success whose body is not read: raises Shape, as for text that
+    // is not JSON, when the body is a web page (declared text/html, or
+    // markup): a captive portal's or a proxy's, not the server's answer.
+    // An empty body and any JSON pass.
+    static void refusePage(const ApiAnswer &answer);
     // The answer's body as UTF-8 text, to be read as JSON.
     static QByteArray jsonText(const ApiAnswer &answer, Decoding decoding);
     // The value at a key path of objects (null when the last key is absent);
