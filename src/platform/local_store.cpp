@@ -2,9 +2,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 
+#include "platform/atomic_file.h"
 #include "platform/json_parse.h"
 #include "platform/log.h"
 
@@ -148,7 +148,8 @@ Json LocalStore::fileContent() const
 }
 
 // The backup is written first, so one of the two files always holds a
-// complete state even if the run ends in the middle of a save.
+// complete state even if the run ends in the middle of a save; a backup that
+// cannot be written (a full disk) leaves the main file alone.
 void LocalStore::save() const
 {
     if (!QDir().mkpath(m_folder)) {
@@ -157,15 +158,9 @@ void LocalStore::save() const
     }
     const std::string text = fileContent().dump(-1, ' ', false, Json::error_handler_t::replace);
     const QByteArray bytes(text.data(), qsizetype(text.size()));
-    if (!writeFile(backupPath(), bytes) || !writeFile(filePath(), bytes))
-        Log::warning(QStringLiteral("Local store file cannot be saved in %1").arg(m_folder));
-}
-
-bool LocalStore::writeFile(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(bytes);
-    return file.commit();
+    QString failure = AtomicFile::write(backupPath(), bytes);
+    if (failure.isEmpty())
+        failure = AtomicFile::write(filePath(), bytes);
+    if (!failure.isEmpty())
+        Log::warning(QStringLiteral("Local store file cannot be saved in %1: %2").arg(m_folder, failure));
 }

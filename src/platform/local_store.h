@@ -51,7 +51,6 @@ private:
     void save() const;
     Json fileContent() const;
     static Json readObject(const QString &path);
-    static bool writeFile(const QString &path, const QByteArray &bytes);
 
     QString m_folder;
     int m_batchDepth = 0;

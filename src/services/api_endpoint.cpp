@@ -15,8 +15,10 @@ QCoro::Task<ApiReading> ApiEndpoint::exchange(ApiEndpoint endpoint, ApiRequest r
     ApiAnswer answer = co_await receive(endpoint, std::move(request));
     if (endpoint.nothingStatus != 0 && answer.status == endpoint.nothingStatus)
         co_return ApiReading{std::move(answer), Json()};
-    if (!endpoint.decoding)
+    if (!endpoint.decoding) {
+        ApiFrame::refusePage(answer);
         co_return ApiReading{std::move(answer), Json()};
+    }
     const Json document = ApiFrame::decode(answer, *endpoint.decoding);
     Json value = ApiFrame::at(answer, document, endpoint.keys());
     co_return ApiReading{std::move(answer), std::move(value)};

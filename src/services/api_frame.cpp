@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QSslConfiguration>
 #include <QStringDecoder>
+#include <QTimer>
 #include <QUrl>
 #include <QCoroNetworkReply>
 #include <memory>
@@ -58,7 +59,8 @@ QString valueText(const Json &value)
 
 QString networkErrorName(QNetworkReply::NetworkError error)
 {
-    // Nothing here cancels a reply but the transfer timeout.
+    // Nothing here cancels a reply but the two time limits: silence, and the
+    // whole request.
     if (error == QNetworkReply::OperationCanceledError)
         return QStringLiteral("no answer within %1 ms").arg(transferTimeoutSetting().count());
     return QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error));
@@ -87,6 +89,13 @@ std::chrono::milliseconds ApiFrame::transferTimeout()
 void ApiFrame::setTransferTimeout(std::chrono::milliseconds timeout)
 {
     transferTimeoutSetting() = timeout;
+}
+
+// The request's transfer timeout ends an answer that goes silent; this ends
+// one that keeps trickling in, with the same error.
+void ApiFrame::limitDuration(QNetworkReply *reply)
+{
+    QTimer::singleShot(transferTimeoutSetting(), reply, [reply] { reply->abort(); });
 }
 
 ApiFrame::Headers ApiFrame::headers()
@@ -168,6 +177,7 @@ QCoro::Task<ApiAnswer> ApiFrame::send(QByteArray verb, QString path, QString que
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
         body ? network()->sendCustomRequest(request, verb, payload) : network()->sendCustomRequest(request, verb),
         [](QNetworkReply *r) { r->deleteLater(); });
+    limitDuration(reply.get());
     co_await reply.get();
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -247,6 +257,22 @@ Json ApiFrame::decode(const ApiAnswer &answer, Decoding decoding)
     if (document.is_discarded())
         throw shape(answer, QStringLiteral("the answer is not JSON"));
     return document;
+}
+
+void ApiFrame::refusePage(const ApiAnswer &answer)
+{
+    const QByteArray body = answer.body.trimmed();
+    if (body.isEmpty())
+        return;
+    QByteArray type = answer.contentType;
+    if (const qsizetype parameters = type.indexOf(';'); parameters >= 0)
+        type.truncate(parameters);
+    type = type.trimmed().toLower();
+    const bool page = body.startsWith('<')
+                      || (type == "text/html"
+                          && JsonParse::parse(std::string_view(body.constData(), std::size_t(body.size()))).is_discarded());
+    if (page)
+        throw shape(answer, QStringLiteral("the answer is not JSON"));
 }
 
 const Json &ApiFrame::at(const ApiAnswer &answer, const Json &document, const std::vector<std::string> &keys)

@@ -14,6 +14,7 @@
 #include "services/api_error.h"
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 // One answer of the back-office server.
 struct ApiAnswer {
@@ -50,6 +51,11 @@ public:
     // The answer's body as JSON; raises Shape when it is not JSON or is
     // nested too deeply.
     static Json decode(const ApiAnswer &answer, Decoding decoding);
+    // For a success whose body is not read: raises Shape, as for text that
+    // is not JSON, when the body is a web page (declared text/html, or
+    // markup): a captive portal's or a proxy's, not the server's answer.
+    // An empty body and any JSON pass.
+    static void refusePage(const ApiAnswer &answer);
     // The answer's body as UTF-8 text, to be read as JSON.
     static QByteArray jsonText(const ApiAnswer &answer, Decoding decoding);
     // The value at a key path of objects (null when the last key is absent);
@@ -59,10 +65,14 @@ public:
     static const Json &listAt(const ApiAnswer &answer, const Json &document, const std::vector<std::string> &keys);
     static ApiError shape(const ApiAnswer &answer, const QString &what);
 
-    // How long a request may go without receiving anything before it fails
-    // as a transport failure: 30 s unless set otherwise.
+    // How long a request may go without receiving anything, and how long it
+    // may take in all, before it fails as a transport failure: 30 s unless
+    // set otherwise.
     static std::chrono::milliseconds transferTimeout();
     static void setTransferTimeout(std::chrono::milliseconds timeout);
+    // Aborts the reply, as its transfer timeout does, once it has taken
+    // transferTimeout() in all, however steadily its answer arrives.
+    static void limitDuration(QNetworkReply *reply);
 
     // Whether requests may go to this base address.
     static bool allowedBase(const QString &base);

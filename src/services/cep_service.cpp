@@ -71,6 +71,7 @@ QCoro::Task<std::optional<CepAddress>> CepService::buscarCep(QString cep)
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(network()->get(request),
                                                                     [](QNetworkReply *r) { r->deleteLater(); });
     QNetworkReply *answerReply = reply.get();
+    ApiFrame::limitDuration(answerReply);
     QObject::connect(answerReply, &QNetworkReply::downloadProgress, answerReply,
                      [answerReply](qint64 received, qint64 total) {
                          if (received > kMaxAnswerBytes || total > kMaxAnswerBytes) {
@@ -83,7 +84,9 @@ QCoro::Task<std::optional<CepAddress>> CepService::buscarCep(QString cep)
         throw ApiError(ApiError::Kind::Shape, 200, Json(), QStringLiteral("Postal-code answer larger than 64 KB"));
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid()) {
+    // An answer cut off by a time limit has a status but no whole body.
+    const bool cutOff = reply->error() == QNetworkReply::OperationCanceledError;
+    if (!status.isValid() || cutOff) {
         Log::warning(QStringLiteral("Postal-code lookup: no answer (%1)")
                          .arg(QString::fromLatin1(
                              QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply->error()))));

@@ -2,10 +2,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "platform/atomic_file.h"
 #include "platform/log.h"
 #include "services/io_error.h"
 
@@ -70,18 +70,9 @@ QCoro::Task<void> IoService::write(QString name, QString text)
 {
     const QString filePath = co_await localFile(name);
     QDir().mkpath(QFileInfo(filePath).absolutePath());
-    QSaveFile file(filePath);
-    // Unbuffered, so that a short write (a full disk) shows in write()'s
-    // count: a buffered flush may report it as success.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw IoError("cannot open " + filePath.toStdString() + ": " + file.errorString().toStdString());
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        throw IoError("cannot write " + filePath.toStdString() + ": " + file.errorString().toStdString());
-    }
-    if (!file.commit())
-        throw IoError("cannot write " + filePath.toStdString() + ": " + file.errorString().toStdString());
+    const QString failure = AtomicFile::write(filePath, text.toUtf8());
+    if (!failure.isEmpty())
+        throw IoError(failure.toStdString());
 }
 
 QCoro::Task<void> IoService::rename(QString name, QString to)

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 #include <nlohmann/json.hpp>
@@ -285,6 +286,20 @@ const Endpoint *endpoint(const QString &name)
     return nullptr;
 }
 
+// The operations whose success is not read: each table row that reads no
+// body, and the finance entry, whose body holds the time of the call.
+QList<Endpoint> unreadOperations()
+{
+    QList<Endpoint> list;
+    for (const Endpoint &row : endpoints()) {
+        if (QByteArray(row.decoding) == "-")
+            list.append(row);
+    }
+    list.append({"postEntries", [] { return summarised(ApiService::postEntries(31, "Troco", 25, "D")); }, "POST",
+                 "/private/v1/entries", "", "", 201, "{}", "true", "-", Kind::Messages});
+    return list;
+}
+
 // The answer with one more text of Latin-1 bytes, declared as Latin-1.
 QByteArray withLatin1Text(const QByteArray &answer)
 {
@@ -409,6 +424,64 @@ private slots:
                  QString::fromStdString(raisedValue(row.error).dump()));
         if (row.error == Kind::FixedText)
             QCOMPARE(outcome.error->message(), "Failed to load check cashiers");
+    }
+
+    // A captive portal or a proxy answers with a page of its own: that is no
+    // confirmation that the server did anything.
+    void htmlPageIsNoSuccess_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("succeeds");
+        const struct {
+            const char *tag;
+            QByteArray contentType;
+            QByteArray body;
+            bool succeeds;
+        } answers[] = {
+            {"portal page", "text/html; charset=utf-8", "<html><body>Entre na rede</body></html>", false},
+            {"page declared as JSON", "application/json", "<!DOCTYPE html><html></html>", false},
+            {"page after blank lines", "application/json", "\r\n\r\n<html></html>", false},
+            {"html text without markup first", "text/html", "Acesso restrito", false},
+            {"empty body", "application/json", "", true},
+            {"empty html body", "text/html", "", true},
+            {"JSON object", "application/json", R"({"messages":"ok"})", true},
+            {"JSON declared as html", "text/html", "[1]", true},
+            {"no content type", "", "{}", true},
+        };
+        for (const Endpoint &row : unreadOperations()) {
+            for (const auto &answer : answers) {
+                QTest::addRow("%s, %s", row.name, answer.tag)
+                    << QString::fromLatin1(row.name) << answer.contentType << answer.body << answer.succeeds;
+            }
+        }
+    }
+    void htmlPageIsNoSuccess()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, succeeds);
+        const QList<Endpoint> operations = unreadOperations();
+        const auto row = std::find_if(operations.cbegin(), operations.cend(),
+                                      [&](const Endpoint &e) { return name == QLatin1String(e.name); });
+        QVERIFY(row != operations.cend());
+        BackOfficeFixture fixture;
+        fixture.server().on(row->verb, row->path, FakeBackOffice::Reply::with(row->status, body, contentType));
+        const auto outcome = runTask(row->call());
+        QVERIFY(outcome.finished);
+        QCOMPARE(fixture.server().requests().size(), 1);
+        if (succeeds) {
+            if (outcome.error)
+                QFAIL(qPrintable(outcome.error->message()));
+            QCOMPARE(*outcome.value, QStringLiteral("true"));
+            return;
+        }
+        QVERIFY(outcome.error.has_value());
+        QCOMPARE(ApiError::kindName(outcome.error->kind()), ApiError::kindName(Kind::Shape));
+        QCOMPARE(outcome.error->status(), row->status);
+        QCOMPARE(outcome.error->message(), QStringLiteral("the answer is not JSON"));
     }
 
     void recordingASaleStoresItsId()

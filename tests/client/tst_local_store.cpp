@@ -12,6 +12,7 @@
 #include "services/api_service.h"
 #include "services/store_policy.h"
 #include "support/back_office_fixture.h"
+#include "support/file_size_limit.h"
 #include "support/sign_in_answers.h"
 #include "support/task_runner.h"
 #include "support/temp_store.h"
@@ -87,6 +88,12 @@ private:
     int m_fd;
     QHash<QString, int> m_counts;
 };
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 void writeKeys(LocalStore &store, int count)
 {
@@ -323,6 +330,44 @@ private slots:
         QCOMPARE(files.of(store.filePath()), 2);
         store.reload();
         QCOMPARE(store.read(QStringLiteral("b")), Json(2));
+    }
+
+    // A save that does not fit on the disk leaves both files as they were,
+    // so the next start still finds the signed-in state.
+    void fullDiskKeepsTheFormerFiles_data()
+    {
+        QTest::addColumn<bool>("mainDamaged");
+        QTest::newRow("both files whole") << false;
+        QTest::newRow("only the backup whole") << true;
+    }
+    void fullDiskKeepsTheFormerFiles()
+    {
+        QFETCH(bool, mainDamaged);
+        TempStore temp;
+        LocalStore &store = LocalStore::instance();
+        store.write(QStringLiteral("companyId"), 3);
+        store.write(QStringLiteral("operatorName"), "Ana");
+        if (mainDamaged) {
+            overwrite(store.filePath(), "{\"companyId\":3,");
+            store.reload();
+        }
+        const QByteArray mainBefore = bytesOf(store.filePath());
+        const QByteArray backupBefore = bytesOf(store.backupPath());
+
+        const QString said = QStringLiteral("Local store file cannot be saved in %1: ").arg(temp.path());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(said)));
+        {
+            FileSizeLimit limit(1024);
+            store.write(QStringLiteral("professionals"), Json::array({std::string(8192, 'x')}));
+        }
+        QCOMPARE(bytesOf(store.filePath()), mainBefore);
+        QCOMPARE(bytesOf(store.backupPath()), backupBefore);
+        QCOMPARE(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+
+        store.reload();
+        QCOMPARE(store.read(QStringLiteral("companyId")), Json(3));
+        QCOMPARE(store.read(QStringLiteral("operatorName")), Json("Ana"));
+        QVERIFY(store.read(QStringLiteral("professionals")).is_null());
     }
 
     void signInSavesOnceBeforeAndOnceAfterTheUsers()

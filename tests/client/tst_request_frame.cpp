@@ -482,6 +482,45 @@ private slots:
         QCOMPARE(outcome.error->message(), QStringLiteral("Network error: no answer within %1 ms").arg(timeoutMs));
     }
 
+    // The timeout bounds the whole request too: an answer that keeps
+    // arriving a byte at a time is cut when the time is up.
+    void tricklingAnswerFailsAtTheDeadline_data()
+    {
+        QTest::addColumn<int>("timeoutMs");
+        QTest::addColumn<int>("trickleMs");
+        QTest::addColumn<bool>("succeeds");
+        QTest::newRow("outlasts the deadline") << 1000 << 100 << false;
+        QTest::newRow("ends within the deadline") << 5000 << 20 << true;
+    }
+    void tricklingAnswerFailsAtTheDeadline()
+    {
+        QFETCH(int, timeoutMs);
+        QFETCH(int, trickleMs);
+        QFETCH(bool, succeeds);
+        QCOMPARE(ApiFrame::transferTimeout(), std::chrono::milliseconds(30000));
+        struct TimeoutGuard {
+            explicit TimeoutGuard(int ms) { ApiFrame::setTransferTimeout(std::chrono::milliseconds(ms)); }
+            ~TimeoutGuard() { ApiFrame::setTransferTimeout(std::chrono::milliseconds(30000)); }
+        } guard(timeoutMs);
+        BackOfficeFixture fixture;
+        // 31 bytes: over 3 s at 100 ms a byte, under 1 s at 20 ms.
+        FakeBackOffice::Reply trickle = FakeBackOffice::Reply::with(200, R"({"content":[{"id":5},{"id":6}]})");
+        trickle.trickleMs = trickleMs;
+        fixture.server().on("GET", "/private/v1/items/list", trickle);
+
+        const auto outcome = runTask(ApiService::getItens(), 10000);
+        QVERIFY(outcome.finished);
+        if (succeeds) {
+            QVERIFY(outcome.succeeded());
+            QCOMPARE(outcome.value->size(), 2);
+            return;
+        }
+        QVERIFY(outcome.error.has_value());
+        QCOMPARE(outcome.error->kind(), Kind::Transport);
+        QCOMPARE(outcome.error->status(), 0);
+        QCOMPARE(outcome.error->message(), QStringLiteral("Network error: no answer within %1 ms").arg(timeoutMs));
+    }
+
     void signoutSendsNothing()
     {
         BackOfficeFixture fixture;

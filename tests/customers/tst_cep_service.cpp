@@ -1,8 +1,12 @@
 #include <QTest>
 
+#include <chrono>
+#include <nlohmann/json.hpp>
+
 #include "back_office_server.h"
 #include "platform/local_store.h"
 #include "platform/settings.h"
+#include "services/api_frame.h"
 #include "services/store_policy.h"
 #include "services/cep_service.h"
 #include "support/back_office_fixture.h"
@@ -47,6 +51,7 @@ private slots:
     void readsTheAnswer();
     void failures_data();
     void failures();
+    void tricklingAnswerEndsAtTheDeadline();
     void localServiceAnswersLikeThePublicOne_data();
     void localServiceAnswersLikeThePublicOne();
 
@@ -178,6 +183,24 @@ void TestCepService::failures()
     QVERIFY(outcome.finished);
     QVERIFY(outcome.error);
     QCOMPARE(outcome.error->message(), message);
+}
+
+// An answer that keeps arriving a byte at a time is cut when the request's
+// time is up, as one that goes silent is.
+void TestCepService::tricklingAnswerEndsAtTheDeadline()
+{
+    struct TimeoutGuard {
+        TimeoutGuard() { ApiFrame::setTransferTimeout(std::chrono::milliseconds(1000)); }
+        ~TimeoutGuard() { ApiFrame::setTransferTimeout(std::chrono::milliseconds(30000)); }
+    } guard;
+    FakeBackOffice::Reply reply = FakeBackOffice::Reply::with(200, QByteArray::fromStdString(paulista().dump()));
+    reply.trickleMs = 100;
+    m_fixture->server().on(QStringLiteral("GET"), kPath, reply);
+    const auto outcome = runTask(CepService::buscarCep(QStringLiteral("01310-100")), 10000);
+    QVERIFY(outcome.finished);
+    QVERIFY(outcome.error);
+    QCOMPARE(ApiError::kindName(outcome.error->kind()), ApiError::kindName(ApiError::Kind::Transport));
+    QCOMPARE(outcome.error->message(), QStringLiteral("Erro ao buscar CEP"));
 }
 
 void TestCepService::localServiceAnswersLikeThePublicOne_data()

@@ -1,10 +1,10 @@
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
+#include <cerrno>
 
 #include "services/io_error.h"
 #include "services/io_service.h"
+#include "support/file_size_limit.h"
 #include "support/task_runner.h"
 #include "support/test_registry.h"
 
@@ -29,30 +29,19 @@ bool raisedIoError(const TaskOutcome<void> &outcome)
     }
 }
 
-// Writes beyond a size fail, as on a full disk, while the limit is in force.
-class FileSizeLimit
+// The text of the IoError the write raised; empty for any other outcome.
+QString ioErrorText(const TaskOutcome<void> &outcome)
 {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = m_previous;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
+    if (!outcome.otherError)
+        return QString();
+    try {
+        std::rethrow_exception(outcome.otherError);
+    } catch (const IoError &error) {
+        return QString::fromStdString(error.what());
+    } catch (...) {
+        return QString();
     }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit m_previous{};
-    void (*m_previousHandler)(int) = nullptr;
-};
+}
 
 } // namespace
 
@@ -68,6 +57,8 @@ private slots:
     void refusesNamesThatAreNotPlain_data();
     void refusesNamesThatAreNotPlain();
     void failedWriteKeepsTheFormerFile();
+    void fullDiskErrorNamesTheCause_data();
+    void fullDiskErrorNamesTheCause();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -124,6 +115,26 @@ void TestIoService::failedWriteKeepsTheFormerFile()
     QVERIFY(raisedIoError(outcome));
     QCOMPARE(contentOf(m_dir->path() + "/suporte/sale_8_cfe.xml"), former);
     QCOMPARE(QDir(m_dir->path() + "/suporte").entryList(QDir::Files), QStringList({"sale_8_cfe.xml"}));
+}
+
+void TestIoService::fullDiskErrorNamesTheCause_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::newRow("refused at the first byte") << 0;
+    QTest::newRow("cut short") << 1024;
+}
+
+void TestIoService::fullDiskErrorNamesTheCause()
+{
+    QFETCH(int, limit);
+    TaskOutcome<void> outcome;
+    {
+        FileSizeLimit sizeLimit{rlim_t(limit)};
+        outcome = runTask(IoService::write("sale_9_cfe.xml", QString(8192, 'x')));
+    }
+    QCOMPARE(ioErrorText(outcome),
+             QStringLiteral("cannot write %1/suporte/sale_9_cfe.xml: %2").arg(m_dir->path(), qt_error_string(EFBIG)));
+    QVERIFY(QDir(m_dir->path() + "/suporte").entryList(QDir::Files).isEmpty());
 }
 
 PDV_TEST_GUILESS_MAIN(TestIoService)

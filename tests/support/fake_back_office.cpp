@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <memory>
 #include <utility>
 
 #include "app/widgets/image_network.h"
@@ -239,6 +240,20 @@ void FakeBackOffice::send(QTcpSocket *socket, const Reply &reply)
         head += name + ": " + value + "\r\n";
     head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
     head += "Connection: close\r\n\r\n";
-    socket->write(head + reply.body);
-    socket->disconnectFromHost();
+    if (reply.trickleMs <= 0 || reply.body.isEmpty()) {
+        socket->write(head + reply.body);
+        socket->disconnectFromHost();
+        return;
+    }
+    socket->write(head);
+    auto *drip = new QTimer(socket);
+    auto sent = std::make_shared<qsizetype>(0);
+    QObject::connect(drip, &QTimer::timeout, socket, [socket, drip, sent, body = reply.body] {
+        socket->write(body.mid(*sent, 1));
+        if (++*sent == body.size()) {
+            drip->stop();
+            socket->disconnectFromHost();
+        }
+    });
+    drip->start(reply.trickleMs);
 }

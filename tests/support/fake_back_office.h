@@ -31,6 +31,9 @@ public:
         // Waits for releaseHeld(): an answer that comes exactly when the test
         // says, however slow the machine (a delay races a loaded one).
         bool held = false;
+        // Sends the head at once and then the body one byte at a time, this
+        // many ms apart: an answer that never goes silent but takes long.
+        int trickleMs = 0;
         QList<QPair<QByteArray, QByteArray>> headers; // sent after Content-Type
 
         static Reply with(int status, const QByteArray &body,
