@@ -25,6 +25,7 @@
 #include "app/widgets/error_dialog.h"
 #include "app/widgets/modal_dialog.h"
 #include "app/widgets/result_dialog.h"
+#include "app/widgets/success_card.h"
 #include "shell/shell_fixture.h"
 #include "support/test_registry.h"
 
@@ -381,6 +382,18 @@ void TestDialogBase::returnKey_data()
     QTest::newRow("payment: never by Return") << DialogFactory([] {
         return Routes::salesModal([] {}, oneRow(), 1, 1, 1, std::nullopt);
     }) << "salesFinishButton" << false;
+    QTest::newRow("sale details: EMITIR NFE never by Return") << DialogFactory([] {
+        Sale sale = saleWithLines(1);
+        sale.saleItems.first().itemType = QStringLiteral("Product");
+        return Routes::salesInfo(sale);
+    }) << "salesInfoFiscalButton" << false;
+    QTest::newRow("waiting success card: never by Return") << DialogFactory([] {
+        auto *card = new SuccessCard(QStringLiteral("Venda concluída com sucesso!"));
+        card->addActions({{QStringLiteral(" EMITIR NFE"), QStringLiteral("emitNfeButton"), Qt::black, {}},
+                          {QStringLiteral("NOVA VENDA"), QStringLiteral("newSaleButton"), Qt::black,
+                           [](SuccessCard *done) { done->closeDialog(); }}});
+        return card;
+    }) << "newSaleButton" << false;
 }
 
 void TestDialogBase::returnKey()

@@ -1,4 +1,5 @@
 #include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -66,6 +67,8 @@ private slots:
 
     void amountsChangeAndButtons_data();
     void amountsChangeAndButtons();
+    void amountIsReadyForTheNextAmount_data();
+    void amountIsReadyForTheNextAmount();
     void eachRemoveButtonNamesItsPayment();
     void totalsAndPaymentTexts_data();
     void totalsAndPaymentTexts();
@@ -299,6 +302,46 @@ void TestSalesModal::amountsChangeAndButtons()
     QTRY_VERIFY(isClosed(guard));
     QCOMPARE(QString::fromStdString(recorded().at("sale_payments").dump()), payments);
     QCOMPARE(m_finished, 1);
+}
+
+void TestSalesModal::amountIsReadyForTheNextAmount_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("dueAfterCash"); // after 150,00 in cash
+
+    QTest::newRow("after a listed payment") << QStringList{"type 10000", "pay PIX"} << "200,00" << "R$50,00";
+    QTest::newRow("after DESCONTO GERAL") << QStringList{"discount 1000"} << "290,00" << "R$140,00";
+    QTest::newRow("after DESCONTO GERAL over a payment")
+        << QStringList{"type 10000", "pay PIX", "discount 1000"} << "190,00" << "R$40,00";
+    QTest::newRow("after removing a payment") << QStringList{"type 10000", "pay PIX", "delete 0"} << "300,00"
+                                              << "R$150,00";
+    QTest::newRow("after removing the payment that settled it")
+        << QStringList{"pay PIX", "delete 0"} << "300,00" << "R$150,00";
+}
+
+// Whatever changed the amount still to pay, the field holds it wholly
+// selected with the focus, so that the next amount typed replaces it: never
+// appended to it, and cash never takes a change of millions.
+void TestSalesModal::amountIsReadyForTheNextAmount()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, shown);
+    QFETCH(QString, dueAfterCash);
+    SalesModal *dialog = open(saleOf(QStringLiteral("300")));
+    run(dialog, steps);
+    if (QTest::currentTestFailed())
+        return;
+    QLineEdit *field = dialog->amountField();
+    QCOMPARE(field->text(), shown);
+    QTRY_VERIFY(field->hasFocus());
+    QTRY_COMPARE(field->selectedText(), shown);
+
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("15000"));
+    QCOMPARE(field->text(), QStringLiteral("150,00"));
+    QTest::mouseClick(dialog->methodButton(QStringLiteral("Dinheiro")), Qt::LeftButton);
+    QCOMPARE(text(dialog, "salesDueValue"), dueAfterCash);
+    QVERIFY(!dialog->findChild<QWidget *>(QStringLiteral("salesChangeLine"))->isVisibleTo(dialog));
 }
 
 // SUBTOTAL in the currency pattern with its symbol, the other money lines

@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
@@ -63,6 +64,8 @@ private slots:
     void answerUnderThePaymentIsNotAdded_data();
     void answerUnderThePaymentIsNotAdded();
     void recordedSaleLeavesTheCounterInert();
+    void scannerEnterPressesNothingOnTheWaitingCard_data();
+    void scannerEnterPressesNothingOnTheWaitingCard();
 
 private:
     SalesPage *openVisible();
@@ -364,6 +367,79 @@ void TestCounterCodes::recordedSaleLeavesTheCounterInert()
     QTest::qWait(200);
     QCOMPARE(lookups().size(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(!page, 3000);
+}
+
+void TestCounterCodes::scannerEnterPressesNothingOnTheWaitingCard_data()
+{
+    QTest::addColumn<QString>("focus"); // empty: as the card opened
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+
+    const int keypad = int(Qt::KeypadModifier);
+    for (const char *button : {"", "emitNfeButton", "newSaleButton"}) {
+        for (const char *code : {"", "7891000315507"}) {
+            const char *on = *button ? button : "the card as opened";
+            const char *what = *code ? "a scanned code" : "Enter alone";
+            QTest::addRow("%s, Return on %s", what, on) << button << code << int(Qt::Key_Return) << 0;
+            QTest::addRow("%s, keypad Enter on %s", what, on) << button << code << int(Qt::Key_Enter) << keypad;
+        }
+    }
+}
+
+// With the company issuing on request, the card waits for " EMITIR NFE" or
+// "NOVA VENDA"; the next customer's code, ended by the scanner's Enter,
+// presses neither: nothing is issued and the card stays.
+void TestCounterCodes::scannerEnterPressesNothingOnTheWaitingCard()
+{
+    QFETCH(QString, focus);
+    QFETCH(QString, code);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    StorePolicy::store().write(QStringLiteral("company"), Json{{"id", 1}, {"state", "MG"}, {"auto_issue", false}});
+    m_fixture->server().onJson("GET", QStringLiteral("/private/v1/payment_methods/list"), 200,
+                               {{"content", Json::array({{{"id", 1}, {"name", "Dinheiro"}}})}});
+    m_fixture->server().onJson("POST", QStringLiteral("/private/v1/pos"), 201, {{"content", {{"id", 77}}}});
+    m_fixture->server().on("GET", CounterPaths::barcode, productReply(product(105, "Água", false)));
+    SalesPage *page = openVisible();
+    page->addRow(QStringLiteral("Corte"), 1, 40, 201, QStringLiteral("Service"), 10, false, {});
+    QTest::mouseClick(page->payButton(), Qt::LeftButton);
+    auto *payment = m_fixture->top<SalesModal>();
+    QVERIFY(payment);
+    QTRY_VERIFY(payment->methodButton(QStringLiteral("Dinheiro")));
+    QTest::mouseClick(payment->methodButton(QStringLiteral("Dinheiro")), Qt::LeftButton);
+    QTest::mouseClick(payment->finishButton(), Qt::LeftButton);
+    QPointer<SuccessCard> card;
+    QTRY_VERIFY((card = m_fixture->top<SuccessCard>()) != nullptr);
+    auto *issue = card->findChild<QPushButton *>(QStringLiteral("emitNfeButton"));
+    auto *newSale = card->findChild<QPushButton *>(QStringLiteral("newSaleButton"));
+    QVERIFY(issue && newSale);
+    QSignalSpy issued(issue, &QPushButton::clicked);
+    QSignalSpy renewed(newSale, &QPushButton::clicked);
+    m_fixture->window->activateWindow();
+    if (!focus.isEmpty())
+        card->findChild<QPushButton *>(focus)->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QWidget *target = QApplication::focusWidget();
+    QVERIFY(target && card->isAncestorOf(target));
+    if (!focus.isEmpty())
+        QCOMPARE(target->objectName(), focus);
+    const qsizetype requests = m_fixture->server().requests().size();
+    const int routes = m_fixture->navigator->count();
+
+    QTest::keyClicks(target, code);
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTest::qWait(200);
+
+    QCOMPARE(issued.size(), 0);
+    QCOMPARE(renewed.size(), 0);
+    QCOMPARE(m_fixture->navigator->top(), card.data());
+    QCOMPARE(m_fixture->navigator->count(), routes);
+    QCOMPARE(m_fixture->server().requests().size(), requests);
+    QCOMPARE(m_fixture->server().requestsTo("GET", QStringLiteral("/private/v1/sales/77")).size(), 0);
+    // The operator's own press still issues.
+    QTest::mouseClick(issue, Qt::LeftButton);
+    QTRY_COMPARE(m_fixture->server().requestsTo("GET", QStringLiteral("/private/v1/sales/77")).size(), 1);
 }
 
 PDV_TEST_MAIN(TestCounterCodes)

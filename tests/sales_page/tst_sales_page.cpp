@@ -17,6 +17,7 @@
 #include "app/views/sales/sales_modal.h"
 #include "app/views/sales/sale_table.h"
 #include "app/widgets/alert_dialog.h"
+#include "app/widgets/error_dialog.h"
 #include "app/widgets/result_dialog.h"
 #include "counter_fixture.h"
 #include "services/session.h"
@@ -71,6 +72,8 @@ private slots:
     void positionChecksAgainThenAsksForTheFirstRegister();
     void panelShowsOperatorProfessionalAndCustomer();
     void addRowWithoutACounterDoesNothing();
+    void rowBeyondTheBoundsIsReported_data();
+    void rowBeyondTheBoundsIsReported();
     void pickerAddsToTheCounterThatOpenedIt();
     void rowActionsAreNamedAndPressable_data();
     void rowActionsAreNamedAndPressable();
@@ -405,6 +408,43 @@ void TestSalesPage::addRowWithoutACounterDoesNothing()
     m_fixture.reset();
     addRow(QStringLiteral("Corte"), 1, 40, 201, QStringLiteral("Service"), 10, false, {});
     m_fixture = std::make_unique<CounterFixture>();
+}
+
+void TestSalesPage::rowBeyondTheBoundsIsReported_data()
+{
+    QTest::addColumn<double>("held");
+    QTest::addColumn<double>("quantity");
+    QTest::addColumn<double>("price");
+    QTest::addColumn<bool>("weighed");
+    QTest::newRow("weight over a million units") << 0.0 << 1000000.5 << 10.0 << true;
+    QTest::newRow("price over R$ 10^9") << 0.0 << 1.0 << 1000000000.01 << false;
+    QTest::newRow("line over R$ 10^9") << 0.0 << 1000.0 << 2000000.0 << false;
+    QTest::newRow("joined row over a million units") << 600000.0 << 600000.0 << 10.0 << false;
+}
+
+// A row the sale cannot hold leaves the sale as it was, and the operator and
+// the console are told.
+void TestSalesPage::rowBeyondTheBoundsIsReported()
+{
+    QFETCH(double, held);
+    QFETCH(double, quantity);
+    QFETCH(double, price);
+    QFETCH(bool, weighed);
+    SalesPage *page = m_fixture->open();
+    if (held > 0)
+        page->addRow(QStringLiteral("Café"), held, price, 104, QStringLiteral("Product"), 5, weighed, {});
+    const int rows = page->saleRows().count();
+    QCOMPARE(m_fixture->navigator->top(), page);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Row refused beyond the sale's bounds: Product 104")));
+    page->addRow(QStringLiteral("Café"), quantity, price, 104, QStringLiteral("Product"), 5, weighed, {});
+
+    QCOMPARE(page->saleRows().count(), rows);
+    if (held > 0)
+        QCOMPARE(page->saleRows().at(0).quantity, held);
+    auto *error = m_fixture->top<ErrorDialog>();
+    QVERIFY(error);
+    QCOMPARE(error->text(), QStringLiteral("Item fora dos limites da venda: quantidade ou preço acima do permitido."));
 }
 
 void TestSalesPage::addTwoRows()

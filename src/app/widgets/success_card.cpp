@@ -49,6 +49,9 @@ void SuccessCard::addSpace(int height)
 
 void SuccessCard::addActions(const QList<Action> &actions)
 {
+    // A card that waits for the operator is where a scanner's Enter for the
+    // next customer lands: Return presses none of its buttons.
+    setReturnPressesButtons(false);
     auto *row = new QWidget(this);
     row->setFixedWidth(470);
     auto *buttons = new QHBoxLayout(row);
@@ -59,6 +62,7 @@ void SuccessCard::addActions(const QList<Action> &actions)
         auto *button = new QPushButton(action.text, row);
         button->setObjectName(action.objectName);
         button->setAccessibleName(action.text.trimmed());
+        button->setAutoDefault(false);
         AppStyle::setRole(button, QStringLiteral("outlined"));
         button->setFixedSize(140, 38);
         QPalette palette = button->palette();

@@ -17,7 +17,7 @@ class SuccessCard : public ModalDialog
     Q_OBJECT
 public:
     // A button of a card that waits for the operator: an outlined button
-    // whose press runs `run` with the card.
+    // whose press runs `run` with the card. Return presses none of them.
     struct Action {
         QString text;
         QString objectName;

@@ -282,7 +282,8 @@ void SalesInfo::addButtons(QLayout *row)
 {
     QPushButton *close = addButton(row, QStringLiteral("salesInfoCloseButton"), QStringLiteral("FECHAR"), {135, 38});
     connect(close, &QPushButton::clicked, this, &ModalDialog::closeDialog);
-    setDefaultButton(close);
+    // Return presses nothing: a scanner's Enter must not issue the NF-e.
+    setReturnPressesButtons(false);
     if (sale().status != QStringLiteral("CANCELED") && sale().hasProducts()) {
         const QString text = sale().accessKey ? QStringLiteral("IMPRIMIR NFE ") : QStringLiteral("EMITIR NFE ");
         m_fiscal = addButton(row, QStringLiteral("salesInfoFiscalButton"), text, {165, 40});

@@ -311,9 +311,14 @@ void SalesModal::onAmountEdited()
     refreshButtons();
 }
 
+// The field takes the focus wholly selected, so that what is typed next
+// replaces the amount; later, once any dialog over this one has closed.
 void SalesModal::selectAmountLater()
 {
-    QTimer::singleShot(0, m_amount, [this] { m_amount->selectAll(); });
+    QTimer::singleShot(0, m_amount, [this] {
+        m_amount->setFocus(Qt::OtherFocusReason);
+        m_amount->selectAll();
+    });
 }
 
 bool SalesModal::eventFilter(QObject *watched, QEvent *event)
@@ -406,7 +411,11 @@ void SalesModal::removePayment(int index)
     m_payments.removeAt(index);
     m_valueText = commaText(m_totalPrice);
     // The entry's own button is being clicked; the list is rebuilt after.
-    QTimer::singleShot(0, this, [this] { rebuildHistoryList(); refreshButtons(); });
+    QTimer::singleShot(0, this, [this] {
+        rebuildHistoryList();
+        refreshButtons();
+        selectAmountLater();
+    });
     refresh();
 }
 
@@ -453,6 +462,7 @@ void SalesModal::applyGeneralDiscount(double value)
     m_totalPrice = m_totalPriceFix - paidCents();
     m_valueText = commaText(m_totalPrice);
     refresh();
+    selectAmountLater();
 }
 
 bool SalesModal::isRecording() const

@@ -45,6 +45,8 @@ constexpr int kBarcodeBufferMs = 200;
 const QString kProduct = QStringLiteral("Product");
 const QString kRegisterNotChecked =
     QStringLiteral("Não foi possível verificar o caixa aberto. Tente novamente em instantes.");
+const QString kRowBeyondSaleBounds =
+    QStringLiteral("Item fora dos limites da venda: quantidade ou preço acima do permitido.");
 
 std::optional<double> priceOf(const Product &product)
 {
@@ -243,7 +245,15 @@ void SalesPage::addRow(const QString &name, double quantity, double amount, qint
 {
     if (refusedWhileLocked(name))
         return;
-    m_saleRows.addRow(name, quantity, amount, itemId, itemType, available, weightScale, std::move(items));
+    if (!m_saleRows.addRow(name, quantity, amount, itemId, itemType, available, weightScale, std::move(items))) {
+        Log::warning(QStringLiteral("Row refused beyond the sale's bounds: %1 %2, quantity %3, price %4")
+                         .arg(itemType)
+                         .arg(itemId)
+                         .arg(quantity)
+                         .arg(amount));
+        ErrorDialog::open(navigatorOf(this), kRowBeyondSaleBounds);
+        return;
+    }
     refresh();
 }
 
