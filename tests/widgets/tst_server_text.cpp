@@ -36,7 +36,8 @@
 #include "shell/shell_fixture.h"
 #include "support/test_registry.h"
 
-namespace {
+// Named, not anonymous: the folder's files compile as one unit in the CI build.
+namespace ServerTextScreens {
 
 // Builds a screen that shows the text given where the server or an operator
 // would put it, and returns the widget to look into.
@@ -299,9 +300,11 @@ QString shownText(const QLabel *label)
     return AccessibleLabel::plainText(label);
 }
 
-} // namespace
+} // namespace ServerTextScreens
 
-Q_DECLARE_METATYPE(ServerTextScreen)
+using namespace ServerTextScreens;
+
+Q_DECLARE_METATYPE(ServerTextScreens::ServerTextScreen)
 
 class TestServerText : public QObject
 {
@@ -427,6 +430,7 @@ void TestServerText::toolTipsShowServerTextAsTyped_data()
     for (const auto &[kind, text] : kHostileTexts)
         QTest::newRow(kind) << text;
     QTest::newRow("ampersand and less-than") << "Tom & Jerry <3";
+    QTest::newRow("markup written escaped") << "Kit &lt;b&gt;Verão&lt;/b&gt;";
     QTest::newRow("plain") << "Shampoo Hidratante 300ml";
 }
 

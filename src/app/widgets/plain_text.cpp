@@ -23,5 +23,6 @@ void PlainText::set(QLabel *label, const QString &text)
 
 QString PlainText::toolTip(const QString &text)
 {
-    return text.isEmpty() ? QString() : Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
+    // Only text that Qt would take for markup needs escaping; the rest stays as it is.
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }

@@ -21,6 +21,6 @@ public:
     static void set(QLabel *label, const QString &text);
 
     // A tooltip that shows text as typed: Qt reads a tooltip that looks like
-    // markup as rich text, so the text goes escaped into a paragraph of its own.
+    // markup as rich text, so such a text goes escaped into a paragraph of its own.
     static QString toolTip(const QString &text);
 };
