@@ -40,7 +40,8 @@
 namespace ServerTextScreens {
 
 // Builds a screen that shows the text given where the server or an operator
-// would put it, and returns the widget to look into.
+// would put it, and returns the widget to look into. Every screen goes into
+// the fixture's window, which goes with it after each case.
 using ServerTextScreen = std::function<QWidget *(ShellFixture &, const QString &)>;
 
 // Names, e-mails and notes as a hostile server or operator may write them:
@@ -421,7 +422,6 @@ void TestServerText::labelsShowServerTextAsTyped()
         QCOMPARE(shownText(label), label->text());
     }
     QVERIFY(showing > 0);
-    delete widget;
 }
 
 void TestServerText::toolTipsShowServerTextAsTyped_data()
@@ -453,7 +453,6 @@ void TestServerText::toolTipsShowServerTextAsTyped()
         return tip != nullptr;
     }());
     QCOMPARE(shownText(tip), name);
-    delete card;
 }
 
 PDV_TEST_MAIN(TestServerText)
