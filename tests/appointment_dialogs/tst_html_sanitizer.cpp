@@ -1,7 +1,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -21,6 +23,10 @@ private slots:
     void browserLoadsNothing_data();
     void browserLoadsNothing();
     void historyRowsShowFormattedChanges();
+    void longChangesAreCut_data();
+    void longChangesAreCut();
+    void longWordsWrapAnywhere_data();
+    void longWordsWrapAnywhere();
 };
 
 void TestHtmlSanitizer::keepsOnlyHarmlessMarkup_data()
@@ -121,6 +127,90 @@ void TestHtmlSanitizer::historyRowsShowFormattedChanges()
     HistoryModal empty({});
     QVERIFY(!empty.findChild<QWidget *>(QStringLiteral("historyRow0")));
     QVERIFY(empty.findChild<QPushButton *>(QStringLiteral("historyModalCloseButton")));
+}
+
+void TestHtmlSanitizer::longChangesAreCut_data()
+{
+    constexpr qsizetype kMax = HtmlSanitizer::kMaxLength;
+    const QString ellipsis(QChar(0x2026));
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("kept");
+    const QString fits = QString(kMax, u'a');
+    QTest::newRow("exactly the length kept") << fits << fits;
+    QTest::newRow("one unbroken 100 KB word") << QString(100 * 1024, u'a') << fits + ellipsis;
+    QTest::newRow("5 MB word") << QString(5 * 1024 * 1024, u'a') << fits + ellipsis;
+    QTest::newRow("cut inside bold, bold closed") << QStringLiteral("<p><b>") + QString(kMax, u'a') + QStringLiteral("</b></p>")
+                                                  << QStringLiteral("<p><b>") + QString(kMax - 6, u'a') + ellipsis
+            + QStringLiteral("</b></p>");
+    // "&amp;" is five characters: never cut in the middle of one.
+    QTest::newRow("escaped text not split") << QString(kMax, u'&')
+                                            << QStringLiteral("&amp;").repeated(kMax / 5) + ellipsis;
+    QTest::newRow("a character of two halves not split")
+        << QStringLiteral("b") + QString::fromUtf8("\xF0\x9F\x98\x80").repeated(kMax)
+        << QStringLiteral("b") + QString::fromUtf8("\xF0\x9F\x98\x80").repeated(kMax / 2 - 1) + ellipsis;
+    QTest::newRow("line breaks count") << QStringLiteral("<br>").repeated(kMax) << QStringLiteral("<br>").repeated(kMax / 4) + ellipsis;
+}
+
+void TestHtmlSanitizer::longChangesAreCut()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, kept);
+    QCOMPARE(HtmlSanitizer::sanitize(html), kept);
+}
+
+void TestHtmlSanitizer::longWordsWrapAnywhere_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<bool>("wordsWhole");
+    QTest::addColumn<bool>("cut");
+    const QString sentence = QStringLiteral("Status alterado de AGENDADO para CONFIRMADO por Ana. ");
+    QTest::newRow("sentences") << QStringLiteral("<p>") + sentence.repeated(40) + QStringLiteral("</p>") << true << false;
+    QTest::newRow("sentences with a word of 60 letters") << sentence.repeated(20) + QString(60, u'x') + u' '
+            + sentence.repeated(20) << true << false;
+    QTest::newRow("long word") << QString(2000, u'w') << false << false;
+    QTest::newRow("long bold word") << QStringLiteral("<p>Status <b>") + QString(2000, u'm') + QStringLiteral("</b></p>")
+                                    << false << false;
+    QTest::newRow("one unbroken 100 KB word") << QString(100 * 1024, u'a') << false << true;
+    QTest::newRow("5 MB word") << QString(5 * 1024 * 1024, u'a') << false << true;
+}
+
+// A history entry is laid out in lines as wide as the dialog: between words,
+// and anywhere in a word longer than a line. An entry beyond the length kept
+// ends with "…".
+void TestHtmlSanitizer::longWordsWrapAnywhere()
+{
+    QFETCH(QString, html);
+    QFETCH(bool, wordsWhole);
+    QFETCH(bool, cut);
+    AppoitmentModel entry;
+    entry.changesText = html;
+    entry.userName = QStringLiteral("Ana");
+    entry.createdAt = QDateTime(QDate(2024, 5, 10), QTime(13, 5));
+    HistoryModal dialog({entry});
+    dialog.resize(700, 500);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *change = dialog.findChild<SafeTextBrowser *>(QStringLiteral("historyChange0"));
+    QVERIFY(change);
+    const int width = change->viewport()->width();
+    QVERIFY(width > 0);
+    QVERIFY2(change->document()->idealWidth() <= width,
+             qPrintable(QStringLiteral("%1 wide in %2").arg(change->document()->idealWidth()).arg(width)));
+    QVERIFY(change->height() > 10 * change->fontMetrics().lineSpacing());
+    if (wordsWhole) {
+        // Every line but a paragraph's last ends with a space.
+        for (QTextBlock block = change->document()->begin(); block.isValid(); block = block.next()) {
+            const QTextLayout *layout = block.layout();
+            for (int i = 0; i + 1 < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                const QChar last = block.text().at(line.textStart() + line.textLength() - 1);
+                QVERIFY2(last.isSpace(), qPrintable(block.text().mid(line.textStart(), line.textLength())));
+            }
+        }
+    }
+    const QString shown = change->toPlainText();
+    QCOMPARE(shown.endsWith(QChar(0x2026)), cut);
+    QVERIFY(shown.size() <= HtmlSanitizer::kMaxLength + 1);
 }
 
 PDV_TEST_MAIN(TestHtmlSanitizer)

@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "app/widgets/plain_text.h"
+
 SnackBarHost::SnackBarHost(QWidget *host)
     : QWidget(host)
 {
@@ -14,7 +16,7 @@ SnackBarHost::SnackBarHost(QWidget *host)
     setProperty("role", "snackBar");
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 14);
-    m_label = new QLabel(this);
+    m_label = PlainText::label(this);
     m_label->setObjectName(QStringLiteral("snackBarText"));
     m_label->setWordWrap(true);
     layout->addWidget(m_label, 1);

@@ -7,6 +7,7 @@
 
 #include "app/routes/dialog_overlay.h"
 #include "app/widgets/icons.h"
+#include "app/widgets/plain_text.h"
 #include "platform/settings.h"
 #include "services/connectivity_stream.h"
 #include "services/session.h"
@@ -15,7 +16,7 @@ namespace {
 
 QLabel *footerLabel(const QString &name, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = PlainText::label(parent);
     label->setObjectName(name);
     return label;
 }

@@ -58,7 +58,7 @@ public:
 
     QString run()
     {
-        while (m_at < m_in.size()) {
+        while (m_at < m_in.size() && !m_cut) {
             const QChar c = m_in.at(m_at);
             if (c == u'<' && startsMarkup()) {
                 readMarkup();
@@ -69,6 +69,12 @@ public:
                 text(QString(c));
                 ++m_at;
             }
+        }
+        if (m_cut) {
+            // Never half a character: a cut between the two halves of a pair drops the first.
+            if (!m_out.isEmpty() && m_out.back().isHighSurrogate())
+                m_out.chop(1);
+            m_out += QChar(0x2026);
         }
         while (!m_open.isEmpty())
             m_out += QStringLiteral("</") + m_open.takeLast() + u'>';
@@ -84,9 +90,21 @@ private:
         return next.isLetter() || next == u'/' || next == u'!' || next == u'?';
     }
 
+    // Appends markup or escaped text unless it would pass the length kept;
+    // from then on nothing more is read.
+    bool append(const QString &out)
+    {
+        if (m_cut || m_out.size() + out.size() > HtmlSanitizer::kMaxLength) {
+            m_cut = true;
+            return false;
+        }
+        m_out += out;
+        return true;
+    }
+
     void text(const QString &plain)
     {
-        m_out += plain.toHtmlEscaped();
+        append(plain.toHtmlEscaped());
     }
 
     void readEntity()
@@ -181,13 +199,13 @@ private:
     void open(const QString &tag)
     {
         if (tag == u"br") {
-            m_out += QStringLiteral("<br>");
+            append(QStringLiteral("<br>"));
             return;
         }
         if (m_open.size() >= HtmlSanitizer::kMaxDepth)
             return;
-        m_out += u'<' + tag + u'>';
-        m_open.append(tag);
+        if (append(u'<' + tag + u'>'))
+            m_open.append(tag);
     }
 
     void close(const QString &tag)
@@ -195,14 +213,15 @@ private:
         const qsizetype index = m_open.lastIndexOf(tag);
         if (index < 0)
             return;
-        while (m_open.size() > index)
-            m_out += QStringLiteral("</") + m_open.takeLast() + u'>';
+        while (m_open.size() > index && append(QStringLiteral("</") + m_open.last() + u'>'))
+            m_open.removeLast();
     }
 
     const QString &m_in;
     qsizetype m_at = 0;
     QString m_out;
     QStringList m_open;
+    bool m_cut = false;
 };
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
 #include "app/widgets/app_style.h"
+#include "app/widgets/plain_text.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ ModalDialog::ModalDialog(const QString &objectName, const QString &title, QWidge
     setAccessibleName(title);
     setWindowTitle(title);
 
-    m_title = new QLabel(title, this);
+    m_title = PlainText::label(title, this);
     m_title->setObjectName(objectName + QStringLiteral("Title"));
     m_title->setVisible(!title.isEmpty());
     AppStyle::setText(m_title, 20, AppStyle::Weight::Medium);
@@ -173,7 +174,7 @@ QPushButton *ModalDialog::addButton(const QString &objectName, const QString &te
 
 QLabel *ModalDialog::addLabel(const QString &objectName, const QString &text)
 {
-    auto *label = new QLabel(text, this);
+    auto *label = PlainText::label(text, this);
     label->setObjectName(objectName);
     label->setWordWrap(true);
     m_body->addWidget(label);
@@ -201,7 +202,7 @@ QLineEdit *ModalDialog::addField(const QString &objectName, const QString &acces
         row->addWidget(label);
     }
     m_body->addLayout(row);
-    auto *error = new QLabel(this);
+    auto *error = PlainText::label(this);
     error->setObjectName(objectName + QStringLiteral("Error"));
     error->setProperty("role", QStringLiteral("errorText"));
     error->hide();

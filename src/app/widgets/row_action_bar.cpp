@@ -5,11 +5,13 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "app/widgets/plain_text.h"
+
 RowActionBar::RowActionBar(const QList<RowAction> &actions, const QString &namePrefix, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(namePrefix + QStringLiteral("Actions"));
-    m_label = new QLabel(this);
+    m_label = PlainText::label(this);
     m_label->setObjectName(namePrefix + QStringLiteral("Selected"));
     // A long text is elided rather than widening what holds the bar.
     m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

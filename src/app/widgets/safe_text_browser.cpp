@@ -4,7 +4,27 @@
 #include <QResizeEvent>
 #include <QTextDocument>
 
+#include <algorithm>
+
 #include "app/widgets/html_sanitizer.h"
+
+namespace {
+
+// Beyond this many characters without a space a word breaks anywhere.
+constexpr qsizetype kSafeTextLongestWord = 1000;
+
+qsizetype safeTextLongestWord(const QString &text)
+{
+    qsizetype longest = 0;
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+} // namespace
 
 SafeTextBrowser::SafeTextBrowser(QWidget *parent)
     : QTextBrowser(parent)
@@ -24,7 +44,14 @@ SafeTextBrowser::SafeTextBrowser(QWidget *parent)
 
 void SafeTextBrowser::setServerHtml(const QString &html)
 {
+    // Lines break between words, as long as the words are of a sane length:
+    // breaking them there looks again for a word's end on every line, which
+    // for one endless word (a pasted run of letters) takes seconds. Laid out
+    // first breaking anywhere, which is quick whatever the text.
+    setWordWrapMode(QTextOption::WrapAnywhere);
     setHtml(HtmlSanitizer::sanitize(html));
+    if (safeTextLongestWord(toPlainText()) <= kSafeTextLongestWord)
+        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     fitHeight();
 }
 

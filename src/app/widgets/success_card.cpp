@@ -11,6 +11,7 @@
 #include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/icons.h"
+#include "app/widgets/plain_text.h"
 
 SuccessCard::SuccessCard(const QString &text, QWidget *parent)
     : ModalDialog(QStringLiteral("successCard"), QString(), parent)
@@ -25,7 +26,7 @@ SuccessCard::SuccessCard(const QString &text, QWidget *parent)
     icon->setPixmap(Icons::pixmap(Icons::Glyph::CheckCircle, AppTheme::success(), 64));
     icon->setFixedSize(64, 64);
 
-    m_text = new QLabel(text, this);
+    m_text = PlainText::label(text, this);
     m_text->setObjectName(QStringLiteral("successCardText"));
     m_text->setAlignment(Qt::AlignCenter);
     m_text->setWordWrap(true);

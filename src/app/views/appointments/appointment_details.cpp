@@ -18,6 +18,7 @@
 #include "app/widgets/circular_progress_indicator.h"
 #include "app/widgets/error_dialog.h"
 #include "app/widgets/icons.h"
+#include "app/widgets/plain_text.h"
 #include "app/widgets/status_badge.h"
 
 namespace {
@@ -133,7 +134,7 @@ void AppointmentDetails::addLine(const QString &label, const QString &name, QWid
 
 QLabel *AppointmentDetails::addTextLine(const QString &label, const QString &name, const QString &value)
 {
-    auto *text = new QLabel(value, this);
+    auto *text = PlainText::label(value, this);
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     addLine(label, name, text);

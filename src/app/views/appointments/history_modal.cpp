@@ -8,6 +8,7 @@
 #include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/icons.h"
+#include "app/widgets/plain_text.h"
 #include "app/widgets/safe_text_browser.h"
 
 namespace {
@@ -54,7 +55,7 @@ QWidget *HistoryModal::buildRow(const AppoitmentModel &entry, int index)
     line->setSpacing(0);
     line->addWidget(iconLabel(row, Icons::Glyph::Person, QStringLiteral("Usuário")));
     line->addSpacing(8);
-    auto *user = new QLabel(entry.userName.value_or(QString()), row);
+    auto *user = PlainText::label(entry.userName.value_or(QString()), row);
     user->setObjectName(QStringLiteral("historyUser") + suffix);
     user->setAccessibleName(QStringLiteral("Usuário"));
     line->addWidget(user);

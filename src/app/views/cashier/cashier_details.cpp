@@ -8,6 +8,7 @@
 
 #include "app/widgets/app_style.h"
 #include "app/widgets/icons.h"
+#include "app/widgets/plain_text.h"
 #include "platform/decimal_text.h"
 #include "platform/money_text.h"
 
@@ -142,7 +143,7 @@ void CashierDetailsModal::buildOperations(QBoxLayout *column, const PositionCash
 
 QLabel *CashierDetailsModal::label(const QString &objectName, const QString &text, int pixelSize, bool bold)
 {
-    auto *shown = new QLabel(text, this);
+    auto *shown = PlainText::label(text, this);
     shown->setObjectName(objectName);
     if (pixelSize > 0)
         AppStyle::setText(shown, pixelSize, AppStyle::boldIf(bold));

@@ -20,6 +20,7 @@
 #include "app/widgets/accessible_label.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
+#include "app/widgets/plain_text.h"
 #include "platform/decimal_text.h"
 #include "platform/money_text.h"
 
@@ -30,7 +31,7 @@ const QColor kGreen(0x4c, 0xaf, 0x50);
 QLabel *lineLabel(QWidget *parent, const QString &objectName, const QString &text, int pixelSize,
                   const QColor &color = {}, bool bold = false)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = PlainText::label(text, parent);
     label->setObjectName(objectName);
     AppStyle::setText(label, pixelSize, AppStyle::boldIf(bold));
     if (color.isValid())

@@ -17,6 +17,7 @@
 #include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/icons.h"
+#include "app/widgets/plain_text.h"
 #include "app/widgets/record_table.h"
 #include "platform/money_text.h"
 
@@ -86,7 +87,7 @@ QWidget *CustomerInfo::buildDetailsColumn()
         auto *label = new QLabel(kLabels.at(i), column);
         label->setObjectName(QStringLiteral("customerInfoLabel%1").arg(i));
         AppStyle::setWeight(label, AppStyle::Weight::Bold);
-        auto *value = new QLabel(column);
+        auto *value = PlainText::label(column);
         value->setObjectName(QStringLiteral("customerInfoValue%1").arg(i));
         value->setAccessibleName(kLabels.at(i));
         value->setWordWrap(true);

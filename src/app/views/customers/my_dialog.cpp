@@ -24,6 +24,7 @@
 #include "app/widgets/app_theme.h"
 #include "app/widgets/masked_line_edit.h"
 #include "app/widgets/error_dialog.h"
+#include "app/widgets/plain_text.h"
 #include "app/widgets/success_card.h"
 #include "platform/diacritics.h"
 #include "platform/log.h"
@@ -133,7 +134,7 @@ QWidget *MyDialog::cellOf(QWidget *field, QLabel **error)
     column->setSpacing(2);
     column->addWidget(field);
     if (error) {
-        auto *label = new QLabel(cell);
+        auto *label = PlainText::label(cell);
         label->setObjectName(field->objectName() + QStringLiteral("Error"));
         label->setAccessibleName(field->accessibleName() + QStringLiteral(": erro"));
         label->setProperty("role", QStringLiteral("errorText"));

@@ -7,6 +7,7 @@
 #include "app/widgets/accessible_label.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/network_image.h"
+#include "app/widgets/plain_text.h"
 #include "platform/money_text.h"
 
 namespace {
@@ -39,7 +40,7 @@ CardItem::CardItem(const QString &name, const QString &availabilityText, const Q
     m_name = addText(QStringLiteral("cardItemName"), m_nameText, 14, true);
     // The card's width decides how much of the name shows; the name never widens it.
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_name->setToolTip(name);
+    m_name->setToolTip(PlainText::toolTip(name));
     m_name->setToolTipDuration(kNameToolTipMs);
     // The tooltip needs the label to see the mouse; a click still reaches the card.
     m_name->setAttribute(Qt::WA_TransparentForMouseEvents, false);
@@ -108,9 +109,8 @@ void CardItem::resizeEvent(QResizeEvent *event)
 
 QLabel *CardItem::addText(const QString &objectName, const QString &text, int pixelSize, bool bold)
 {
-    auto *label = new QLabel(text, this);
+    auto *label = PlainText::label(text, this);
     label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     AppStyle::setText(label, pixelSize, AppStyle::boldIf(bold));
     layout()->addWidget(label);

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/widgets/app_style.h"
+#include "app/widgets/plain_text.h"
 
 #include "platform/decimal_text.h"
 #include "platform/money_text.h"
@@ -13,9 +14,8 @@ namespace {
 
 QLabel *line(const QString &text, const QString &name, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = PlainText::label(text, parent);
     label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
     return label;
 }
 
@@ -28,7 +28,6 @@ ComboDetailModal::ComboDetailModal(Item item, QWidget *parent)
 {
     setMinimumWidth(420);
     titleLabel()->setObjectName(QStringLiteral("comboDetailTitle"));
-    titleLabel()->setTextFormat(Qt::PlainText);
     layout()->setContentsMargins(24, 24, 16, 12);
     body()->setSpacing(0);
 

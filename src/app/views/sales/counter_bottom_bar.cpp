@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "app/routes/dialog_overlay.h"
+#include "app/widgets/plain_text.h"
 #include "app/widgets/visibility_detector.h"
 
 CounterBottomBar::CounterBottomBar(QWidget *parent)
@@ -45,7 +46,7 @@ void CounterBottomBar::buildCodeArea()
     m_insertCode = barButton(QStringLiteral("insertCodeButton"), QStringLiteral("INSERIR CÓDIGO"));
     m_insertCode->setParent(m_codeArea);
     connect(m_insertCode, &QPushButton::clicked, this, &CounterBottomBar::insertCodeRequested);
-    m_codeLabel = new QLabel(m_codeArea);
+    m_codeLabel = PlainText::label(m_codeArea);
     m_codeLabel->setObjectName(QStringLiteral("shownCodeLabel"));
     m_codeLabel->setProperty("role", "codeText");
     codeLayout->addWidget(m_insertCode);

@@ -11,6 +11,7 @@
 
 #include "app/widgets/app_style.h"
 #include "app/widgets/icons.h"
+#include "app/widgets/plain_text.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ void addPart(QWidget *card, QLayout *line, Icons::Glyph glyph, const QString &ob
     auto *icon = new QLabel(card);
     icon->setObjectName(objectName + QStringLiteral("Icon"));
     icon->setPixmap(Icons::pixmap(glyph, QColor(0x61, 0x61, 0x61), 18));
-    auto *label = new QLabel(text, card);
+    auto *label = PlainText::label(text, card);
     label->setObjectName(objectName);
     label->setFont(AppStyle::font(label->font(), 16));
     line->addWidget(icon);
@@ -43,7 +44,7 @@ CustomerCard::CustomerCard(const Customer &customer, int index, QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     connect(this, &QAbstractButton::clicked, this, &CustomerCard::chosen);
 
-    auto *nameLabel = new QLabel(name, this);
+    auto *nameLabel = PlainText::label(name, this);
     nameLabel->setObjectName(QStringLiteral("customerCardName"));
     nameLabel->setFont(AppStyle::font(nameLabel->font(), 20));
 

@@ -4,12 +4,13 @@
 #include <QLabel>
 
 #include "app/widgets/app_style.h"
+#include "app/widgets/plain_text.h"
 
 namespace PaymentLook {
 
 QLabel *sizedLabel(const QString &text, const QString &name, int pixelSize, bool bold, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = PlainText::label(text, parent);
     label->setObjectName(name);
     AppStyle::setText(label, pixelSize, AppStyle::boldIf(bold));
     return label;

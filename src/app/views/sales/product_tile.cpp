@@ -8,6 +8,7 @@
 
 #include "app/widgets/accessible_label.h"
 #include "app/widgets/app_style.h"
+#include "app/widgets/plain_text.h"
 #include "platform/decimal_text.h"
 #include "platform/money_text.h"
 
@@ -36,10 +37,8 @@ ProductTile::ProductTile(Item item, double quantity, QWidget *parent)
     setProperty("role", "itemTile");
     setCursor(Qt::PointingHandCursor);
 
-    auto *title = new QLabel(this);
+    auto *title = PlainText::label(shortName(name), this);
     title->setObjectName(QStringLiteral("productTileName"));
-    title->setTextFormat(Qt::PlainText);
-    title->setText(shortName(name));
     auto *code = new QLabel(QStringLiteral("COD: %1").arg(id), this);
     code->setObjectName(QStringLiteral("productTileCode"));
     code->setProperty("role", "mutedText");

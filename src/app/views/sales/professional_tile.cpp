@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "app/widgets/circle_avatar.h"
+#include "app/widgets/plain_text.h"
 
 namespace {
 
@@ -24,9 +25,8 @@ ProfessionalTile::ProfessionalTile(Professional professional, int index, QWidget
     m_avatar = new CircleAvatar(QUrl(m_professional.avatarUrl.value_or(QString())), kAvatarSize, this);
     m_avatar->setObjectName(QStringLiteral("professionalAvatar"));
     m_avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_name = new QLabel(name, this);
+    m_name = PlainText::label(name, this);
     m_name->setObjectName(QStringLiteral("professionalName"));
-    m_name->setTextFormat(Qt::PlainText);
     m_name->setAlignment(Qt::AlignCenter);
     m_name->setWordWrap(true);
     m_name->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -9,6 +9,7 @@
 #include "app/widgets/app_style.h"
 #include "app/widgets/circle_avatar.h"
 #include "app/widgets/icons.h"
+#include "app/widgets/plain_text.h"
 #include "platform/money_text.h"
 
 namespace {
@@ -143,9 +144,8 @@ QWidget *SalePanel::entry(QVBoxLayout *layout, const QString &objectName, const 
     auto *row = new QHBoxLayout(host);
     row->setContentsMargins(4, 4, 4, 4);
     row->setSpacing(12);
-    auto *name = new QLabel(host);
+    auto *name = PlainText::label(host);
     name->setObjectName(kName);
-    name->setTextFormat(Qt::PlainText);
     name->setWordWrap(true);
     name->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(name, 1);

@@ -13,6 +13,7 @@
 #include "app/widgets/accessible_label.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
+#include "app/widgets/plain_text.h"
 #include "app/widgets/record_table.h"
 #include "app/widgets/record_table_model.h"
 #include "app/widgets/sale_text.h"
@@ -195,7 +196,7 @@ void SalesInfo::addDetail(QVBoxLayout *column, const QString &name, const QStrin
     auto *caption = new QLabel(label, panel);
     caption->setObjectName(QStringLiteral("salesInfo") + name + QStringLiteral("Label"));
     caption->setFont(AppStyle::font(caption->font(), 16, AppStyle::Weight::Bold));
-    auto *text = new QLabel(value, panel);
+    auto *text = PlainText::label(value, panel);
     text->setObjectName(QStringLiteral("salesInfo") + name);
     AccessibleLabel::nameAfterCaption(text, label);
     text->setFont(AppStyle::font(text->font(), 15, AppStyle::Weight::Normal));

@@ -7,6 +7,7 @@
 #include "app/widgets/app_style.h"
 #include "app/widgets/calendar/avatar_pixmaps.h"
 #include "app/widgets/circle_avatar.h"
+#include "app/widgets/plain_text.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ const QColor kProfessionalSelectedGrey(0x9E, 0x9E, 0x9E);
 ProfessionalRow::ProfessionalRow(Professional professional, QWidget *parent)
     : QPushButton(parent)
     , m_professional(std::move(professional))
-    , m_name(new QLabel(m_professional.name.value_or(QString()), this))
+    , m_name(PlainText::label(m_professional.name.value_or(QString()), this))
 {
     setObjectName(QStringLiteral("scheduleProfessional_")
                   + (m_professional.id ? QString::number(*m_professional.id) : QStringLiteral("none")));
