@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QHelpEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 #include <functional>
@@ -15,8 +17,10 @@
 #include "app/models/position_cashier.h"
 #include "app/models/professional.h"
 #include "app/models/sale.h"
+#include "app/models/sale_rows.h"
 #include "app/routes/app_routes.h"
 #include "app/routes/snack_bar_host.h"
+#include "app/views/company_selection_dialog.h"
 #include "app/views/appointments/history_modal.h"
 #include "app/views/footer.h"
 #include "app/views/sales/card_item.h"
@@ -301,11 +305,50 @@ QString shownText(const QLabel *label)
     return AccessibleLabel::plainText(label);
 }
 
+// A button's text as it paints: "&&" shows one "&", a lone "&" marks the
+// shortcut's letter and is not shown.
+QString shownButtonText(const QString &text)
+{
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&') && ++i >= text.size())
+            break;
+        shown += text.at(i);
+    }
+    return shown;
+}
+
+// Buttons that carry a name from the server, and where to find them.
+using ServerTextButton = std::function<QPushButton *(ShellFixture &, const QString &)>;
+
+QPushButton *companyChoice(ShellFixture &fixture, const QString &text)
+{
+    Company company;
+    company.id = 1;
+    company.name = text;
+    QWidget *dialog = overRoutes(fixture, new CompanySelectionDialog({company}));
+    return dialog->findChild<QPushButton *>(QStringLiteral("companyButton0"));
+}
+
+QPushButton *paymentMethod(ShellFixture &fixture, const QString &text)
+{
+    fixture.server.onJson(QStringLiteral("GET"), QStringLiteral("/private/v1/payment_methods/list"), 200,
+                          {{"content", nlohmann::ordered_json::array({{{"id", 1}, {"name", text.toStdString()}}})}});
+    SaleRows sale;
+    sale.addRow("Corte", 1, 10.0, 201, "Service", 10, false, std::nullopt);
+    QWidget *dialog = overRoutes(fixture, Routes::salesModal([] {}, std::move(sale), 5, 6, 3, std::nullopt));
+    QPushButton *button = nullptr;
+    if (!QTest::qWaitFor([&] { return (button = dialog->findChild<QPushButton *>(QStringLiteral("salesMethod_1"))); }))
+        return nullptr;
+    return button;
+}
+
 } // namespace ServerTextScreens
 
 using namespace ServerTextScreens;
 
 Q_DECLARE_METATYPE(ServerTextScreens::ServerTextScreen)
+Q_DECLARE_METATYPE(ServerTextScreens::ServerTextButton)
 
 class TestServerText : public QObject
 {
@@ -319,6 +362,8 @@ private slots:
     void labelsShowServerTextAsTyped();
     void toolTipsShowServerTextAsTyped_data();
     void toolTipsShowServerTextAsTyped();
+    void buttonsShowServerTextAsTyped_data();
+    void buttonsShowServerTextAsTyped();
 
 private:
     std::unique_ptr<ShellFixture> m_fixture;
@@ -453,6 +498,32 @@ void TestServerText::toolTipsShowServerTextAsTyped()
         return tip != nullptr;
     }());
     QCOMPARE(shownText(tip), name);
+}
+
+void TestServerText::buttonsShowServerTextAsTyped_data()
+{
+    QTest::addColumn<ServerTextButton>("button");
+    QTest::addColumn<QString>("name");
+    const QList<std::pair<const char *, ServerTextButton>> buttons{
+        {"company choice", companyChoice},
+        {"payment method", paymentMethod},
+    };
+    for (const auto &[where, button] : buttons) {
+        QTest::addRow("%s, ampersand", where) << button << QStringLiteral("M&M Cabelo & Barba");
+        QTest::addRow("%s, doubled ampersand", where) << button << QStringLiteral("A&&B");
+        QTest::addRow("%s, trailing ampersand", where) << button << QStringLiteral("Loja &");
+    }
+}
+
+// A name with "&" shows whole on its button and makes no keyboard shortcut.
+void TestServerText::buttonsShowServerTextAsTyped()
+{
+    QFETCH(ServerTextButton, button);
+    QFETCH(QString, name);
+    QPushButton *shown = button(*m_fixture, name);
+    QVERIFY(shown);
+    QCOMPARE(shownButtonText(shown->text()), name);
+    QVERIFY(QKeySequence::mnemonic(shown->text()).isEmpty());
 }
 
 PDV_TEST_MAIN(TestServerText)

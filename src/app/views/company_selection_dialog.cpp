@@ -14,6 +14,7 @@
 #include "app/widgets/app_theme.h"
 #include "app/widgets/flow_layout.h"
 #include "app/widgets/error_dialog.h"
+#include "app/widgets/plain_text.h"
 
 CompanySelectionDialog::CompanySelectionDialog(QList<Company> companies, QWidget *parent)
     : ModalDialog(QStringLiteral("companySelectionDialog"), QStringLiteral("SELECIONE A EMPRESA"), parent)
@@ -31,7 +32,7 @@ CompanySelectionDialog::CompanySelectionDialog(QList<Company> companies, QWidget
     auto *list = new QWidget(this);
     auto *flow = new FlowLayout(list, 8);
     for (int i = 0; i < m_companies.size(); ++i) {
-        auto *button = new QPushButton(m_companies.at(i).name.value_or(QStringLiteral("null")), list);
+        auto *button = new QPushButton(PlainText::buttonText(m_companies.at(i).name.value_or(QStringLiteral("null"))), list);
         button->setObjectName(QStringLiteral("companyButton%1").arg(i));
         button->setCursor(Qt::PointingHandCursor);
         button->setMinimumHeight(40);

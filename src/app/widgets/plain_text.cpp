@@ -26,3 +26,9 @@ QString PlainText::toolTip(const QString &text)
     // Only text that Qt would take for markup needs escaping; the rest stays as it is.
     return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }
+
+QString PlainText::buttonText(const QString &text)
+{
+    QString doubled = text;
+    return doubled.replace(QLatin1Char('&'), QLatin1String("&&"));
+}

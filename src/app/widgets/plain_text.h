@@ -23,4 +23,8 @@ public:
     // A tooltip that shows text as typed: Qt reads a tooltip that looks like
     // markup as rich text, so such a text goes escaped into a paragraph of its own.
     static QString toolTip(const QString &text);
+
+    // A button's text as typed: a button reads "&" as the mark of its
+    // keyboard shortcut, so "M&M" would show "MM" and answer Alt+M.
+    static QString buttonText(const QString &text);
 };

@@ -30,6 +30,7 @@
 #include "app/widgets/app_theme.h"
 #include "app/widgets/custom_number_text_input_formatter.h"
 #include "app/widgets/icons.h"
+#include "app/widgets/plain_text.h"
 #include "platform/money_text.h"
 #include "services/api_service.h"
 
@@ -202,7 +203,7 @@ void SalesModal::setPaymentMethods(QList<Payment> methods)
 QPushButton *SalesModal::methodButton(const QString &name) const
 {
     for (QPushButton *button : m_methodButtons) {
-        if (button->text() == name)
+        if (button->text() == PlainText::buttonText(name))
             return button;
     }
     return nullptr;
@@ -215,7 +216,7 @@ void SalesModal::rebuildMethodButtons()
     for (int i = 0; i < m_paymentMethods.size(); ++i) {
         const Payment &method = m_paymentMethods.at(i);
         const QString name = method.name.value_or(QString());
-        auto *button = new QPushButton(name, m_methodArea);
+        auto *button = new QPushButton(PlainText::buttonText(name), m_methodArea);
         button->setObjectName(QStringLiteral("salesMethod_%1").arg(method.id ? QString::number(*method.id)
                                                                                : QString::number(i)));
         button->setAccessibleName(name.isEmpty() ? QStringLiteral("Forma de pagamento") : name);
