@@ -88,6 +88,8 @@ private slots:
     void sendsTheWallClockTimes_data();
     void sendsTheWallClockTimes();
     void onlyTheFirstValidSubmitSends();
+    void aSubmitMissingOneChoiceSendsNothing_data();
+    void aSubmitMissingOneChoiceSendsNothing();
     void failureKeepsTheFormFilledAndSuccessClosesAll();
     void pickerRemovalSendsNoCustomer();
     void sendsNothingBeforeTheListsArrive();
@@ -276,6 +278,46 @@ void TestAppointmentForm::onlyTheFirstValidSubmitSends()
     QCOMPARE(m_fixture->navigator().top(), m_form.data());
     QCOMPARE(m_fixture->server.releaseHeld(), 1);
     QTRY_VERIFY(m_fixture->top<SuccessCard>());
+}
+
+void TestAppointmentForm::aSubmitMissingOneChoiceSendsNothing_data()
+{
+    QTest::addColumn<bool>("professional");
+    QTest::addColumn<bool>("service");
+    QTest::addColumn<bool>("editing");
+    QTest::newRow("new, no service") << true << false << false;
+    QTest::newRow("new, no professional") << false << true << false;
+    QTest::newRow("edit, service set back to none") << true << false << true;
+}
+
+void TestAppointmentForm::aSubmitMissingOneChoiceSendsNothing()
+{
+    QFETCH(bool, professional);
+    QFETCH(bool, service);
+    QFETCH(bool, editing);
+    m_fixture->server.onJson(QStringLiteral("POST"), QStringLiteral("/appointments"), 200, Json::object());
+    m_fixture->server.onJson(QStringLiteral("PUT"), QStringLiteral("/appointments/5"), 200, Json::object());
+    if (editing)
+        open(QDateTime(QDate(2024, 5, 9), QTime(22, 0)), editedAppointment());
+    else
+        open(QDateTime(QDate(2024, 5, 10), QTime(9, 0)));
+    auto *professionals = m_form->findChild<QComboBox *>(QStringLiteral("appointmentProfessional"));
+    auto *services = m_form->findChild<QComboBox *>(QStringLiteral("appointmentService"));
+    professionals->setCurrentIndex(professional ? 1 : 0);
+    services->setCurrentIndex(service ? 1 : 0);
+    QTest::mouseClick(submitButton(), Qt::LeftButton);
+    QVERIFY(!m_form->isSaving());
+    auto *professionalError = m_form->findChild<QLabel *>(QStringLiteral("appointmentProfessionalError"));
+    auto *serviceError = m_form->findChild<QLabel *>(QStringLiteral("appointmentServiceError"));
+    QCOMPARE(professionalError->text(),
+             professional ? QString() : QStringLiteral("Por favor, selecione um profissional."));
+    QCOMPARE(serviceError->text(), service ? QString() : QStringLiteral("Por favor, selecione um serviço."));
+    QCOMPARE(professionalError->isVisibleTo(m_form), !professional);
+    QCOMPARE(serviceError->isVisibleTo(m_form), !service);
+    QTest::qWait(100);
+    QVERIFY(m_fixture->server.requestsTo("POST", "/appointments").isEmpty());
+    QVERIFY(m_fixture->server.requestsTo("PUT", "/appointments/5").isEmpty());
+    QCOMPARE(m_fixture->navigator().top(), m_form.data());
 }
 
 void TestAppointmentForm::failureKeepsTheFormFilledAndSuccessClosesAll()

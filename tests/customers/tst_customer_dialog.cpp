@@ -13,6 +13,7 @@
 #include "shell/shell_fixture.h"
 #include "support/json_meta_type.h"
 #include "support/test_registry.h"
+#include "support/timed_success_card.h"
 
 using namespace CustomerAnswers;
 
@@ -261,9 +262,8 @@ void TestCustomerDialog::newCustomerOfEachType()
                                      QStringLiteral("01310100"), {}, 157, {}, 0,
                                      birthDate ? QStringLiteral("20/05/1990") : QString());
     QCOMPARE(posts().first().bodyText(), QString::fromStdString(expected.dump()));
-    QTRY_VERIFY(m_fixture->top<SuccessCard>());
-    QCOMPARE(m_fixture->top<SuccessCard>()->text(), QStringLiteral("Cadastro concluído com sucesso!"));
-    QTRY_VERIFY(!open);
+    expectTwoSecondSuccessCard(m_fixture->navigator(), QStringLiteral("Cadastro concluído com sucesso!"));
+    QVERIFY(!open);
 }
 
 void TestCustomerDialog::typeChangeClearsTheTaxIdAndKeepsTheBirthDate()
@@ -504,8 +504,8 @@ void TestCustomerDialog::editSendsTheUpdate()
     QCOMPARE(m_fixture->server.requestsTo(QStringLiteral("PUT"), path).first().bodyText(),
              QString::fromStdString(expected.dump()));
     QVERIFY(posts().isEmpty());
-    QTRY_VERIFY(m_fixture->top<SuccessCard>());
-    QTRY_VERIFY(!open);
+    expectTwoSecondSuccessCard(m_fixture->navigator(), QStringLiteral("Cadastro concluído com sucesso!"));
+    QVERIFY(!open);
 }
 
 void TestCustomerDialog::customerWithoutIdIsCreated()

@@ -121,6 +121,8 @@ void TestCustomersScreen::searchShowsWhatTheTextAsks_data()
     QTest::newRow("one character asks nothing") << "m" << 0 << "customerShowNoResults";
     QTest::newRow("two characters ask") << "ma" << 1 << "cards";
     QTest::newRow("every change asks") << "mar" << 2 << "cards";
+    QTest::newRow("a trailing blank goes as typed") << "ma " << 2 << "cards";
+    QTest::newRow("blanks around go as typed") << " ma  " << 4 << "cards";
 }
 
 void TestCustomersScreen::searchShowsWhatTheTextAsks()

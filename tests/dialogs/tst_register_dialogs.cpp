@@ -12,6 +12,7 @@
 #include "app/widgets/success_card.h"
 #include "shell/shell_fixture.h"
 #include "support/test_registry.h"
+#include "support/timed_success_card.h"
 
 namespace {
 
@@ -127,8 +128,7 @@ void TestRegisterDialogs::openingSendsTheTypedAmount()
         QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("openCashOpenButton")), Qt::LeftButton);
     QCOMPARE(m_fixture->navigator().indexOf(dialog), -1); // closed before the request
 
-    QTRY_VERIFY(m_fixture->top<SuccessCard>());
-    QCOMPARE(m_fixture->top<SuccessCard>()->text(), QStringLiteral("Caixa aberto com sucesso!"));
+    expectTwoSecondSuccessCard(m_fixture->navigator(), QStringLiteral("Caixa aberto com sucesso!"));
     const auto requests = m_fixture->server.requestsTo(QStringLiteral("POST"), kCashiers);
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests.first().bodyText(), body(sent));
@@ -274,8 +274,7 @@ void TestRegisterDialogs::startAmountChange()
     QCOMPARE(field->text(), text);
     QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("editModalConfirmButton")), Qt::LeftButton);
     QCOMPARE(m_fixture->navigator().indexOf(dialog), -1);
-    QTRY_VERIFY(m_fixture->top<SuccessCard>());
-    QCOMPARE(m_fixture->top<SuccessCard>()->text(), QStringLiteral("Valor de abertura alterado com sucesso!"));
+    expectTwoSecondSuccessCard(m_fixture->navigator(), QStringLiteral("Valor de abertura alterado com sucesso!"));
     const auto requests = m_fixture->server.requestsTo(QStringLiteral("PUT"), kCashier7);
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests.first().bodyText(), body(sent));

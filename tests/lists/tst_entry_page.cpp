@@ -1,3 +1,5 @@
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -58,6 +60,8 @@ private slots:
 
     void rowsShowTheEntries_data();
     void rowsShowTheEntries();
+    void operationMarkShowsMoneyInAndOut_data();
+    void operationMarkShowsMoneyInAndOut();
     void noEntriesShowTheEmptyLine();
     void firstShowingAsksTodayAndAPickedDayAsksThatDay();
     void onlyTheNewestAnswerApplies();
@@ -154,6 +158,52 @@ void TestEntryPage::rowsShowTheEntries()
         QVERIFY(!colour.isValid());
     QCOMPARE(model->index(0, 0).data(RecordTableRole::Actions).toStringList(), actions);
     QVERIFY(screen->emptyLabel()->isHidden());
+}
+
+void TestEntryPage::operationMarkShowsMoneyInAndOut_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<bool>("sale");
+    QTest::addColumn<QString>("spoken");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<bool>("plus");
+    QTest::newRow("complement") << "C" << false << "Entrada" << AppStyle::statusGreen() << true;
+    QTest::newRow("expense") << "D" << false << "Saída" << AppStyle::statusRed() << false;
+    QTest::newRow("sale") << "C" << true << "Entrada" << AppStyle::statusGreen() << true;
+    QTest::newRow("unknown operation") << "X" << false << "Saída" << AppStyle::statusRed() << false;
+}
+
+void TestEntryPage::operationMarkShowsMoneyInAndOut()
+{
+    QFETCH(QString, operation);
+    QFETCH(bool, sale);
+    QFETCH(QString, spoken);
+    QFETCH(QColor, colour);
+    QFETCH(bool, plus);
+    Json entry = sale ? saleEntry(1, 88) : expenseEntry(1, "C", 7);
+    entry["operation"] = operation.toStdString();
+    QVERIFY(showEntries(Json::array({entry})));
+    const QModelIndex mark = m_screen->model()->index(0, 1);
+    QCOMPARE(mark.data(Qt::AccessibleTextRole).toString(), spoken);
+    const QImage drawn = mark.data(Qt::DecorationRole).value<QIcon>().pixmap(20, 20).toImage();
+    QVERIFY(!drawn.isNull());
+    // Every solid pixel is of the sign's colour; only the plus reaches into the upper third.
+    int solid = 0;
+    bool reachesUp = false;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor pixel = drawn.pixelColor(x, y);
+            if (pixel.alpha() < 200)
+                continue;
+            ++solid;
+            reachesUp = reachesUp || y < drawn.height() / 3;
+            QVERIFY2(qAbs(pixel.red() - colour.red()) < 16 && qAbs(pixel.green() - colour.green()) < 16
+                         && qAbs(pixel.blue() - colour.blue()) < 16,
+                     qPrintable(pixel.name()));
+        }
+    }
+    QVERIFY(solid > 10);
+    QCOMPARE(reachesUp, plus);
 }
 
 void TestEntryPage::noEntriesShowTheEmptyLine()
@@ -261,6 +311,9 @@ void TestEntryPage::deletionSendsOncePerPressAndKeepsTheConfirmationOpen()
     dialog->okButton()->click();
     QTRY_COMPARE(server.heldCount(), 1);
     dialog->okButton()->click();
+    QMetaObject::invokeMethod(dialog->okButton(), &QPushButton::click);
+    // A second request would reach the server only once the event loop has run.
+    QTest::qWait(200);
     QCOMPARE(server.requestsTo(QStringLiteral("DELETE"), deletePath).size(), 1);
     QCOMPARE(server.releaseHeld(), 1);
     QTRY_VERIFY(m_fixture->top<SuccessCard>());

@@ -1,11 +1,14 @@
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
 #include "app/routes/app_routes.h"
+#include "app/views/home_page.h"
 #include "app/views/sales/cancel_sale_dialog.h"
 #include "app/views/sales/email_send_modal.h"
 #include "app/views/sales/filter_date.h"
@@ -63,6 +66,9 @@ private slots:
     void aFailedFetchAfterAFilterChangeClearsTheRows();
     void cancelSendsOnceAndFetchesAgainLater();
     void detailsFetchTheSaleAgain();
+    void aCancellationAsksTheSameListFourSecondsLater();
+    void newPushesTheCounterOverTheList();
+    void emailOpensTheSendingOfTheRowsSale();
 
 private:
     SalesShow *showList(const Json &sales);
@@ -318,6 +324,87 @@ void TestSalesShow::detailsFetchTheSaleAgain()
     m_screen->table()->table()->setCurrentRow(0);
     m_screen->findChild<QPushButton *>(QStringLiteral("salesRowDetails"))->click();
     QTRY_VERIFY(m_fixture->top<SalesInfo>());
+}
+
+void TestSalesShow::aCancellationAsksTheSameListFourSecondsLater()
+{
+    QVERIFY(showList(Json::array({listedSale(5, "DONE", 7)})));
+    FakeBackOffice &server = m_fixture->server;
+    server.onJson(QStringLiteral("DELETE"), QStringLiteral("/private/v1/pos/5"), 200, {{"messages", "ok"}});
+    QComboBox *salesman = m_screen->salesmanFilter();
+    QTRY_COMPARE(salesman->count(), 3);
+    salesman->setCurrentIndex(2);
+    emit salesman->activated(2);
+    QTRY_COMPARE(server.requestsTo(QStringLiteral("GET"), kSalesPath).size(), 2);
+    qobject_cast<BoundedDatePicker *>(m_screen->dayFilter()->selectDate())->pick(QDate(2024, 3, 5));
+    QTRY_COMPARE(server.requestsTo(QStringLiteral("GET"), kSalesPath).size(), 3);
+    QTRY_COMPARE(m_screen->model()->rowCount(), 1);
+    const FakeBackOffice::Request filtered = server.requestsTo(QStringLiteral("GET"), kSalesPath).last();
+    server.clearRequests();
+
+    m_screen->table()->table()->setCurrentRow(0);
+    m_screen->findChild<QPushButton *>(QStringLiteral("salesRowCancel"))->click();
+    QPointer<CancelSaleDialog> dialog = m_fixture->top<CancelSaleDialog>();
+    QVERIFY(dialog);
+    QTest::keyClicks(dialog->findChild<QPlainTextEdit *>(), QStringLiteral("cliente desistiu"));
+    QElapsedTimer sinceConfirm;
+    sinceConfirm.start();
+    dialog->findChild<QPushButton *>(QStringLiteral("cancelSaleDialogConfirmButton"))->click();
+    const auto asked = [&server] { return server.requestsTo(QStringLiteral("GET"), kSalesPath); };
+    QTest::qWait(int(qMax<qint64>(0, 3500 - sinceConfirm.elapsed())));
+    QCOMPARE(asked().size(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(asked().size() == 1, int(qMax<qint64>(1, 6000 - sinceConfirm.elapsed())));
+    for (const char *key : {"start_date", "end_date", "salesman_id"})
+        QCOMPARE(asked().first().queryValue(QString::fromLatin1(key)), filtered.queryValue(QString::fromLatin1(key)));
+    QCOMPARE(asked().first().queryValue(QStringLiteral("salesman_id")), QStringLiteral("4"));
+    QCOMPARE(asked().first().queryValue(QStringLiteral("start_date")).left(10), QStringLiteral("2024-03-05"));
+}
+
+void TestSalesShow::newPushesTheCounterOverTheList()
+{
+    QVERIFY(showList(Json::array({listedSale(5, "DONE", 7)})));
+    Navigator &navigator = m_fixture->navigator();
+    QWidget *list = navigator.top();
+    const int routes = navigator.count();
+    auto *button = m_screen->findChild<QPushButton *>(QStringLiteral("salesNewSaleButton"));
+    QVERIFY(button);
+    QCOMPARE(button->text(), QStringLiteral("Nova"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    auto *home = m_fixture->top<HomePage>();
+    QVERIFY(home);
+    QVERIFY(home != list);
+    QCOMPARE(home->sectionIndex(), 0);
+    QCOMPARE(navigator.count(), routes + 1);
+    // The list stays beneath, and back returns to it.
+    QCOMPARE(navigator.indexOf(list), routes - 1);
+    QVERIFY(m_screen);
+    navigator.back();
+    QCOMPARE(navigator.top(), list);
+}
+
+void TestSalesShow::emailOpensTheSendingOfTheRowsSale()
+{
+    Json older = listedSale(21, "ISSUED", 7);
+    older["authorization_xml"] = "<nfeProc/>";
+    Json newer = listedSale(22, "DONE", 7);
+    newer["authorization_xml"] = "<nfeProc/>";
+    QVERIFY(showList(Json::array({older, newer})));
+    // Newest first: the older sale is the second row.
+    QCOMPARE(m_screen->model()->record(1).id, std::optional<qint64>(21));
+    m_screen->table()->table()->setCurrentRow(1);
+    auto *email = m_screen->findChild<QPushButton *>(QStringLiteral("salesRowEmail"));
+    QVERIFY(email && email->isEnabled());
+    email->click();
+    auto *dialog = m_fixture->top<EmailSendModal>();
+    QVERIFY(dialog);
+    const QString printPath = QStringLiteral("/private/v1/nfces/print");
+    m_fixture->server.onJson(QStringLiteral("GET"), printPath, 200, {{"message", "ok"}});
+    QTest::keyClicks(dialog->emailField(), QStringLiteral("ana@x.com"));
+    QTest::keyClick(dialog->emailField(), Qt::Key_Return);
+    QTRY_COMPARE(m_fixture->server.requestsTo(QStringLiteral("GET"), printPath).size(), 1);
+    const FakeBackOffice::Request sent = m_fixture->server.requestsTo(QStringLiteral("GET"), printPath).first();
+    QCOMPARE(sent.queryValue(QStringLiteral("sale_id")), QStringLiteral("21"));
+    QCOMPARE(sent.queryValue(QStringLiteral("email")), QStringLiteral("ana@x.com"));
 }
 
 PDV_TEST_MAIN(TestSalesShow)

@@ -19,6 +19,7 @@
 #include "shell/shell_fixture.h"
 #include "support/task_runner.h"
 #include "support/test_registry.h"
+#include "support/timed_success_card.h"
 
 // A register's day against the local back office: its position, a
 // withdrawal and an expense, the position that follows, and the closing.
@@ -109,9 +110,8 @@ void TestRegisterRoad::click(const char *objectName) const
 
 void TestRegisterRoad::waitForTheCard(const QString &text)
 {
-    QTRY_VERIFY(m_fixture->top<SuccessCard>());
-    QCOMPARE(m_fixture->top<SuccessCard>()->text(), text);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_fixture->find<SuccessCard>(QStringLiteral("successCard")), 5000);
+    expectTwoSecondSuccessCard(m_fixture->navigator(), text);
+    QTRY_VERIFY(!m_fixture->find<SuccessCard>(QStringLiteral("successCard")));
 }
 
 void TestRegisterRoad::positionEntriesAndClosing()

@@ -8,6 +8,7 @@
 #include "app/models/sale_request.h"
 #include "app/routes/navigator.h"
 #include "app/routes/snack_bar_host.h"
+#include "app/views/home_page.h"
 #include "app/views/sales/sale_outcome.h"
 #include "app/widgets/result_dialog.h"
 #include "app/widgets/success_card.h"
@@ -146,6 +147,12 @@ private:
         return int(m_backOffice->server().requestsTo(method, path).size());
     }
     QString topName() const { return m_navigator->top() ? m_navigator->top()->objectName() : QString(); }
+    // The section the home shell on top shows; -1 when something else is on top.
+    int homeSection() const
+    {
+        auto *home = qobject_cast<HomePage *>(m_navigator->top());
+        return home ? home->sectionIndex() : -1;
+    }
     QString errorText() const;
     template<typename T>
     T *find(const QString &name) const { return m_host->findChild<T *>(name); }
@@ -330,6 +337,7 @@ void TestSalesController::followsTheAutoIssueFlag()
     if (returnsHome) {
         QTRY_COMPARE_WITH_TIMEOUT(topName(), QStringLiteral("homePage"), 1500);
         QCOMPARE(m_navigator->count(), 1);
+        QCOMPARE(homeSection(), 0);
     } else {
         QTest::qWait(1000);
         QCOMPARE(topName(), QStringLiteral("successCard"));
@@ -369,6 +377,7 @@ void TestSalesController::offeredIssueButtons()
     }
     QTRY_COMPARE_WITH_TIMEOUT(topName(), QStringLiteral("homePage"), 1500);
     QCOMPARE(m_navigator->count(), 1);
+    QCOMPARE(homeSection(), 0);
     QTRY_COMPARE(requestsTo("GET", "/private/v1/sales/77"), fetches);
 }
 

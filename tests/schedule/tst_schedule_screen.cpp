@@ -84,6 +84,8 @@ private slots:
     void failedLoadsEmptyTheCalendar();
     void onlyTheNewestLoadIsApplied();
     void monthShowsThreeTilesACell();
+    void weekendsAreShaded_data();
+    void weekendsAreShaded();
 
 private:
     ScheduleScreen *openSchedule(const Json &appointments);
@@ -433,6 +435,44 @@ void TestScheduleScreen::monthShowsThreeTilesACell()
     screen->tabs()->setCurrentIndex(2);
     QTRY_VERIFY(cell->isVisible());
     QTRY_VERIFY(cell->height() >= CalendarMonthCell::kTilesACell * (CalendarMonthCell::kTileHeight + 1) + 20);
+}
+
+void TestScheduleScreen::weekendsAreShaded_data()
+{
+    QTest::addColumn<int>("dayOfWeek");
+    QTest::addColumn<bool>("shaded");
+    const char *names[] = {"monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday"};
+    for (int day = 1; day <= 7; ++day)
+        QTest::newRow(names[day - 1]) << day << (day >= 6);
+}
+
+void TestScheduleScreen::weekendsAreShaded()
+{
+    QFETCH(int, dayOfWeek);
+    QFETCH(bool, shaded);
+    const QColor expected = shaded ? QColor(0xF5, 0xF5, 0xF5) : QColor(Qt::white);
+    ScheduleScreen *screen = openSchedule(Json::array());
+    QVERIFY(screen);
+    const QDate today = calendarToday();
+    const QDate day = today.addDays(dayOfWeek - today.dayOfWeek());
+
+    screen->tabs()->setCurrentIndex(1);
+    for (int hour : {3, 12, 21}) {
+        const QDateTime start(day, QTime(hour, 0), Qt::UTC);
+        auto *slot = m_fixture->find<CalendarSlot>(QStringLiteral("calendarSlot_")
+                                                   + start.toString(QStringLiteral("yyyyMMdd_HHmm")));
+        QVERIFY2(slot, qPrintable(start.toString()));
+        QTRY_VERIFY(slot->width() > 8 && slot->height() > 8);
+        const QImage drawn = slot->grab().toImage();
+        QCOMPARE(drawn.pixelColor(drawn.width() / 2, drawn.height() / 2).rgb(), expected.rgb());
+    }
+
+    screen->tabs()->setCurrentIndex(2);
+    CalendarMonthCell *cell = screen->view(2)->monthGrid()->cellOf(day);
+    QVERIFY(cell);
+    QTRY_VERIFY(cell->isVisible() && cell->width() > 8 && cell->height() > 8);
+    const QImage drawn = cell->grab().toImage();
+    QCOMPARE(drawn.pixelColor(drawn.width() / 2, drawn.height() - 4).rgb(), expected.rgb());
 }
 
 PDV_TEST_MAIN(TestScheduleScreen)
