@@ -16,6 +16,8 @@
 #include "app/widgets/paged_table.h"
 #include "app/widgets/record_table.h"
 #include "app/widgets/record_table_model.h"
+#include "app/widgets/result_dialog.h"
+#include "app/widgets/success_card.h"
 #include "shell/shell_fixture.h"
 #include "support/test_registry.h"
 
@@ -62,11 +64,14 @@ private slots:
     void onlyTheNewestAnswerApplies();
     void aFailedFetchAfterAFilterChangeClearsTheRows();
     void cancelSendsOnceAndFetchesAgainLater();
+    void cancelReportsItsOutcome_data();
+    void cancelReportsItsOutcome();
     void detailsFetchTheSaleAgain();
 
 private:
     SalesShow *showList(const Json &sales);
     QStringList actionsOfRow(int row) const;
+    void confirmCancelOfFirstRow(const QString &reason);
 
     std::unique_ptr<ShellFixture> m_fixture;
     QPointer<SalesShow> m_screen;
@@ -308,6 +313,49 @@ void TestSalesShow::cancelSendsOnceAndFetchesAgainLater()
     QCOMPARE(actionsOfRow(0), QStringList{"Details"});
     QCOMPARE(server.requestsTo(QStringLiteral("GET"), kSalesPath).size(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(server.requestsTo(QStringLiteral("GET"), kSalesPath).size() == 1, 6000);
+}
+
+void TestSalesShow::confirmCancelOfFirstRow(const QString &reason)
+{
+    m_screen->table()->table()->setCurrentRow(0);
+    QPushButton *cancel = m_screen->findChild<QPushButton *>(QStringLiteral("salesRowCancel"));
+    QVERIFY(cancel && cancel->isEnabled());
+    cancel->click();
+    auto *dialog = m_fixture->top<CancelSaleDialog>();
+    QVERIFY(dialog);
+    QTest::keyClicks(dialog->findChild<QPlainTextEdit *>(), reason);
+    dialog->findChild<QPushButton *>(QStringLiteral("cancelSaleDialogConfirmButton"))->click();
+}
+
+void TestSalesShow::cancelReportsItsOutcome_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("success");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("accepted") << 200 << "Venda cancelada com sucesso!" << "";
+    QTest::newRow("refused") << 422 << "" << "Não foi possivel cancelar a venda!";
+}
+
+void TestSalesShow::cancelReportsItsOutcome()
+{
+    QFETCH(int, status);
+    QFETCH(QString, success);
+    QFETCH(QString, error);
+    QVERIFY(showList(Json::array({listedSale(5, "DONE", 7)})));
+    m_fixture->server.onJson(QStringLiteral("DELETE"), QStringLiteral("/private/v1/pos/5"), status,
+                             {{"messages", "ok"}});
+    confirmCancelOfFirstRow(QStringLiteral("cliente desistiu"));
+    QTRY_COMPARE(m_fixture->server.requestsTo(QStringLiteral("DELETE"), QStringLiteral("/private/v1/pos/5")).size(), 1);
+    const auto shownText = [this](const QString &name) {
+        if (auto *card = m_fixture->find<SuccessCard>(name))
+            return card->text();
+        auto *dialog = m_fixture->find<ResultDialog>(name);
+        return dialog ? dialog->text() : QString();
+    };
+    const QString shown = success.isEmpty() ? QStringLiteral("errorDialog") : QStringLiteral("successCard");
+    QTRY_COMPARE(shownText(shown), success.isEmpty() ? error : success);
+    QCOMPARE(shownText(QStringLiteral("successCard")), success);
+    QCOMPARE(shownText(QStringLiteral("errorDialog")), error);
 }
 
 void TestSalesShow::detailsFetchTheSaleAgain()

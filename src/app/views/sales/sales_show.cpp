@@ -22,6 +22,7 @@
 #include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
 #include "app/views/sales/filter_date.h"
+#include "app/views/sales/sale_outcome.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/icons.h"
@@ -351,9 +352,10 @@ void SalesShow::cancel(const Sale &sale, const QString &reason)
         return;
     m_cancelling.insert(*sale.id);
     m_model->updateRecords(m_model->records());
-    // The cancellation outlives this screen and reports by itself.
-    m_controller->cancelSale(sale, reason);
-    if (Navigator *navigator = navigatorOf(this))
+    // The cancellation outlives this screen and reports over the navigator.
+    Navigator *navigator = navigatorOf(this);
+    SaleOutcome::cancel(m_controller, navigator, sale, reason);
+    if (navigator)
         navigator->popUntilFirst();
     refreshSales();
 }
