@@ -234,6 +234,9 @@ void TestSalesShow::filtersAskTheDayAndSalesman()
     QComboBox *salesman = m_screen->salesmanFilter();
     QTRY_COMPARE(salesman->count(), 3);
     QCOMPARE(salesman->itemText(0), QStringLiteral("Todos os Vendedores"));
+    // It opens on all salesmen, not on its hint.
+    QCOMPARE(salesman->currentIndex(), 0);
+    QCOMPARE(salesman->currentText(), QStringLiteral("Todos os Vendedores"));
     server.clearRequests();
     salesman->setCurrentIndex(2);
     emit salesman->activated(2);

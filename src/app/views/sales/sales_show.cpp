@@ -181,6 +181,8 @@ void SalesShow::buildHeader()
     m_salesmanFilter->setPlaceholderText(QStringLiteral("Profissional"));
     m_salesmanFilter->setFixedWidth(230);
     m_salesmanFilter->addItem(QStringLiteral("Todos os Vendedores"), QStringLiteral("none"));
+    // With a hint set the box chooses nothing by itself; it opens on all salesmen.
+    m_salesmanFilter->setCurrentIndex(0);
     connect(m_salesmanFilter, &QComboBox::activated, this, &SalesShow::chooseSalesman);
 
     m_dayFilter = new SalesList::FilterDate(QStringLiteral("Data de Venda"), QDateTime::currentDateTime(),
