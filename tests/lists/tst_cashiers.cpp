@@ -1,3 +1,4 @@
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -153,6 +154,7 @@ void TestCashiers::rowsShowTheRegisters()
                                      "Valor Bruto de Vendas", QString(), QString()};
     for (int column = 0; column < headers.size(); ++column)
         QCOMPARE(page->headerData(column, Qt::Horizontal).toString(), headers.at(column));
+    QCOMPARE(screen->table()->view()->horizontalHeader()->font().families().value(0), QStringLiteral("Roboto"));
     QVERIFY(screen->findChild<QLabel *>(QStringLiteral("cashiersTitle")));
 }
 

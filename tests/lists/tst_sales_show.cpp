@@ -1,9 +1,13 @@
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+
+#include <cstdlib>
 
 #include "app/routes/app_routes.h"
 #include "app/views/sales/cancel_sale_dialog.h"
@@ -129,6 +133,9 @@ void TestSalesShow::rowsShowTheServersListNewestFirst()
     const auto headers = QStringList{QString(), "#", "Data/Hora", "Cliente", "Operador(a)", "Desconto", "Total", "Ações"};
     for (int column = 0; column < headers.size(); ++column)
         QCOMPARE(page->headerData(column, Qt::Horizontal).toString(), headers.at(column));
+    const QFont heading = screen->table()->view()->horizontalHeader()->font();
+    QCOMPARE(heading.families().value(0), QStringLiteral("Roboto"));
+    QCOMPARE(heading.pixelSize(), 16);
 }
 
 void TestSalesShow::actionsFollowTheStatusAndTheOpenRegister_data()

@@ -238,7 +238,7 @@ void SalesShow::buildTable()
     view->setObjectName(QStringLiteral("salesTable"));
     view->setAccessibleName(QStringLiteral("Vendas"));
     view->setShowGrid(false);
-    AppStyle::setText(view->horizontalHeader(), 16);
+    AppStyle::setHeadingText(view->horizontalHeader(), 16);
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     view->horizontalHeader()->setSectionResizeMode(kListCustomerColumn, QHeaderView::Stretch);
     view->horizontalHeader()->setSectionResizeMode(kListSalesmanColumn, QHeaderView::Stretch);
