@@ -145,12 +145,14 @@ void TestSalesShow::actionsFollowTheStatusAndTheOpenRegister_data()
     QTest::addColumn<int>("openRegister");
     QTest::addColumn<bool>("withXml");
     QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QString>("told");
     QTest::newRow("done, of the open register, with xml")
-        << "DONE" << qint64(7) << 7 << true << QStringList{"Details", "Cancel", "Email"};
-    QTest::newRow("issued, of another register") << "ISSUED" << qint64(6) << 7 << false << QStringList{"Details"};
-    QTest::newRow("no register open") << "DONE" << qint64(7) << -1 << false << QStringList{"Details"};
+        << "DONE" << qint64(7) << 7 << true << QStringList{"Details", "Cancel", "Email"} << "Realizada";
+    QTest::newRow("issued, of another register")
+        << "ISSUED" << qint64(6) << 7 << false << QStringList{"Details"} << "Emitida";
+    QTest::newRow("no register open") << "DONE" << qint64(7) << -1 << false << QStringList{"Details"} << "Realizada";
     QTest::newRow("cancelled, with xml") << "CANCELED" << qint64(7) << 7 << true
-                                         << QStringList{"Details", "Email"};
+                                         << QStringList{"Details", "Email"} << "Cancelada";
 }
 
 void TestSalesShow::actionsFollowTheStatusAndTheOpenRegister()
@@ -160,6 +162,7 @@ void TestSalesShow::actionsFollowTheStatusAndTheOpenRegister()
     QFETCH(int, openRegister);
     QFETCH(bool, withXml);
     QFETCH(QStringList, actions);
+    QFETCH(QString, told);
     ShellFixture::write("cashierID", openRegister);
     Json sale = listedSale(5, status.toUtf8().constData(), cashierId);
     if (withXml)
@@ -167,8 +170,24 @@ void TestSalesShow::actionsFollowTheStatusAndTheOpenRegister()
     QVERIFY(showList(Json::array({sale})));
     QCOMPARE(actionsOfRow(0), actions);
     const QBrush strip = m_screen->model()->index(0, 0).data(Qt::BackgroundRole).value<QBrush>();
-    QCOMPARE(strip.gradient()->stops().first().second,
-             status == QStringLiteral("CANCELED") ? AppStyle::statusRed() : AppStyle::statusGreen());
+    const QColor colour = status == QStringLiteral("CANCELED") ? AppStyle::statusRed() : AppStyle::statusGreen();
+    QCOMPARE(strip.gradient()->stops().first().second, colour);
+    // The colour's meaning in words, for a screen reader.
+    QTableView *view = m_screen->table()->view();
+    const QModelIndex shownStrip = view->model()->index(0, 0);
+    QCOMPARE(shownStrip.data(Qt::AccessibleTextRole).toString(), told);
+    // The strip stays on the selected row.
+    view->selectRow(0);
+    QVERIFY(view->selectionModel()->isSelected(shownStrip));
+    QImage shot = view->viewport()->grab().toImage();
+    shot.setDevicePixelRatio(1);
+    shot = shot.scaled(view->viewport()->size());
+    const QRect cell = view->visualRect(shownStrip);
+    const QColor painted = shot.pixelColor(cell.left() + 1, cell.center().y());
+    QVERIFY2(std::abs(painted.red() - colour.red()) + std::abs(painted.green() - colour.green())
+                     + std::abs(painted.blue() - colour.blue())
+                 < 40,
+             qPrintable(painted.name()));
 }
 
 void TestSalesShow::aSaleMissingAFieldShowsAnEmptyCell_data()
@@ -226,7 +245,12 @@ void TestSalesShow::cellsOfACounterSaleAndOfMarks()
     const QModelIndex cell = m_screen->model()->index(0, 3);
     QCOMPARE(cell.data().toString(), customer);
     QCOMPARE(cell.data(Qt::ToolTipRole).toString(), marks);
-    QCOMPARE(cell.data(Qt::DecorationRole).isValid(), !marks.isEmpty());
+    // The marks come after the name, 22 each; nothing is drawn before it.
+    QVERIFY(!cell.data(Qt::DecorationRole).isValid());
+    const QVariantList icons = cell.data(RecordTableRole::TrailingIcons).toList();
+    QCOMPARE(icons.size(), marks.isEmpty() ? 0 : int(marks.count(QLatin1Char(','))) + 1);
+    for (const QVariant &icon : icons)
+        QCOMPARE(icon.value<QIcon>().availableSizes().value(0), QSize(22, 22));
 }
 
 void TestSalesShow::filtersAskTheDayAndSalesman()

@@ -5,7 +5,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLinearGradient>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -56,9 +55,28 @@ QColor statusColourOf(const Sale &sale)
     return Qt::transparent;
 }
 
-// A 6 wide strip 2 in from the left, fading from the status colour to white.
+// What the strip's colour tells, for assistive tools and the tool tip.
+QString statusTextOf(const Sale &sale)
+{
+    if (sale.status == QStringLiteral("DONE"))
+        return QStringLiteral("Realizada");
+    if (sale.status == QStringLiteral("ISSUED"))
+        return QStringLiteral("Emitida");
+    if (sale.status == kListCanceledStatus)
+        return QStringLiteral("Cancelada");
+    return sale.status.value_or(QString());
+}
+
+// A 6 wide strip 2 in from the left, fading from the status colour to white,
+// shown on a selected row too.
 QVariant statusStrip(const Sale &sale, int role)
 {
+    if (role == Qt::AccessibleTextRole || role == Qt::ToolTipRole) {
+        const QString status = statusTextOf(sale);
+        return status.isEmpty() ? QVariant() : QVariant(status);
+    }
+    if (role == RecordTableRole::KeepsLookWhenSelected)
+        return true;
     if (role != Qt::BackgroundRole)
         return QVariant();
     const QColor colour = statusColourOf(sale);
@@ -101,19 +119,14 @@ QVariant customerMarks(const Sale &sale, int role)
             marks << QStringLiteral("Pontos");
         return marks.isEmpty() ? QVariant() : QVariant(marks.join(QStringLiteral(", ")));
     }
-    if (role != Qt::DecorationRole || (!courtesy && !points))
+    if (role != RecordTableRole::TrailingIcons || (!courtesy && !points))
         return QVariant();
-    QPixmap marks(kListMarkSize * 2 + 5, kListMarkSize);
-    marks.fill(Qt::transparent);
-    QPainter painter(&marks);
-    int x = 0;
-    if (courtesy) {
-        painter.drawPixmap(x, 0, Icons::pixmap(Icons::Glyph::Money, kListCourtesyYellow, kListMarkSize));
-        x += kListMarkSize + 5;
-    }
+    QVariantList marks;
+    if (courtesy)
+        marks << QVariant::fromValue(Icons::icon(Icons::Glyph::Coin, kListCourtesyYellow, kListMarkSize));
     if (points)
-        painter.drawPixmap(x, 0, Icons::pixmap(Icons::Glyph::Money, AppStyle::statusGreen(), kListMarkSize));
-    return QIcon(marks);
+        marks << QVariant::fromValue(Icons::icon(Icons::Glyph::Money, AppStyle::statusGreen(), kListMarkSize));
+    return marks;
 }
 
 QList<RecordColumn<Sale>> salesColumns()
