@@ -266,6 +266,9 @@ private slots:
                                    .body,
                                "content.sales");
         QCOMPARE(listed.size(), size_t(2));
+        // The day's sales come in the order they were recorded.
+        QCOMPARE(listed[0]["id"], Json(saleId));
+        QCOMPARE(listed[1]["id"], at(second.body, "content.id"));
         const Json yesterday = at(call("GET", "/private/v1/sales/list?start_date=" + today(-1) + "&end_date="
                                                   + today(-1) + "&salesman_id=",
                                        {}, token)

@@ -1,3 +1,4 @@
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -153,6 +154,7 @@ void TestCashiers::rowsShowTheRegisters()
                                      "Valor Bruto de Vendas", QString(), QString()};
     for (int column = 0; column < headers.size(); ++column)
         QCOMPARE(page->headerData(column, Qt::Horizontal).toString(), headers.at(column));
+    QCOMPARE(screen->table()->view()->horizontalHeader()->font().families().value(0), QStringLiteral("Roboto"));
     QVERIFY(screen->findChild<QLabel *>(QStringLiteral("cashiersTitle")));
 }
 
@@ -204,8 +206,14 @@ void TestCashiers::detailsShowThePosition_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("text");
     QTest::newRow("opened at") << "{}" << "cashierDetailsOpenedAt" << " 01/05/2024 08:05";
-    QTest::newRow("opened at with an offset, one instant")
-        << R"({"created_at": "2024-05-01T23:30:00.000-03:00"})" << "cashierDetailsOpenedAt" << " 02/05/2024 02:30";
+    QTest::newRow("opened at with an offset, on its own clock")
+        << R"({"created_at": "2024-05-01T23:30:00.000-03:00"})" << "cashierDetailsOpenedAt" << " 01/05/2024 23:30";
+    QTest::newRow("opened in the morning at an offset")
+        << R"({"created_at": "2024-05-01T08:00:00.000-03:00"})" << "cashierDetailsOpenedAt" << " 01/05/2024 08:00";
+    QTest::newRow("opened at in UTC") << R"({"created_at": "2024-05-01T11:00:00.000Z"})" << "cashierDetailsOpenedAt"
+                                      << " 01/05/2024 11:00";
+    QTest::newRow("closed at with an offset")
+        << R"({"closed_at": "2024-05-01T18:40:00.000-03:00"})" << "cashierDetailsClosedAt" << "01/05/2024 18:40";
     QTest::newRow("opened at missing") << R"({"created_at": null})" << "cashierDetailsOpenedAt" << " -";
     QTest::newRow("closed at") << "{}" << "cashierDetailsClosedAt" << "01/05/2024 18:40";
     QTest::newRow("still open") << R"({"closed_at": null})" << "cashierDetailsClosedAt" << "-";

@@ -1,9 +1,12 @@
+#include <QHeaderView>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+
+#include <cstdlib>
 
 #include "app/routes/app_routes.h"
 #include "app/views/finances/delete_entry_dialog.h"
@@ -62,6 +65,9 @@ private slots:
     void rowsShowTheEntries();
     void operationMarkShowsMoneyInAndOut_data();
     void operationMarkShowsMoneyInAndOut();
+    void aSelectedRowKeepsTheBadgeAndTheAmountColour_data();
+    void aSelectedRowKeepsTheBadgeAndTheAmountColour();
+    void columnTitlesAreSetInTheirFontWithTheOperationsHeading();
     void noEntriesShowTheEmptyLine();
     void firstShowingAsksTodayAndAPickedDayAsksThatDay();
     void onlyTheNewestAnswerApplies();
@@ -158,6 +164,87 @@ void TestEntryPage::rowsShowTheEntries()
         QVERIFY(!colour.isValid());
     QCOMPARE(model->index(0, 0).data(RecordTableRole::Actions).toStringList(), actions);
     QVERIFY(screen->emptyLabel()->isHidden());
+    // "Caixa" is a badge on the register's colour, 8 in on every side with corners of 8.
+    const QModelIndex badge = model->index(0, 4);
+    QCOMPARE(badge.data(RecordTableRole::BadgeColour).value<QColor>(),
+             cells.at(3) == QStringLiteral("ABERTO") ? AppStyle::statusGreen() : AppStyle::statusRed());
+    QVERIFY(!badge.data(Qt::BackgroundRole).isValid());
+    QCOMPARE(badge.data(RecordTableRole::BadgePadding).toSize(), QSize(8, 8));
+    QCOMPARE(badge.data(RecordTableRole::BadgeRadius).toInt(), 8);
+}
+
+void TestEntryPage::aSelectedRowKeepsTheBadgeAndTheAmountColour_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<qint64>("cashierId");
+    QTest::addColumn<QColor>("badge");
+    QTest::addColumn<QColor>("amount");
+    QTest::newRow("complement of the open register") << "C" << qint64(7) << AppStyle::statusGreen()
+                                                     << AppStyle::statusGreen();
+    QTest::newRow("expense of another register") << "D" << qint64(6) << AppStyle::statusRed()
+                                                 << AppStyle::statusRed();
+}
+
+void TestEntryPage::aSelectedRowKeepsTheBadgeAndTheAmountColour()
+{
+    QFETCH(QString, operation);
+    QFETCH(qint64, cashierId);
+    QFETCH(QColor, badge);
+    QFETCH(QColor, amount);
+    QVERIFY(showEntries(Json::array({expenseEntry(1, operation.toUtf8().constData(), cashierId)})));
+    QTableView *view = m_screen->table()->view();
+    view->selectRow(0);
+    QVERIFY(view->selectionModel()->isSelected(view->model()->index(0, 2)));
+    QImage shot = view->viewport()->grab().toImage();
+    shot.setDevicePixelRatio(1);
+    shot = shot.scaled(view->viewport()->size());
+    const auto paints = [&shot, view](int column, const QColor &colour) {
+        const QRect cell = view->visualRect(view->model()->index(0, column)) & shot.rect();
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            for (int y = cell.top(); y <= cell.bottom(); ++y) {
+                const QColor at = shot.pixelColor(x, y);
+                if (std::abs(at.red() - colour.red()) + std::abs(at.green() - colour.green())
+                        + std::abs(at.blue() - colour.blue())
+                    < 40)
+                    return true;
+            }
+        }
+        return false;
+    };
+    QVERIFY(paints(4, badge));
+    QVERIFY(paints(2, amount));
+}
+
+void TestEntryPage::columnTitlesAreSetInTheirFontWithTheOperationsHeading()
+{
+    QVERIFY(showEntries(Json::array({expenseEntry(1, "C", 7)})));
+    QTableView *view = m_screen->table()->view();
+    const QFont heading = view->horizontalHeader()->font();
+    QCOMPARE(heading.families().value(0), QStringLiteral("Roboto"));
+    QCOMPARE(heading.pixelSize(), 16);
+    // The operation column is titled by a green plus over a red minus, 20 each.
+    const QIcon icon = view->model()->headerData(1, Qt::Horizontal, Qt::DecorationRole).value<QIcon>();
+    QVERIFY(!icon.isNull());
+    const QSize size = icon.availableSizes().value(0);
+    QCOMPARE(size, QSize(20, 40));
+    const QImage picture = icon.pixmap(size).toImage();
+    const auto hasColour = [&picture](int top, const QColor &colour) {
+        for (int y = top; y < top + 20; ++y) {
+            for (int x = 0; x < 20; ++x) {
+                const QColor at = picture.pixelColor(x, y);
+                if (at.alpha() > 100
+                    && std::abs(at.red() - colour.red()) + std::abs(at.green() - colour.green())
+                            + std::abs(at.blue() - colour.blue())
+                        < 60)
+                    return true;
+            }
+        }
+        return false;
+    };
+    QVERIFY(hasColour(0, AppStyle::statusGreen()));
+    QVERIFY(!hasColour(0, AppStyle::statusRed()));
+    QVERIFY(hasColour(20, AppStyle::statusRed()));
+    QVERIFY(!view->model()->headerData(1, Qt::Horizontal, Qt::AccessibleTextRole).toString().isEmpty());
 }
 
 void TestEntryPage::operationMarkShowsMoneyInAndOut_data()

@@ -1,10 +1,13 @@
 #include <QCalendarWidget>
+#include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
 #include "app/views/sales/filter_date.h"
 #include "app/widgets/bounded_date_picker.h"
 #include "app/widgets/filter_month_page.h"
+#include "app/widgets/icons.h"
 #include "shell/shell_fixture.h"
 #include "support/test_registry.h"
 
@@ -20,6 +23,8 @@ private slots:
     void theFinanceFieldHandsThePickedDayAsStartAndEnd();
     void theSalesFieldOffersNoFutureDay();
     void aDismissedPickerChangesNothing();
+    void bothFieldsShowACalendarAfterTheDay_data();
+    void bothFieldsShowACalendarAfterTheDay();
 
 private:
     template<typename Field>
@@ -78,6 +83,42 @@ void TestFilterDates::aDismissedPickerChangesNothing()
     QTRY_VERIFY(!picker);
     QCOMPARE(calls, 0);
     QCOMPARE(field->selectedDate(), QDateTime(QDate(2024, 2, 1), QTime(9, 0)));
+}
+
+void TestFilterDates::bothFieldsShowACalendarAfterTheDay_data()
+{
+    QTest::addColumn<bool>("finance");
+    QTest::newRow("sales list") << false;
+    QTest::newRow("finance entries") << true;
+}
+
+void TestFilterDates::bothFieldsShowACalendarAfterTheDay()
+{
+    QFETCH(bool, finance);
+    const QDateTime day(QDate(2024, 1, 10), QTime(9, 0));
+    QWidget *field = nullptr;
+    QPushButton *button = nullptr;
+    QImage expected = Icons::pixmap(Icons::Glyph::DateRange, QColor(0x21, 0x21, 0x21)).toImage();
+    QImage shown;
+    if (finance) {
+        auto *entries = placed(new FilterMonthPage::FilterDate(QString(), day, [](QDateTime, QDateTime) {}));
+        field = entries;
+        button = entries->button();
+        auto *icon = entries->findChild<QLabel *>(QStringLiteral("entryFilterDateIcon"));
+        QVERIFY(icon);
+        shown = icon->pixmap().toImage();
+        // The icon sits beside the day, 5 to its right.
+        QTRY_VERIFY(icon->isVisible());
+        QVERIFY(icon->mapTo(field, QPoint(0, 0)).x() >= button->mapTo(field, QPoint(button->width(), 0)).x() + 5);
+    } else {
+        auto *sales = placed(new SalesList::FilterDate(QStringLiteral("Data de Venda"), day, [](QDateTime) {}));
+        field = sales;
+        button = sales->button();
+        QVERIFY(!button->icon().isNull());
+        shown = button->icon().pixmap(expected.size()).toImage();
+    }
+    QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32));
+    QCOMPARE(button->text(), QStringLiteral("10/01/2024"));
 }
 
 PDV_TEST_MAIN(TestFilterDates)

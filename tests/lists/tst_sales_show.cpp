@@ -1,11 +1,15 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+
+#include <cstdlib>
 
 #include "app/routes/app_routes.h"
 #include "app/views/home_page.h"
@@ -19,6 +23,8 @@
 #include "app/widgets/paged_table.h"
 #include "app/widgets/record_table.h"
 #include "app/widgets/record_table_model.h"
+#include "app/widgets/result_dialog.h"
+#include "app/widgets/success_card.h"
 #include "shell/shell_fixture.h"
 #include "support/test_registry.h"
 
@@ -65,6 +71,8 @@ private slots:
     void onlyTheNewestAnswerApplies();
     void aFailedFetchAfterAFilterChangeClearsTheRows();
     void cancelSendsOnceAndFetchesAgainLater();
+    void cancelReportsItsOutcome_data();
+    void cancelReportsItsOutcome();
     void detailsFetchTheSaleAgain();
     void aCancellationAsksTheSameListFourSecondsLater();
     void newPushesTheCounterOverTheList();
@@ -73,6 +81,7 @@ private slots:
 private:
     SalesShow *showList(const Json &sales);
     QStringList actionsOfRow(int row) const;
+    void confirmCancelOfFirstRow(const QString &reason);
 
     std::unique_ptr<ShellFixture> m_fixture;
     QPointer<SalesShow> m_screen;
@@ -130,6 +139,9 @@ void TestSalesShow::rowsShowTheServersListNewestFirst()
     const auto headers = QStringList{QString(), "#", "Data/Hora", "Cliente", "Operador(a)", "Desconto", "Total", "Ações"};
     for (int column = 0; column < headers.size(); ++column)
         QCOMPARE(page->headerData(column, Qt::Horizontal).toString(), headers.at(column));
+    const QFont heading = screen->table()->view()->horizontalHeader()->font();
+    QCOMPARE(heading.families().value(0), QStringLiteral("Roboto"));
+    QCOMPARE(heading.pixelSize(), 16);
 }
 
 void TestSalesShow::actionsFollowTheStatusAndTheOpenRegister_data()
@@ -139,12 +151,14 @@ void TestSalesShow::actionsFollowTheStatusAndTheOpenRegister_data()
     QTest::addColumn<int>("openRegister");
     QTest::addColumn<bool>("withXml");
     QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QString>("told");
     QTest::newRow("done, of the open register, with xml")
-        << "DONE" << qint64(7) << 7 << true << QStringList{"Details", "Cancel", "Email"};
-    QTest::newRow("issued, of another register") << "ISSUED" << qint64(6) << 7 << false << QStringList{"Details"};
-    QTest::newRow("no register open") << "DONE" << qint64(7) << -1 << false << QStringList{"Details"};
+        << "DONE" << qint64(7) << 7 << true << QStringList{"Details", "Cancel", "Email"} << "Realizada";
+    QTest::newRow("issued, of another register")
+        << "ISSUED" << qint64(6) << 7 << false << QStringList{"Details"} << "Emitida";
+    QTest::newRow("no register open") << "DONE" << qint64(7) << -1 << false << QStringList{"Details"} << "Realizada";
     QTest::newRow("cancelled, with xml") << "CANCELED" << qint64(7) << 7 << true
-                                         << QStringList{"Details", "Email"};
+                                         << QStringList{"Details", "Email"} << "Cancelada";
 }
 
 void TestSalesShow::actionsFollowTheStatusAndTheOpenRegister()
@@ -154,6 +168,7 @@ void TestSalesShow::actionsFollowTheStatusAndTheOpenRegister()
     QFETCH(int, openRegister);
     QFETCH(bool, withXml);
     QFETCH(QStringList, actions);
+    QFETCH(QString, told);
     ShellFixture::write("cashierID", openRegister);
     Json sale = listedSale(5, status.toUtf8().constData(), cashierId);
     if (withXml)
@@ -161,8 +176,24 @@ void TestSalesShow::actionsFollowTheStatusAndTheOpenRegister()
     QVERIFY(showList(Json::array({sale})));
     QCOMPARE(actionsOfRow(0), actions);
     const QBrush strip = m_screen->model()->index(0, 0).data(Qt::BackgroundRole).value<QBrush>();
-    QCOMPARE(strip.gradient()->stops().first().second,
-             status == QStringLiteral("CANCELED") ? AppStyle::statusRed() : AppStyle::statusGreen());
+    const QColor colour = status == QStringLiteral("CANCELED") ? AppStyle::statusRed() : AppStyle::statusGreen();
+    QCOMPARE(strip.gradient()->stops().first().second, colour);
+    // The colour's meaning in words, for a screen reader.
+    QTableView *view = m_screen->table()->view();
+    const QModelIndex shownStrip = view->model()->index(0, 0);
+    QCOMPARE(shownStrip.data(Qt::AccessibleTextRole).toString(), told);
+    // The strip stays on the selected row.
+    view->selectRow(0);
+    QVERIFY(view->selectionModel()->isSelected(shownStrip));
+    QImage shot = view->viewport()->grab().toImage();
+    shot.setDevicePixelRatio(1);
+    shot = shot.scaled(view->viewport()->size());
+    const QRect cell = view->visualRect(shownStrip);
+    const QColor painted = shot.pixelColor(cell.left() + 1, cell.center().y());
+    QVERIFY2(std::abs(painted.red() - colour.red()) + std::abs(painted.green() - colour.green())
+                     + std::abs(painted.blue() - colour.blue())
+                 < 40,
+             qPrintable(painted.name()));
 }
 
 void TestSalesShow::aSaleMissingAFieldShowsAnEmptyCell_data()
@@ -220,7 +251,12 @@ void TestSalesShow::cellsOfACounterSaleAndOfMarks()
     const QModelIndex cell = m_screen->model()->index(0, 3);
     QCOMPARE(cell.data().toString(), customer);
     QCOMPARE(cell.data(Qt::ToolTipRole).toString(), marks);
-    QCOMPARE(cell.data(Qt::DecorationRole).isValid(), !marks.isEmpty());
+    // The marks come after the name, 22 each; nothing is drawn before it.
+    QVERIFY(!cell.data(Qt::DecorationRole).isValid());
+    const QVariantList icons = cell.data(RecordTableRole::TrailingIcons).toList();
+    QCOMPARE(icons.size(), marks.isEmpty() ? 0 : int(marks.count(QLatin1Char(','))) + 1);
+    for (const QVariant &icon : icons)
+        QCOMPARE(icon.value<QIcon>().availableSizes().value(0), QSize(22, 22));
 }
 
 void TestSalesShow::filtersAskTheDayAndSalesman()
@@ -235,6 +271,9 @@ void TestSalesShow::filtersAskTheDayAndSalesman()
     QComboBox *salesman = m_screen->salesmanFilter();
     QTRY_COMPARE(salesman->count(), 3);
     QCOMPARE(salesman->itemText(0), QStringLiteral("Todos os Vendedores"));
+    // It opens on all salesmen, not on its hint.
+    QCOMPARE(salesman->currentIndex(), 0);
+    QCOMPARE(salesman->currentText(), QStringLiteral("Todos os Vendedores"));
     server.clearRequests();
     salesman->setCurrentIndex(2);
     emit salesman->activated(2);
@@ -314,6 +353,49 @@ void TestSalesShow::cancelSendsOnceAndFetchesAgainLater()
     QCOMPARE(actionsOfRow(0), QStringList{"Details"});
     QCOMPARE(server.requestsTo(QStringLiteral("GET"), kSalesPath).size(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(server.requestsTo(QStringLiteral("GET"), kSalesPath).size() == 1, 6000);
+}
+
+void TestSalesShow::confirmCancelOfFirstRow(const QString &reason)
+{
+    m_screen->table()->table()->setCurrentRow(0);
+    QPushButton *cancel = m_screen->findChild<QPushButton *>(QStringLiteral("salesRowCancel"));
+    QVERIFY(cancel && cancel->isEnabled());
+    cancel->click();
+    auto *dialog = m_fixture->top<CancelSaleDialog>();
+    QVERIFY(dialog);
+    QTest::keyClicks(dialog->findChild<QPlainTextEdit *>(), reason);
+    dialog->findChild<QPushButton *>(QStringLiteral("cancelSaleDialogConfirmButton"))->click();
+}
+
+void TestSalesShow::cancelReportsItsOutcome_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("success");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("accepted") << 200 << "Venda cancelada com sucesso!" << "";
+    QTest::newRow("refused") << 422 << "" << "Não foi possivel cancelar a venda!";
+}
+
+void TestSalesShow::cancelReportsItsOutcome()
+{
+    QFETCH(int, status);
+    QFETCH(QString, success);
+    QFETCH(QString, error);
+    QVERIFY(showList(Json::array({listedSale(5, "DONE", 7)})));
+    m_fixture->server.onJson(QStringLiteral("DELETE"), QStringLiteral("/private/v1/pos/5"), status,
+                             {{"messages", "ok"}});
+    confirmCancelOfFirstRow(QStringLiteral("cliente desistiu"));
+    QTRY_COMPARE(m_fixture->server.requestsTo(QStringLiteral("DELETE"), QStringLiteral("/private/v1/pos/5")).size(), 1);
+    const auto shownText = [this](const QString &name) {
+        if (auto *card = m_fixture->find<SuccessCard>(name))
+            return card->text();
+        auto *dialog = m_fixture->find<ResultDialog>(name);
+        return dialog ? dialog->text() : QString();
+    };
+    const QString shown = success.isEmpty() ? QStringLiteral("errorDialog") : QStringLiteral("successCard");
+    QTRY_COMPARE(shownText(shown), success.isEmpty() ? error : success);
+    QCOMPARE(shownText(QStringLiteral("successCard")), success);
+    QCOMPARE(shownText(QStringLiteral("errorDialog")), error);
 }
 
 void TestSalesShow::detailsFetchTheSaleAgain()

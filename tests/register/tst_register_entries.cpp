@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 
@@ -142,6 +143,8 @@ void TestRegisterEntries::failedListShowsNoEntries()
 {
     m_fixture->navigator().showDialog(new QWidget);
     m_fixture->server.onJson(QStringLiteral("GET"), kEntries, 500, Json{{"messages", "erro"}});
+    // The console says what failed, in its own words, followed by the error.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error fetching entries: .+")));
     auto *page = qobject_cast<EntryPage *>(Routes::entryPage(7));
     m_fixture->navigator().showDialog(page);
     QTRY_COMPARE(m_fixture->server.requestsTo(QStringLiteral("GET"), kEntries).size(), 1);

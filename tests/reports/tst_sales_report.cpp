@@ -1,4 +1,5 @@
 #include <QCalendarWidget>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -168,6 +169,9 @@ void TestSalesReport::linesAndTotals()
                               "Ticket Médio",      "Total de Vendas", " "};
     for (int column = 0; column < headers.size(); ++column)
         QCOMPARE(model->headerData(column, Qt::Horizontal).toString(), headers.at(column));
+    const QFont heading = m_page->listView()->table()->view()->horizontalHeader()->font();
+    QCOMPARE(heading.families().value(0), QStringLiteral("Roboto"));
+    QCOMPARE(heading.pixelSize(), 16);
     for (int r = 0; r < rows.size(); ++r)
         QCOMPARE(row(r), rows.at(r));
     const int last = int(rows.size()) - 1;

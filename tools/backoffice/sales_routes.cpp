@@ -274,8 +274,8 @@ BackOfficeResponse listSales(BackOfficeState &state, const BackOfficeRequest &re
     const QString salesman = request.queryValue("salesman_id").trimmed();
     BackOfficeJson sales = BackOfficeJson::array();
     const BackOfficeJson &all = state.list("sales");
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        const BackOfficeJson &sale = *it;
+    // In the order they were recorded: the sales list shows the last one first.
+    for (const BackOfficeJson &sale : all) {
         if (sale.value("company_id", qint64(0)) != request.companyId)
             continue;
         const QDate day = F::localDay(sale["created_at"]);

@@ -5,19 +5,22 @@
 
 namespace ControllerAction {
 
-void logFailure(const QString &what, std::exception_ptr error)
+QString describeFailure(std::exception_ptr error)
 {
-    QString detail;
     try {
         std::rethrow_exception(error);
     } catch (const ApiError &apiError) {
-        detail = apiError.message();
+        return apiError.message();
     } catch (const std::exception &other) {
-        detail = QString::fromUtf8(other.what());
+        return QString::fromUtf8(other.what());
     } catch (...) {
-        detail = QStringLiteral("unknown error");
+        return QStringLiteral("unknown error");
     }
-    Log::warning(QStringLiteral("%1 failed: %2").arg(what, detail));
+}
+
+void logFailure(const QString &what, std::exception_ptr error)
+{
+    Log::warning(QStringLiteral("%1 failed: %2").arg(what, describeFailure(error)));
 }
 
 } // namespace ControllerAction

@@ -28,6 +28,10 @@
 // may be used across co_await.
 namespace ControllerAction {
 
+// The failure as the console shows it: the server's message of an ApiError,
+// else what the exception says.
+QString describeFailure(std::exception_ptr error);
+
 // Writes the failure of the action "what" to the console.
 void logFailure(const QString &what, std::exception_ptr error);
 

@@ -177,6 +177,18 @@ void AppStyle::setText(QWidget *widget, int pixelSize, Weight weight)
     widget->setFont(font(widget->font(), pixelSize, weight));
 }
 
+QFont AppStyle::headingFont(QFont base, int pixelSize)
+{
+    const QString fallback = base.family();
+    base.setFamilies({QStringLiteral("Roboto"), fallback});
+    return font(base, pixelSize);
+}
+
+void AppStyle::setHeadingText(QWidget *widget, int pixelSize)
+{
+    widget->setFont(headingFont(widget->font(), pixelSize));
+}
+
 void AppStyle::setWeight(QWidget *widget, Weight weight)
 {
     widget->setFont(font(widget->font(), weight));

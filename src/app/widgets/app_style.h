@@ -55,6 +55,10 @@ public:
     // base at its own size, with a weight.
     static QFont font(QFont base, Weight weight);
     static void setText(QWidget *widget, int pixelSize, Weight weight = Weight::Inherited);
+    // The tables' column titles: the "Roboto" family at one size of the scale,
+    // falling back to base's family where it is not installed.
+    static QFont headingFont(QFont base, int pixelSize);
+    static void setHeadingText(QWidget *widget, int pixelSize);
     static void setWeight(QWidget *widget, Weight weight);
     static Weight boldIf(bool bold) { return bold ? Weight::Bold : Weight::Normal; }
 

@@ -1,5 +1,6 @@
 #include "app/widgets/filter_month_page.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -7,6 +8,7 @@
 
 #include "app/widgets/app_style.h"
 #include "app/widgets/bounded_date_picker.h"
+#include "app/widgets/icons.h"
 
 namespace FilterMonthPage {
 
@@ -30,11 +32,22 @@ FilterDate::FilterDate(const QString &label, QDateTime date, OnChanged onChanged
     connect(m_button, &QPushButton::clicked, this, &FilterDate::selectDate);
     title->setBuddy(m_button);
 
-    auto *layout = new QVBoxLayout(this);
+    auto *icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("entryFilterDateIcon"));
+    icon->setAccessibleName(QStringLiteral("Calendário"));
+    icon->setPixmap(Icons::pixmap(Icons::Glyph::DateRange, QColor(0x21, 0x21, 0x21)));
+
+    auto *field = new QVBoxLayout;
+    field->setContentsMargins(0, 0, 0, 0);
+    field->setSpacing(0);
+    field->addWidget(title);
+    field->addWidget(m_button);
+    auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(5, 5, 5, 5);
     layout->setSpacing(0);
-    layout->addWidget(title);
-    layout->addWidget(m_button);
+    layout->addLayout(field);
+    layout->addSpacing(5);
+    layout->addWidget(icon);
     setSelectedStartDate(date);
 }
 

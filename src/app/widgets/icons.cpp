@@ -61,6 +61,17 @@ void drawMoney(QPainter &p, Icons::Glyph, const QColor &)
     p.drawEllipse(QPointF(12, 12), 3, 3);
 }
 
+void drawCoin(QPainter &p, Icons::Glyph, const QColor &color)
+{
+    // A filled coin with its rim and a bar across the face.
+    p.setBrush(color);
+    p.drawEllipse(QPointF(12, 12), 9, 9);
+    p.setPen(QPen(Qt::white, 1.5, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(12, 12), 6, 6);
+    p.drawLine(QPointF(12, 8.5), QPointF(12, 15.5));
+}
+
 void drawStorage(QPainter &p, Icons::Glyph, const QColor &)
 {
     for (int y : {4, 10, 16})
@@ -213,6 +224,7 @@ constexpr GlyphDrawing kGlyphDrawings[] = {
     {Icons::Glyph::Cart, &drawCart},
     {Icons::Glyph::People, &drawPeople},
     {Icons::Glyph::Money, &drawMoney},
+    {Icons::Glyph::Coin, &drawCoin},
     {Icons::Glyph::Storage, &drawStorage},
     {Icons::Glyph::Person, &drawPerson},
     {Icons::Glyph::Lock, &drawLock},

@@ -17,6 +17,7 @@ public:
         Cart,
         People,
         Money,
+        Coin,
         Storage,
         Person,
         Lock,

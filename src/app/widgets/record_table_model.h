@@ -17,6 +17,15 @@ enum : int {
     Actions = Qt::UserRole + 1,
     // The fill of a cell whose text is shown as a badge (QColor); none for plain text.
     BadgeColour,
+    // The badge's inner spacing across and down (QSize) and its corner radius
+    // (int); the delegate's own when none.
+    BadgePadding,
+    BadgeRadius,
+    // Icons painted after the cell's text, each at its own size (QVariantList of QIcon).
+    TrailingIcons,
+    // Whether the cell keeps its fill and text colour when its row is selected
+    // (bool): a status told by colour stays visible on the selected row.
+    KeepsLookWhenSelected,
 };
 } // namespace RecordTableRole
 
@@ -41,6 +50,9 @@ struct RecordColumn {
     Display display;
     Qt::Alignment alignment;
     Role role;
+    // A picture shown as the column's title (QIcon), with its name for assistive tools.
+    QVariant headerIcon;
+    QString headerName;
 };
 
 // A read-only table over a list of records: one row per record, one column
@@ -166,6 +178,10 @@ public:
             return m_columns.at(section).header;
         if (role == Qt::TextAlignmentRole)
             return QVariant::fromValue(int(m_columns.at(section).alignment));
+        if (role == Qt::DecorationRole)
+            return m_columns.at(section).headerIcon;
+        if ((role == Qt::AccessibleTextRole || role == Qt::ToolTipRole) && !m_columns.at(section).headerName.isEmpty())
+            return m_columns.at(section).headerName;
         return QVariant();
     }
 

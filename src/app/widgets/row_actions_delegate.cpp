@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHelpEvent>
+#include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -34,6 +35,20 @@ int alignedLeft(const QRect &rect, int width, Qt::Alignment alignment, int margi
 int buttonWidth(const RowAction &action)
 {
     return action.width > 0 ? action.width : RowActionsDelegate::kButtonSize;
+}
+
+QSize trailingIconSize(const QIcon &icon)
+{
+    const QList<QSize> sizes = icon.availableSizes();
+    return sizes.isEmpty() ? QSize(16, 16) : sizes.first();
+}
+
+int trailingIconsWidth(const QVariantList &icons)
+{
+    int width = 0;
+    for (const QVariant &icon : icons)
+        width += RowActionsDelegate::kIconSpacing + trailingIconSize(icon.value<QIcon>()).width();
+    return width;
 }
 
 int blockWidth(const QList<const RowAction *> &buttons)
@@ -128,9 +143,12 @@ void RowActionsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     QStyleOptionViewItem opt(option);
     initStyleOption(&opt, index);
     const QVariant badge = index.data(RecordTableRole::BadgeColour);
+    const QVariantList trailing = index.data(RecordTableRole::TrailingIcons).toList();
+    const bool keepsLook =
+        opt.state.testFlag(QStyle::State_Selected) && index.data(RecordTableRole::KeepsLookWhenSelected).toBool();
     QRect textRect;
     const QList<Placed> placed = layout(opt.rect, index, &textRect);
-    if (placed.isEmpty() && !badge.isValid()) {
+    if (placed.isEmpty() && !badge.isValid() && trailing.isEmpty() && !keepsLook) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
@@ -142,11 +160,18 @@ void RowActionsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     background.text.clear();
     background.features &= ~QStyleOptionViewItem::HasDisplay;
     style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+    QStyleOptionViewItem text(opt);
+    if (keepsLook) {
+        // The status fill over the selection, the text in its own colour.
+        if (opt.backgroundBrush.style() != Qt::NoBrush)
+            painter->fillRect(opt.rect, opt.backgroundBrush);
+        text.state &= ~QStyle::State_Selected;
+        text.backgroundBrush = Qt::NoBrush;
+    }
     if (badge.isValid()) {
-        paintBadge(painter, opt, badge.value<QColor>());
+        paintBadge(painter, text, index, badge.value<QColor>());
     } else if (!opt.text.isEmpty()) {
-        QStyleOptionViewItem text(opt);
-        text.rect = textRect;
+        text.rect = trailing.isEmpty() ? textRect : paintTrailingIcons(painter, opt, textRect, trailing);
         text.state &= ~QStyle::State_HasFocus;
         style->drawControl(QStyle::CE_ItemViewItem, &text, painter, widget);
     }
@@ -189,20 +214,47 @@ void RowActionsDelegate::paintButton(QPainter *painter, const Placed &placed, co
     painter->restore();
 }
 
-void RowActionsDelegate::paintBadge(QPainter *painter, const QStyleOptionViewItem &option, const QColor &fill) const
+QRect RowActionsDelegate::paintTrailingIcons(QPainter *painter, const QStyleOptionViewItem &option,
+                                             const QRect &textRect, const QVariantList &icons) const
+{
+    const QWidget *widget = option.widget;
+    const QStyle *style = widget ? widget->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const int iconsWidth = trailingIconsWidth(icons);
+    QRect room = textRect.adjusted(0, 0, -iconsWidth, 0);
+    const int advance = QFontMetrics(option.font).horizontalAdvance(option.text) + 2 * margin;
+    if (room.width() > advance)
+        room.setWidth(advance);
+    int left = room.right() + 1 - margin;
+    for (const QVariant &shown : icons) {
+        const QIcon icon = shown.value<QIcon>();
+        const QSize size = trailingIconSize(icon);
+        left += kIconSpacing;
+        icon.paint(painter, QRect(QPoint(left, textRect.top() + (textRect.height() - size.height()) / 2), size));
+        left += size.width();
+    }
+    return room;
+}
+
+void RowActionsDelegate::paintBadge(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index,
+                                    const QColor &fill) const
 {
     if (option.text.isEmpty())
         return;
+    const QVariant paddingOf = index.data(RecordTableRole::BadgePadding);
+    const QSize padding = paddingOf.isValid() ? paddingOf.toSize() : QSize(kBadgePaddingX, kBadgePaddingY);
+    const QVariant radiusOf = index.data(RecordTableRole::BadgeRadius);
+    const int radius = radiusOf.isValid() ? radiusOf.toInt() : kCornerRadius;
     const QFontMetrics metrics(option.font);
-    const QSize size(metrics.horizontalAdvance(option.text) + 2 * kBadgePaddingX,
-                     metrics.height() + 2 * kBadgePaddingY);
+    const QSize size(metrics.horizontalAdvance(option.text) + 2 * padding.width(),
+                     metrics.height() + 2 * padding.height());
     const QRect box(alignedLeft(option.rect, size.width(), option.displayAlignment, kSpacing),
                     option.rect.top() + (option.rect.height() - size.height()) / 2, size.width(), size.height());
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
     painter->setBrush(fill);
-    painter->drawRoundedRect(box, kCornerRadius, kCornerRadius);
+    painter->drawRoundedRect(box, radius, radius);
     painter->setFont(option.font);
     painter->setPen(Qt::white);
     painter->drawText(box, Qt::AlignCenter, option.text);
@@ -217,8 +269,18 @@ QSize RowActionsDelegate::sizeHint(const QStyleOptionViewItem &option, const QMo
         hint.rwidth() += blockWidth(buttons) + 3 * kSpacing;
         hint.setHeight(std::max(hint.height(), kButtonSize + 2 * kSpacing));
     }
-    if (index.data(RecordTableRole::BadgeColour).isValid())
-        hint.rwidth() += 2 * kBadgePaddingX + 2 * kSpacing;
+    if (index.data(RecordTableRole::BadgeColour).isValid()) {
+        const QVariant paddingOf = index.data(RecordTableRole::BadgePadding);
+        const QSize padding = paddingOf.isValid() ? paddingOf.toSize() : QSize(kBadgePaddingX, kBadgePaddingY);
+        hint.rwidth() += 2 * padding.width() + 2 * kSpacing;
+        hint.setHeight(std::max(hint.height(), QFontMetrics(option.font).height() + 2 * padding.height()));
+    }
+    const QVariantList trailing = index.data(RecordTableRole::TrailingIcons).toList();
+    if (!trailing.isEmpty()) {
+        hint.rwidth() += trailingIconsWidth(trailing);
+        for (const QVariant &icon : trailing)
+            hint.setHeight(std::max(hint.height(), trailingIconSize(icon.value<QIcon>()).height()));
+    }
     return hint;
 }
 

@@ -18,6 +18,8 @@ class RowActionsDelegate : public QStyledItemDelegate
 public:
     static constexpr int kButtonSize = 32;
     static constexpr int kSpacing = 4;
+    // Between a cell's text and its trailing icons, and between those icons.
+    static constexpr int kIconSpacing = 5;
 
     // view: the view it paints for (its parent too).
     RowActionsDelegate(QList<RowAction> actions, QAbstractItemView *view);
@@ -52,7 +54,11 @@ private:
     QList<const RowAction *> offered(const QModelIndex &index) const;
     void paintButton(QPainter *painter, const Placed &placed, const QStyleOptionViewItem &option, bool hovered,
                      bool pressed) const;
-    void paintBadge(QPainter *painter, const QStyleOptionViewItem &option, const QColor &fill) const;
+    void paintBadge(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index,
+                    const QColor &fill) const;
+    // Paints the trailing icons after text set in textRect; returns the room left for the text.
+    QRect paintTrailingIcons(QPainter *painter, const QStyleOptionViewItem &option, const QRect &textRect,
+                             const QVariantList &icons) const;
     void setHovered(const QModelIndex &index, const QString &actionId);
 
     QList<RowAction> m_actions;

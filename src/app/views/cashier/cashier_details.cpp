@@ -74,8 +74,8 @@ QString CashierDetailsModal::dateHourText(const std::optional<QString> &isoText)
         moment = QDateTime::fromString(*isoText, Qt::ISODate);
     if (!moment.isValid())
         return QStringLiteral("-");
-    if (moment.timeSpec() != Qt::LocalTime)
-        moment = moment.toUTC();
+    // Day and hour on the text's own clock: a moment written with an offset
+    // keeps it, one written without reads as it stands.
     return moment.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
 }
 

@@ -109,7 +109,7 @@ void Cashiers::buildTable()
     view->setObjectName(QStringLiteral("cashiersTable"));
     view->setAccessibleName(QStringLiteral("Caixas"));
     view->setShowGrid(false);
-    AppStyle::setText(view->horizontalHeader(), 16);
+    AppStyle::setHeadingText(view->horizontalHeader(), 16);
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     view->horizontalHeader()->setSectionResizeMode(kHistoryReopenColumn, QHeaderView::Fixed);
     view->horizontalHeader()->resizeSection(kHistoryReopenColumn, 48);

@@ -13,6 +13,7 @@
 #include "app/routes/navigator_of.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/created_at_text.h"
+#include "platform/log.h"
 #include "services/session.h"
 
 namespace {
@@ -78,7 +79,14 @@ void EntryPage::getEntries()
                         [cashierId = m_cashierId](std::shared_ptr<EntriesController> controller,
                                                   QPointer<EntryPage> page) -> QCoro::Task<> {
                             // A failed read leaves the list empty.
-                            QList<EntriesCashier> entries = co_await controller->entriesOf(cashierId);
+                            QList<EntriesCashier> entries;
+                            try {
+                                entries = co_await controller->entriesOf(cashierId);
+                            } catch (...) {
+                                Log::warning(QStringLiteral("Error fetching entries: ")
+                                             + ControllerAction::describeFailure(std::current_exception()));
+                                co_return;
+                            }
                             if (page)
                                 page->m_model->setRecords(std::move(entries));
                         });

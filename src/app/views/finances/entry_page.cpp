@@ -30,6 +30,8 @@ namespace {
 constexpr int kEntryRelatedColumn = 3;
 constexpr int kEntryActionsColumn = 7;
 constexpr int kEntryRowHeight = 35;
+// The "Caixa" badge's inner spacing and corner radius.
+constexpr int kEntryBadgePadding = 8;
 const QString kEntryDeleteAction = QStringLiteral("Delete");
 const QString kEntryDetailsAction = QStringLiteral("Details");
 const QColor kEntryGrey700(0x61, 0x61, 0x61);
@@ -67,6 +69,18 @@ QIcon minusIcon()
     return QIcon(minus);
 }
 
+// The operation column's title: a green plus over a red minus, 20 each.
+QIcon operationsHeading()
+{
+    QPixmap heading(20, 40);
+    heading.fill(Qt::transparent);
+    QPainter painter(&heading);
+    painter.drawPixmap(0, 0, Icons::pixmap(Icons::Glyph::Add, AppStyle::statusGreen(), 20));
+    painter.drawPixmap(0, 20, minusIcon().pixmap(20, 20));
+    painter.end();
+    return QIcon(heading);
+}
+
 QVariant operationMark(const Entries &entry, int role)
 {
     if (role == Qt::DecorationRole)
@@ -78,6 +92,8 @@ QVariant operationMark(const Entries &entry, int role)
 
 QVariant amountColour(const Entries &entry, int role)
 {
+    if (role == RecordTableRole::KeepsLookWhenSelected)
+        return true;
     if (role != Qt::ForegroundRole)
         return QVariant();
     if (isMoneyIn(entry))
@@ -90,20 +106,28 @@ QVariant amountColour(const Entries &entry, int role)
 // "ABERTO" on green for the open register's entries, "FECHADO" on red for the others.
 QVariant registerBadge(const Entries &entry, int role)
 {
-    if (role == Qt::BackgroundRole)
+    switch (role) {
+    case RecordTableRole::BadgeColour:
         return ofTheOpenRegister(entry) ? AppStyle::statusGreen() : AppStyle::statusRed();
-    if (role == Qt::ForegroundRole)
-        return QColor(Qt::white);
-    return QVariant();
+    case RecordTableRole::BadgePadding:
+        return QSize(kEntryBadgePadding, kEntryBadgePadding);
+    case RecordTableRole::BadgeRadius:
+        return kEntryBadgePadding;
+    default:
+        return QVariant();
+    }
 }
 
 QList<RecordColumn<Entries>> entriesColumns()
 {
     using Column = RecordColumn<Entries>;
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    Column operationColumn(QString(), {}, Qt::AlignCenter, operationMark);
+    operationColumn.headerIcon = operationsHeading();
+    operationColumn.headerName = QStringLiteral("Entrada ou saída");
     return {
         Column(QStringLiteral("Data/Hora"), [](const Entries &e) { return SaleText::dateTime(e.createdAt); }, left),
-        Column(QString(), {}, Qt::AlignCenter, operationMark),
+        operationColumn,
         Column(QStringLiteral("Valor"), [](const Entries &e) { return MoneyText::brlAfterSymbol(e.amount().value_or(0.0)); },
                left, amountColour),
         Column(QStringLiteral("Relacionado"), relatedText, left),
@@ -190,7 +214,7 @@ void Entry::buildTable()
     view->setAccessibleName(QStringLiteral("Lançamentos"));
     view->setShowGrid(false);
     view->verticalHeader()->setDefaultSectionSize(kEntryRowHeight);
-    AppStyle::setText(view->horizontalHeader(), 16);
+    AppStyle::setHeadingText(view->horizontalHeader(), 16);
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_table->setRowDescription([this](int row) {
         return row >= 0 && row < m_model->rowCount() ? relatedText(m_model->record(row)) : QString();

@@ -101,7 +101,7 @@ SaleProfessionalListView::SaleProfessionalListView(QWidget *parent)
     view->setObjectName(QStringLiteral("reportTableView"));
     view->setAccessibleName(QStringLiteral("Vendas por profissional"));
     view->setShowGrid(false);
-    view->horizontalHeader()->setFont(AppStyle::font(view->horizontalHeader()->font(), 16));
+    AppStyle::setHeadingText(view->horizontalHeader(), 16);
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     view->horizontalHeader()->setSectionResizeMode(kDetailsColumn, QHeaderView::Fixed);
     view->horizontalHeader()->resizeSection(kDetailsColumn, 60);

@@ -5,6 +5,7 @@
 
 #include "app/widgets/bounded_date_picker.h"
 #include "app/widgets/captioned_button.h"
+#include "app/widgets/icons.h"
 
 namespace SalesList {
 
@@ -14,6 +15,7 @@ FilterDate::FilterDate(const QString &label, QDateTime date, OnChanged onChanged
     , m_onChanged(std::move(onChanged))
 {
     m_button = CaptionedButton::build(this, QStringLiteral("salesFilterDate"), label);
+    m_button->setIcon(Icons::icon(Icons::Glyph::DateRange, QColor(0x21, 0x21, 0x21)));
     connect(m_button, &QPushButton::clicked, this, &FilterDate::selectDate);
     setSelectedDate(date);
 }

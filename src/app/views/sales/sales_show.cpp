@@ -5,7 +5,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLinearGradient>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -22,6 +21,7 @@
 #include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
 #include "app/views/sales/filter_date.h"
+#include "app/views/sales/sale_outcome.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/icons.h"
@@ -55,9 +55,28 @@ QColor statusColourOf(const Sale &sale)
     return Qt::transparent;
 }
 
-// A 6 wide strip 2 in from the left, fading from the status colour to white.
+// What the strip's colour tells, for assistive tools and the tool tip.
+QString statusTextOf(const Sale &sale)
+{
+    if (sale.status == QStringLiteral("DONE"))
+        return QStringLiteral("Realizada");
+    if (sale.status == QStringLiteral("ISSUED"))
+        return QStringLiteral("Emitida");
+    if (sale.status == kListCanceledStatus)
+        return QStringLiteral("Cancelada");
+    return sale.status.value_or(QString());
+}
+
+// A 6 wide strip 2 in from the left, fading from the status colour to white,
+// shown on a selected row too.
 QVariant statusStrip(const Sale &sale, int role)
 {
+    if (role == Qt::AccessibleTextRole || role == Qt::ToolTipRole) {
+        const QString status = statusTextOf(sale);
+        return status.isEmpty() ? QVariant() : QVariant(status);
+    }
+    if (role == RecordTableRole::KeepsLookWhenSelected)
+        return true;
     if (role != Qt::BackgroundRole)
         return QVariant();
     const QColor colour = statusColourOf(sale);
@@ -100,19 +119,14 @@ QVariant customerMarks(const Sale &sale, int role)
             marks << QStringLiteral("Pontos");
         return marks.isEmpty() ? QVariant() : QVariant(marks.join(QStringLiteral(", ")));
     }
-    if (role != Qt::DecorationRole || (!courtesy && !points))
+    if (role != RecordTableRole::TrailingIcons || (!courtesy && !points))
         return QVariant();
-    QPixmap marks(kListMarkSize * 2 + 5, kListMarkSize);
-    marks.fill(Qt::transparent);
-    QPainter painter(&marks);
-    int x = 0;
-    if (courtesy) {
-        painter.drawPixmap(x, 0, Icons::pixmap(Icons::Glyph::Money, kListCourtesyYellow, kListMarkSize));
-        x += kListMarkSize + 5;
-    }
+    QVariantList marks;
+    if (courtesy)
+        marks << QVariant::fromValue(Icons::icon(Icons::Glyph::Coin, kListCourtesyYellow, kListMarkSize));
     if (points)
-        painter.drawPixmap(x, 0, Icons::pixmap(Icons::Glyph::Money, AppStyle::statusGreen(), kListMarkSize));
-    return QIcon(marks);
+        marks << QVariant::fromValue(Icons::icon(Icons::Glyph::Money, AppStyle::statusGreen(), kListMarkSize));
+    return marks;
 }
 
 QList<RecordColumn<Sale>> salesColumns()
@@ -180,6 +194,8 @@ void SalesShow::buildHeader()
     m_salesmanFilter->setPlaceholderText(QStringLiteral("Profissional"));
     m_salesmanFilter->setFixedWidth(230);
     m_salesmanFilter->addItem(QStringLiteral("Todos os Vendedores"), QStringLiteral("none"));
+    // With a hint set the box chooses nothing by itself; it opens on all salesmen.
+    m_salesmanFilter->setCurrentIndex(0);
     connect(m_salesmanFilter, &QComboBox::activated, this, &SalesShow::chooseSalesman);
 
     m_dayFilter = new SalesList::FilterDate(QStringLiteral("Data de Venda"), QDateTime::currentDateTime(),
@@ -235,7 +251,7 @@ void SalesShow::buildTable()
     view->setObjectName(QStringLiteral("salesTable"));
     view->setAccessibleName(QStringLiteral("Vendas"));
     view->setShowGrid(false);
-    AppStyle::setText(view->horizontalHeader(), 16);
+    AppStyle::setHeadingText(view->horizontalHeader(), 16);
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     view->horizontalHeader()->setSectionResizeMode(kListCustomerColumn, QHeaderView::Stretch);
     view->horizontalHeader()->setSectionResizeMode(kListSalesmanColumn, QHeaderView::Stretch);
@@ -351,9 +367,10 @@ void SalesShow::cancel(const Sale &sale, const QString &reason)
         return;
     m_cancelling.insert(*sale.id);
     m_model->updateRecords(m_model->records());
-    // The cancellation outlives this screen and reports by itself.
-    m_controller->cancelSale(sale, reason);
-    if (Navigator *navigator = navigatorOf(this))
+    // The cancellation outlives this screen and reports over the navigator.
+    Navigator *navigator = navigatorOf(this);
+    SaleOutcome::cancel(m_controller, navigator, sale, reason);
+    if (navigator)
         navigator->popUntilFirst();
     refreshSales();
 }
