@@ -7,7 +7,10 @@
 #include "app/views/appointments/appointment_new.h"
 #include "app/views/appointments/history_modal.h"
 #include "app/views/home_page.h"
+#include "app/views/schedule/calendar_entries.h"
 #include "app/widgets/app_style.h"
+#include "app/widgets/app_theme.h"
+#include "app/widgets/icons.h"
 #include "app/widgets/error_dialog.h"
 #include "app/widgets/status_badge.h"
 #include "app/widgets/success_card.h"
@@ -54,6 +57,8 @@ private slots:
     void statusChangesSendTheAppointmentBack();
     void unreadableTimesRefuseChanges_data();
     void unreadableTimesRefuseChanges();
+    void timesWithoutZoneReadAsTheCalendarReadsThem_data();
+    void timesWithoutZoneReadAsTheCalendarReadsThem();
     void editOpensTheFormOnTheWallClock();
     void historyOpensOverTheDetails();
     void newSaleOpensTheCounterOverTheDetails();
@@ -256,6 +261,52 @@ void TestAppointmentDetails::unreadableTimesRefuseChanges()
     QVERIFY(m_details);
     QTest::qWait(50);
     QVERIFY(m_fixture->server.requestsTo("PUT", "/appointments/5").isEmpty());
+}
+
+void TestAppointmentDetails::timesWithoutZoneReadAsTheCalendarReadsThem_data()
+{
+    QTest::addColumn<QString>("startedAt");
+    QTest::addColumn<QString>("endedAt");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("sentStart");
+    QTest::addColumn<QString>("sentEnd");
+    QTest::newRow("no zone, with milliseconds") << "2024-05-10T13:00:00.000" << "2024-05-10T14:30:00.000"
+                                                << "10/05/2024 10:00 - 11:30" << "2024-05-10T13:00:00.000Z"
+                                                << "2024-05-10T14:30:00.000Z";
+    QTest::newRow("no zone, seconds only") << "2024-05-10T02:00:00" << "2024-05-10T03:00:00"
+                                           << "09/05/2024 23:00 - 00:00" << "2024-05-10T02:00:00.000Z"
+                                           << "2024-05-10T03:00:00.000Z";
+    // Wall-clock values that a zone with daylight saving skipped locally.
+    QTest::newRow("no zone, in a local gap") << "2018-11-04T00:30:00.000" << "2018-11-04T01:30:00.000"
+                                             << "03/11/2018 21:30 - 22:30" << "2018-11-04T00:30:00.000Z"
+                                             << "2018-11-04T01:30:00.000Z";
+    QTest::newRow("zone given") << "2024-05-10T10:00:00.000-03:00" << "2024-05-10T14:00:00.000Z"
+                                << "10/05/2024 10:00 - 11:00" << "2024-05-10T13:00:00.000Z"
+                                << "2024-05-10T14:00:00.000Z";
+}
+
+void TestAppointmentDetails::timesWithoutZoneReadAsTheCalendarReadsThem()
+{
+    QFETCH(QString, startedAt);
+    QFETCH(QString, endedAt);
+    QFETCH(QString, shown);
+    QFETCH(QString, sentStart);
+    QFETCH(QString, sentEnd);
+    const Json appointment = detailsAppointment("SCHEDULED", startedAt.toStdString(), endedAt.toStdString());
+    const std::optional<CalendarEntry> entry = CalendarEntries::entryFor(
+        AppoitmentModel::fromJson(appointment), {}, std::nullopt, QDateTime::currentDateTimeUtc());
+    QVERIFY(entry);
+    QCOMPARE(entry->start.toString(QStringLiteral("dd/MM/yyyy HH:mm")) + QStringLiteral(" - ")
+                 + entry->end.toString(QStringLiteral("HH:mm")),
+             shown);
+    m_fixture->server.onJson(QStringLiteral("PUT"), QStringLiteral("/appointments/5"), 200, Json::object());
+    open(appointment);
+    QCOMPARE(line("Schedule"), shown);
+    QTest::mouseClick(action(QStringLiteral("Confirm")), Qt::LeftButton);
+    QTRY_COMPARE(m_fixture->server.requestsTo("PUT", "/appointments/5").size(), 1);
+    const Json sent = Json::parse(m_fixture->server.requestsTo("PUT", "/appointments/5").first().bodyText().toStdString());
+    QCOMPARE(QString::fromStdString(sent["appointment"]["started_at"].get<std::string>()), sentStart);
+    QCOMPARE(QString::fromStdString(sent["appointment"]["ended_at"].get<std::string>()), sentEnd);
 }
 
 void TestAppointmentDetails::editOpensTheFormOnTheWallClock()
