@@ -1,5 +1,6 @@
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 #include "app/routes/app_routes.h"
@@ -9,8 +10,6 @@
 #include "app/views/home_page.h"
 #include "app/views/schedule/calendar_entries.h"
 #include "app/widgets/app_style.h"
-#include "app/widgets/app_theme.h"
-#include "app/widgets/icons.h"
 #include "app/widgets/error_dialog.h"
 #include "app/widgets/status_badge.h"
 #include "app/widgets/success_card.h"
@@ -49,6 +48,8 @@ private slots:
     void cleanup();
 
     void showsTheAppointment();
+    void valuesWrapToTheirWholeHeight_data();
+    void valuesWrapToTheirWholeHeight();
     void badgeAndActionsFollowTheStatus_data();
     void badgeAndActionsFollowTheStatus();
     void serviceLine_data();
@@ -125,6 +126,46 @@ void TestAppointmentDetails::showsTheAppointment()
     m_details->repaint();
     QTest::qWait(50);
     QCOMPARE(m_fixture->server.requestsTo("GET", "/appointments").size(), 1);
+}
+
+void TestAppointmentDetails::valuesWrapToTheirWholeHeight_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("text");
+    const QString longName = QStringLiteral("Maria Aparecida dos Santos Albuquerque de Oliveira Pereira da Costa "
+                                            "Ferreira Neto, Cabeleireira e Manicure do Salão Central");
+    const QString longNote = QStringLiteral("Cliente prefere ser atendida pela manhã; trazer a tintura que ela "
+                                            "comprou na última visita e confirmar por telefone na véspera do horário.");
+    QTest::newRow("customer") << "Customer" << longName;
+    QTest::newRow("schedule") << "Schedule" << "16/12/2026 10:00 - 11:30";
+    QTest::newRow("note") << "Note" << longNote;
+}
+
+void TestAppointmentDetails::valuesWrapToTheirWholeHeight()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, text);
+    Json appointment = detailsAppointment("SCHEDULED", "2026-12-16T13:00:00.000Z", "2026-12-16T14:30:00.000Z");
+    appointment["customer_name"] = "Maria Aparecida dos Santos Albuquerque de Oliveira Pereira da Costa "
+                                   "Ferreira Neto, Cabeleireira e Manicure do Salão Central";
+    appointment["note"] = "Cliente prefere ser atendida pela manhã; trazer a tintura que ela comprou na última "
+                          "visita e confirmar por telefone na véspera do horário.";
+    open(appointment);
+    auto *label = m_details->findChild<QLabel *>(QStringLiteral("appointmentDetails") + line);
+    QVERIFY(label);
+    QCOMPARE(label->text(), text);
+    QTRY_VERIFY(label->isVisible());
+    QCoreApplication::processEvents();
+    // Laid out at the label's width, the text needs no more room than the label
+    // has, and the label lies inside the dialog's scrolling column.
+    const QRect box = label->contentsRect();
+    const QRect needed =
+        QFontMetrics(label->font()).boundingRect(QRect(0, 0, box.width(), 100000), Qt::TextWordWrap, text);
+    QVERIFY2(needed.width() <= box.width() && needed.height() <= box.height(),
+             qPrintable(QStringLiteral("needs %1x%2, has %3x%4")
+                            .arg(needed.width()).arg(needed.height()).arg(box.width()).arg(box.height())));
+    QWidget *column = m_details->scrollArea()->widget();
+    QVERIFY(column->rect().contains(QRect(label->mapTo(column, QPoint()), label->size())));
 }
 
 void TestAppointmentDetails::badgeAndActionsFollowTheStatus_data()
