@@ -85,6 +85,8 @@ private slots:
     void cleanup();
 
     void offersTheBookableDurations();
+    void captionsShowWhole_data();
+    void captionsShowWhole();
     void sendsTheWallClockTimes_data();
     void sendsTheWallClockTimes();
     void onlyTheFirstValidSubmitSends();
@@ -151,6 +153,33 @@ void TestAppointmentForm::offersTheBookableDurations()
     auto *duration = m_form->findChild<QComboBox *>(QStringLiteral("appointmentFilterDurationCombo"));
     QCOMPARE(duration->count(), 43);
     QCOMPARE(duration->currentText(), QStringLiteral("00:30"));
+}
+
+void TestAppointmentForm::captionsShowWhole_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("date") << "appointmentFilterDateLabel" << "Data de Agendamento";
+    QTest::newRow("time") << "appointmentFilterTimeLabel" << "Horário de Agendamento";
+    QTest::newRow("duration") << "appointmentFilterDurationLabel" << "Duração do Agendamento";
+}
+
+void TestAppointmentForm::captionsShowWhole()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, text);
+    open(QDateTime(QDate(2024, 5, 10), QTime(9, 0)));
+    auto *label = m_form->findChild<QLabel *>(caption);
+    QVERIFY(label);
+    QTRY_VERIFY(label->isVisible());
+    QCOMPARE(label->text(), text);
+    // The text laid out at the caption's width needs no more room than it has.
+    const QRect box = label->contentsRect();
+    const QRect needed =
+        QFontMetrics(label->font()).boundingRect(QRect(0, 0, box.width(), 10000), Qt::TextWordWrap, text);
+    QVERIFY2(needed.width() <= box.width() && needed.height() <= box.height(),
+             qPrintable(QStringLiteral("needs %1x%2, has %3x%4")
+                            .arg(needed.width()).arg(needed.height()).arg(box.width()).arg(box.height())));
 }
 
 void TestAppointmentForm::sendsTheWallClockTimes_data()

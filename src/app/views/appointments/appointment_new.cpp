@@ -212,6 +212,7 @@ QWidget *AppointmentNew::buildDurationRow()
     endColumn->setSpacing(2);
     auto *endCaption = new QLabel(QStringLiteral("Horário de Encerramento"), row);
     AppStyle::setRole(endCaption, QStringLiteral("hint"));
+    endCaption->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     m_endTime = new QLineEdit(row);
     m_endTime->setObjectName(QStringLiteral("appointmentEndTime"));
     m_endTime->setAccessibleName(QStringLiteral("Horário de Encerramento"));
