@@ -86,6 +86,8 @@ private slots:
     void onlyTheNewestLoadIsApplied();
     void monthShowsThreeTilesACell();
     void narrowTilesCarryTheirWholeSubject();
+    void hourLabelsFollowThePattern_data();
+    void hourLabelsFollowThePattern();
 
 private:
     ScheduleScreen *openSchedule(const Json &appointments);
@@ -466,6 +468,23 @@ void TestScheduleScreen::narrowTilesCarryTheirWholeSubject()
     }
     seen.sort();
     QCOMPARE(seen, (QStringList{"1", "3"}));
+}
+
+void TestScheduleScreen::hourLabelsFollowThePattern_data()
+{
+    QTest::addColumn<int>("hour");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("midnight") << 0 << "12 AM";
+    QTest::newRow("morning") << 9 << "9 AM";
+    QTest::newRow("noon") << 12 << "12 PM";
+    QTest::newRow("evening") << 23 << "11 PM";
+}
+
+void TestScheduleScreen::hourLabelsFollowThePattern()
+{
+    QFETCH(int, hour);
+    QFETCH(QString, label);
+    QCOMPARE(CalendarTimeGrid::hourLabel(hour), label);
 }
 
 PDV_TEST_MAIN(TestScheduleScreen)
