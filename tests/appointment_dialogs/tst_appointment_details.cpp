@@ -10,6 +10,8 @@
 #include "app/views/home_page.h"
 #include "app/views/schedule/calendar_entries.h"
 #include "app/widgets/app_style.h"
+#include "app/widgets/app_theme.h"
+#include "app/widgets/icons.h"
 #include "app/widgets/error_dialog.h"
 #include "app/widgets/status_badge.h"
 #include "app/widgets/success_card.h"
@@ -50,6 +52,8 @@ private slots:
     void showsTheAppointment();
     void valuesWrapToTheirWholeHeight_data();
     void valuesWrapToTheirWholeHeight();
+    void actionsShowTheirGlyphs_data();
+    void actionsShowTheirGlyphs();
     void badgeAndActionsFollowTheStatus_data();
     void badgeAndActionsFollowTheStatus();
     void serviceLine_data();
@@ -166,6 +170,35 @@ void TestAppointmentDetails::valuesWrapToTheirWholeHeight()
                             .arg(needed.width()).arg(needed.height()).arg(box.width()).arg(box.height())));
     QWidget *column = m_details->scrollArea()->widget();
     QVERIFY(column->rect().contains(QRect(label->mapTo(column, QPoint()), label->size())));
+}
+
+void TestAppointmentDetails::actionsShowTheirGlyphs_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("glyph");
+    QTest::addColumn<QColor>("colour");
+    const QColor primary = AppTheme::primary();
+    QTest::newRow("history") << "CONFIRMED" << "History" << int(Icons::Glyph::History) << primary;
+    QTest::newRow("new sale") << "CONFIRMED" << "NewSale" << int(Icons::Glyph::Add) << primary;
+    QTest::newRow("reopen") << "CONFIRMED" << "Reopen" << int(Icons::Glyph::Undo) << primary;
+    QTest::newRow("edit") << "SCHEDULED" << "Edit" << int(Icons::Glyph::Edit) << primary;
+    QTest::newRow("confirm") << "SCHEDULED" << "Confirm" << int(Icons::Glyph::CheckCircle) << AppStyle::statusGreen();
+    QTest::newRow("delete") << "SCHEDULED" << "Delete" << int(Icons::Glyph::Close) << AppStyle::statusRed();
+}
+
+void TestAppointmentDetails::actionsShowTheirGlyphs()
+{
+    QFETCH(QString, status);
+    QFETCH(QString, button);
+    QFETCH(int, glyph);
+    QFETCH(QColor, colour);
+    open(detailsAppointment(status.toUtf8().constData(), "2024-05-10T13:00:00.000Z"));
+    QPushButton *shown = action(button);
+    QVERIFY(shown);
+    const QImage expected =
+        Icons::pixmap(Icons::Glyph(glyph), colour, 20).toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(shown->icon().pixmap(20, 20).toImage().convertToFormat(QImage::Format_ARGB32), expected);
 }
 
 void TestAppointmentDetails::badgeAndActionsFollowTheStatus_data()

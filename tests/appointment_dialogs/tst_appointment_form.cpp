@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,7 +15,9 @@
 #include "app/views/appointments/filter_duration.h"
 #include "app/views/appointments/filter_time.h"
 #include "app/views/appointments/time_picker_dialog.h"
+#include "app/widgets/app_theme.h"
 #include "app/widgets/bounded_date_picker.h"
+#include "app/widgets/icons.h"
 #include "app/widgets/error_dialog.h"
 #include "app/widgets/success_card.h"
 #include "appointment_dialogs/appointment_answers.h"
@@ -87,6 +90,8 @@ private slots:
     void offersTheBookableDurations();
     void captionsShowWhole_data();
     void captionsShowWhole();
+    void fieldsShowTheirGlyphs_data();
+    void fieldsShowTheirGlyphs();
     void sendsTheWallClockTimes_data();
     void sendsTheWallClockTimes();
     void onlyTheFirstValidSubmitSends();
@@ -180,6 +185,32 @@ void TestAppointmentForm::captionsShowWhole()
     QVERIFY2(needed.width() <= box.width() && needed.height() <= box.height(),
              qPrintable(QStringLiteral("needs %1x%2, has %3x%4")
                             .arg(needed.width()).arg(needed.height()).arg(box.width()).arg(box.height())));
+}
+
+void TestAppointmentForm::fieldsShowTheirGlyphs_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("glyph");
+    QTest::newRow("date") << "appointmentFilterDateButton" << int(Icons::Glyph::DateRange);
+    QTest::newRow("time") << "appointmentFilterTimeButton" << int(Icons::Glyph::Schedule);
+    QTest::newRow("end time") << "appointmentEndTime" << int(Icons::Glyph::Schedule);
+}
+
+void TestAppointmentForm::fieldsShowTheirGlyphs()
+{
+    QFETCH(QString, field);
+    QFETCH(int, glyph);
+    open(QDateTime(QDate(2024, 5, 10), QTime(9, 0)));
+    auto *widget = m_form->findChild<QWidget *>(field);
+    QVERIFY(widget);
+    QIcon icon;
+    if (auto *button = qobject_cast<QPushButton *>(widget))
+        icon = button->icon();
+    else if (!widget->actions().isEmpty())
+        icon = widget->actions().first()->icon();
+    const QImage expected =
+        Icons::pixmap(Icons::Glyph(glyph), AppTheme::primary(), 18).toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(icon.pixmap(18, 18).toImage().convertToFormat(QImage::Format_ARGB32), expected);
 }
 
 void TestAppointmentForm::sendsTheWallClockTimes_data()

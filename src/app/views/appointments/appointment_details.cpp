@@ -214,19 +214,19 @@ void AppointmentDetails::addActions(const AppoitmentModel &appointment)
 {
     const QColor primary = AppTheme::primary();
     auto *history = addAction(QStringLiteral("appointmentDetailsHistoryButton"), QStringLiteral("HISTÓRICO"),
-                              int(Icons::Glyph::List), primary);
+                              int(Icons::Glyph::History), primary);
     connect(history, &QPushButton::clicked, this, &AppointmentDetails::openHistory);
     if (appointment.status == QStringLiteral("CONFIRMED")) {
         auto *sale = addAction(QStringLiteral("appointmentDetailsNewSaleButton"), QStringLiteral("CRIAR NOVA VENDA"),
                                int(Icons::Glyph::Add), primary);
         auto *reopen = addAction(QStringLiteral("appointmentDetailsReopenButton"), QStringLiteral("REABRIR"),
-                                 int(Icons::Glyph::ArrowBack), primary);
+                                 int(Icons::Glyph::Undo), primary);
         connect(sale, &QPushButton::clicked, this, &AppointmentDetails::openNewSale);
         connect(reopen, &QPushButton::clicked, this, [this] { changeStatus(QStringLiteral("SCHEDULED")); });
         return;
     }
     auto *editButton = addAction(QStringLiteral("appointmentDetailsEditButton"), QStringLiteral("EDITAR"),
-                                 int(Icons::Glyph::List), primary);
+                                 int(Icons::Glyph::Edit), primary);
     auto *confirm = addAction(QStringLiteral("appointmentDetailsConfirmButton"), QStringLiteral("CONFIRMAR"),
                               int(Icons::Glyph::CheckCircle), AppStyle::statusGreen());
     auto *remove = addAction(QStringLiteral("appointmentDetailsDeleteButton"), QStringLiteral("EXCLUIR"),
