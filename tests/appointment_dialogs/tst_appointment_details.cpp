@@ -1,5 +1,6 @@
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 #include "app/routes/app_routes.h"
@@ -7,7 +8,10 @@
 #include "app/views/appointments/appointment_new.h"
 #include "app/views/appointments/history_modal.h"
 #include "app/views/home_page.h"
+#include "app/views/schedule/calendar_entries.h"
 #include "app/widgets/app_style.h"
+#include "app/widgets/app_theme.h"
+#include "app/widgets/icons.h"
 #include "app/widgets/error_dialog.h"
 #include "app/widgets/status_badge.h"
 #include "app/widgets/success_card.h"
@@ -46,6 +50,10 @@ private slots:
     void cleanup();
 
     void showsTheAppointment();
+    void valuesWrapToTheirWholeHeight_data();
+    void valuesWrapToTheirWholeHeight();
+    void actionsShowTheirGlyphs_data();
+    void actionsShowTheirGlyphs();
     void badgeAndActionsFollowTheStatus_data();
     void badgeAndActionsFollowTheStatus();
     void serviceLine_data();
@@ -54,6 +62,8 @@ private slots:
     void statusChangesSendTheAppointmentBack();
     void unreadableTimesRefuseChanges_data();
     void unreadableTimesRefuseChanges();
+    void timesWithoutZoneReadAsTheCalendarReadsThem_data();
+    void timesWithoutZoneReadAsTheCalendarReadsThem();
     void editOpensTheFormOnTheWallClock();
     void historyOpensOverTheDetails();
     void newSaleOpensTheCounterOverTheDetails();
@@ -120,6 +130,75 @@ void TestAppointmentDetails::showsTheAppointment()
     m_details->repaint();
     QTest::qWait(50);
     QCOMPARE(m_fixture->server.requestsTo("GET", "/appointments").size(), 1);
+}
+
+void TestAppointmentDetails::valuesWrapToTheirWholeHeight_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("text");
+    const QString longName = QStringLiteral("Maria Aparecida dos Santos Albuquerque de Oliveira Pereira da Costa "
+                                            "Ferreira Neto, Cabeleireira e Manicure do Salão Central");
+    const QString longNote = QStringLiteral("Cliente prefere ser atendida pela manhã; trazer a tintura que ela "
+                                            "comprou na última visita e confirmar por telefone na véspera do horário.");
+    QTest::newRow("customer") << "Customer" << longName;
+    QTest::newRow("schedule") << "Schedule" << "16/12/2026 10:00 - 11:30";
+    QTest::newRow("note") << "Note" << longNote;
+}
+
+void TestAppointmentDetails::valuesWrapToTheirWholeHeight()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, text);
+    Json appointment = detailsAppointment("SCHEDULED", "2026-12-16T13:00:00.000Z", "2026-12-16T14:30:00.000Z");
+    appointment["customer_name"] = "Maria Aparecida dos Santos Albuquerque de Oliveira Pereira da Costa "
+                                   "Ferreira Neto, Cabeleireira e Manicure do Salão Central";
+    appointment["note"] = "Cliente prefere ser atendida pela manhã; trazer a tintura que ela comprou na última "
+                          "visita e confirmar por telefone na véspera do horário.";
+    open(appointment);
+    auto *label = m_details->findChild<QLabel *>(QStringLiteral("appointmentDetails") + line);
+    QVERIFY(label);
+    QCOMPARE(label->text(), text);
+    QTRY_VERIFY(label->isVisible());
+    QCoreApplication::processEvents();
+    // Laid out at the label's width, the text needs no more room than the label
+    // has, and the label lies inside the dialog's scrolling column.
+    const QRect box = label->contentsRect();
+    const QRect needed =
+        QFontMetrics(label->font()).boundingRect(QRect(0, 0, box.width(), 100000), Qt::TextWordWrap, text);
+    QVERIFY2(needed.width() <= box.width() && needed.height() <= box.height(),
+             qPrintable(QStringLiteral("needs %1x%2, has %3x%4")
+                            .arg(needed.width()).arg(needed.height()).arg(box.width()).arg(box.height())));
+    QWidget *column = m_details->scrollArea()->widget();
+    QVERIFY(column->rect().contains(QRect(label->mapTo(column, QPoint()), label->size())));
+}
+
+void TestAppointmentDetails::actionsShowTheirGlyphs_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("glyph");
+    QTest::addColumn<QColor>("colour");
+    const QColor primary = AppTheme::primary();
+    QTest::newRow("history") << "CONFIRMED" << "History" << int(Icons::Glyph::History) << primary;
+    QTest::newRow("new sale") << "CONFIRMED" << "NewSale" << int(Icons::Glyph::Add) << primary;
+    QTest::newRow("reopen") << "CONFIRMED" << "Reopen" << int(Icons::Glyph::Undo) << primary;
+    QTest::newRow("edit") << "SCHEDULED" << "Edit" << int(Icons::Glyph::Edit) << primary;
+    QTest::newRow("confirm") << "SCHEDULED" << "Confirm" << int(Icons::Glyph::CheckCircle) << AppStyle::statusGreen();
+    QTest::newRow("delete") << "SCHEDULED" << "Delete" << int(Icons::Glyph::Close) << AppStyle::statusRed();
+}
+
+void TestAppointmentDetails::actionsShowTheirGlyphs()
+{
+    QFETCH(QString, status);
+    QFETCH(QString, button);
+    QFETCH(int, glyph);
+    QFETCH(QColor, colour);
+    open(detailsAppointment(status.toUtf8().constData(), "2024-05-10T13:00:00.000Z"));
+    QPushButton *shown = action(button);
+    QVERIFY(shown);
+    const QImage expected =
+        Icons::pixmap(Icons::Glyph(glyph), colour, 20).toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(shown->icon().pixmap(20, 20).toImage().convertToFormat(QImage::Format_ARGB32), expected);
 }
 
 void TestAppointmentDetails::badgeAndActionsFollowTheStatus_data()
@@ -256,6 +335,52 @@ void TestAppointmentDetails::unreadableTimesRefuseChanges()
     QVERIFY(m_details);
     QTest::qWait(50);
     QVERIFY(m_fixture->server.requestsTo("PUT", "/appointments/5").isEmpty());
+}
+
+void TestAppointmentDetails::timesWithoutZoneReadAsTheCalendarReadsThem_data()
+{
+    QTest::addColumn<QString>("startedAt");
+    QTest::addColumn<QString>("endedAt");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("sentStart");
+    QTest::addColumn<QString>("sentEnd");
+    QTest::newRow("no zone, with milliseconds") << "2024-05-10T13:00:00.000" << "2024-05-10T14:30:00.000"
+                                                << "10/05/2024 10:00 - 11:30" << "2024-05-10T13:00:00.000Z"
+                                                << "2024-05-10T14:30:00.000Z";
+    QTest::newRow("no zone, seconds only") << "2024-05-10T02:00:00" << "2024-05-10T03:00:00"
+                                           << "09/05/2024 23:00 - 00:00" << "2024-05-10T02:00:00.000Z"
+                                           << "2024-05-10T03:00:00.000Z";
+    // Wall-clock values that a zone with daylight saving skipped locally.
+    QTest::newRow("no zone, in a local gap") << "2018-11-04T00:30:00.000" << "2018-11-04T01:30:00.000"
+                                             << "03/11/2018 21:30 - 22:30" << "2018-11-04T00:30:00.000Z"
+                                             << "2018-11-04T01:30:00.000Z";
+    QTest::newRow("zone given") << "2024-05-10T10:00:00.000-03:00" << "2024-05-10T14:00:00.000Z"
+                                << "10/05/2024 10:00 - 11:00" << "2024-05-10T13:00:00.000Z"
+                                << "2024-05-10T14:00:00.000Z";
+}
+
+void TestAppointmentDetails::timesWithoutZoneReadAsTheCalendarReadsThem()
+{
+    QFETCH(QString, startedAt);
+    QFETCH(QString, endedAt);
+    QFETCH(QString, shown);
+    QFETCH(QString, sentStart);
+    QFETCH(QString, sentEnd);
+    const Json appointment = detailsAppointment("SCHEDULED", startedAt.toStdString(), endedAt.toStdString());
+    const std::optional<CalendarEntry> entry = CalendarEntries::entryFor(
+        AppoitmentModel::fromJson(appointment), {}, std::nullopt, QDateTime::currentDateTimeUtc());
+    QVERIFY(entry);
+    QCOMPARE(entry->start.toString(QStringLiteral("dd/MM/yyyy HH:mm")) + QStringLiteral(" - ")
+                 + entry->end.toString(QStringLiteral("HH:mm")),
+             shown);
+    m_fixture->server.onJson(QStringLiteral("PUT"), QStringLiteral("/appointments/5"), 200, Json::object());
+    open(appointment);
+    QCOMPARE(line("Schedule"), shown);
+    QTest::mouseClick(action(QStringLiteral("Confirm")), Qt::LeftButton);
+    QTRY_COMPARE(m_fixture->server.requestsTo("PUT", "/appointments/5").size(), 1);
+    const Json sent = Json::parse(m_fixture->server.requestsTo("PUT", "/appointments/5").first().bodyText().toStdString());
+    QCOMPARE(QString::fromStdString(sent["appointment"]["started_at"].get<std::string>()), sentStart);
+    QCOMPARE(QString::fromStdString(sent["appointment"]["ended_at"].get<std::string>()), sentEnd);
 }
 
 void TestAppointmentDetails::editOpensTheFormOnTheWallClock()

@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,7 +15,9 @@
 #include "app/views/appointments/filter_duration.h"
 #include "app/views/appointments/filter_time.h"
 #include "app/views/appointments/time_picker_dialog.h"
+#include "app/widgets/app_theme.h"
 #include "app/widgets/bounded_date_picker.h"
+#include "app/widgets/icons.h"
 #include "app/widgets/error_dialog.h"
 #include "app/widgets/success_card.h"
 #include "appointment_dialogs/appointment_answers.h"
@@ -85,6 +88,10 @@ private slots:
     void cleanup();
 
     void offersTheBookableDurations();
+    void captionsShowWhole_data();
+    void captionsShowWhole();
+    void fieldsShowTheirGlyphs_data();
+    void fieldsShowTheirGlyphs();
     void sendsTheWallClockTimes_data();
     void sendsTheWallClockTimes();
     void onlyTheFirstValidSubmitSends();
@@ -153,6 +160,59 @@ void TestAppointmentForm::offersTheBookableDurations()
     auto *duration = m_form->findChild<QComboBox *>(QStringLiteral("appointmentFilterDurationCombo"));
     QCOMPARE(duration->count(), 43);
     QCOMPARE(duration->currentText(), QStringLiteral("00:30"));
+}
+
+void TestAppointmentForm::captionsShowWhole_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("date") << "appointmentFilterDateLabel" << "Data de Agendamento";
+    QTest::newRow("time") << "appointmentFilterTimeLabel" << "Horário de Agendamento";
+    QTest::newRow("duration") << "appointmentFilterDurationLabel" << "Duração do Agendamento";
+}
+
+void TestAppointmentForm::captionsShowWhole()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, text);
+    open(QDateTime(QDate(2024, 5, 10), QTime(9, 0)));
+    auto *label = m_form->findChild<QLabel *>(caption);
+    QVERIFY(label);
+    QTRY_VERIFY(label->isVisible());
+    QCOMPARE(label->text(), text);
+    // The text laid out at the caption's width needs no more room than it has.
+    const QRect box = label->contentsRect();
+    const QRect needed =
+        QFontMetrics(label->font()).boundingRect(QRect(0, 0, box.width(), 10000), Qt::TextWordWrap, text);
+    QVERIFY2(needed.width() <= box.width() && needed.height() <= box.height(),
+             qPrintable(QStringLiteral("needs %1x%2, has %3x%4")
+                            .arg(needed.width()).arg(needed.height()).arg(box.width()).arg(box.height())));
+}
+
+void TestAppointmentForm::fieldsShowTheirGlyphs_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("glyph");
+    QTest::newRow("date") << "appointmentFilterDateButton" << int(Icons::Glyph::DateRange);
+    QTest::newRow("time") << "appointmentFilterTimeButton" << int(Icons::Glyph::Schedule);
+    QTest::newRow("end time") << "appointmentEndTime" << int(Icons::Glyph::Schedule);
+}
+
+void TestAppointmentForm::fieldsShowTheirGlyphs()
+{
+    QFETCH(QString, field);
+    QFETCH(int, glyph);
+    open(QDateTime(QDate(2024, 5, 10), QTime(9, 0)));
+    auto *widget = m_form->findChild<QWidget *>(field);
+    QVERIFY(widget);
+    QIcon icon;
+    if (auto *button = qobject_cast<QPushButton *>(widget))
+        icon = button->icon();
+    else if (!widget->actions().isEmpty())
+        icon = widget->actions().first()->icon();
+    const QImage expected =
+        Icons::pixmap(Icons::Glyph(glyph), AppTheme::primary(), 18).toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(icon.pixmap(18, 18).toImage().convertToFormat(QImage::Format_ARGB32), expected);
 }
 
 void TestAppointmentForm::sendsTheWallClockTimes_data()

@@ -91,6 +91,7 @@ private slots:
     void successCardClosesOnlyItself();
     void refusedSaveKeepsWhatWasTyped();
     void inertWhileSaving();
+    void closeAndSendStandOneHeight();
 
     void editShowsTheStoredValues_data();
     void editShowsTheStoredValues();
@@ -148,6 +149,19 @@ void TestCustomerDialog::script(const Json &cities, int createStatus)
     m_fixture->server.onJson(QStringLiteral("POST"), kContacts, createStatus,
                              createStatus == 201 ? content({{"id", 9}}) : Json{{"messages", {"CPF já cadastrado"}}});
     m_fixture->server.onJson(QStringLiteral("PUT"), kContacts + QStringLiteral("/5"), 200, content({{"id", 5}}));
+}
+
+void TestCustomerDialog::closeAndSendStandOneHeight()
+{
+    MyDialog *dialog = show();
+    QVERIFY(dialog);
+    auto *close = child<QPushButton>(dialog, "customerCloseButton");
+    auto *sendButton = child<QPushButton>(dialog, "customerSendButton");
+    QVERIFY(close && sendButton);
+    QTRY_VERIFY(sendButton->isVisible());
+    QCOMPARE(sendButton->height(), close->height());
+    QVERIFY(sendButton->height() >= close->sizeHint().height());
+    QCOMPARE(sendButton->y(), close->y());
 }
 
 void TestCustomerDialog::cleanup()

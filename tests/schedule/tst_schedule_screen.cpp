@@ -15,6 +15,7 @@
 #include "app/widgets/calendar/appointment_tile.h"
 #include "app/widgets/calendar/avatar_pixmaps.h"
 #include "app/widgets/circle_avatar.h"
+#include "app/widgets/plain_text.h"
 #include "app/widgets/calendar/calendar_slot.h"
 #include "app/widgets/calendar/calendar_view.h"
 #include "app/widgets/calendar/month_cell.h"
@@ -86,6 +87,9 @@ private slots:
     void monthShowsThreeTilesACell();
     void weekendsAreShaded_data();
     void weekendsAreShaded();
+    void narrowTilesCarryTheirWholeSubject();
+    void hourLabelsFollowThePattern_data();
+    void hourLabelsFollowThePattern();
 
 private:
     ScheduleScreen *openSchedule(const Json &appointments);
@@ -473,6 +477,54 @@ void TestScheduleScreen::weekendsAreShaded()
     QTRY_VERIFY(cell->isVisible() && cell->width() > 8 && cell->height() > 8);
     const QImage drawn = cell->grab().toImage();
     QCOMPARE(drawn.pixelColor(drawn.width() / 2, drawn.height() - 4).rgb(), expected.rgb());
+}
+
+void TestScheduleScreen::narrowTilesCarryTheirWholeSubject()
+{
+    // Two overlapping appointments share a week column: each tile is far
+    // narrower than its text.
+    const QDate today = calendarToday();
+    ScheduleScreen *screen = openSchedule(Json::array(
+        {scheduleAppointment(1, 10, "CONFIRMED", utcText(today, 12, 0), utcText(today, 13, 0),
+                             "Maria Aparecida de Souza Albuquerque"),
+         scheduleAppointment(2, 10, "SCHEDULED", "2100-01-01T12:00:00.000Z", "2100-01-01T13:00:00.000Z"),
+         scheduleAppointment(3, 11, "CONFIRMED", utcText(today, 12, 30), utcText(today, 13, 30),
+                             "<b>João</b> & Filhos Ltda")}));
+    QVERIFY(screen);
+    QTRY_COMPARE(screen->calendarEntries().size(), 3);
+    screen->tabs()->setCurrentIndex(1);
+    CalendarTimeGrid *week = screen->view(1)->timeGrid();
+    QTRY_VERIFY(week->isVisible());
+    const QMap<QString, QString> subjects{{"1", "09:00 - Maria Aparecida de Souza Albuquerque"},
+                                          {"3", "09:30 - <b>João</b> & Filhos Ltda"}};
+    QStringList seen;
+    for (AppointmentTile *tile : week->tiles()) {
+        const QString subject = subjects.value(tile->entry().notes);
+        QVERIFY2(!subject.isEmpty(), qPrintable(tile->entry().notes));
+        seen << tile->entry().notes;
+        QVERIFY(QFontMetrics(tile->font()).horizontalAdvance(subject) > tile->width());
+        QCOMPARE(tile->toolTip(), PlainText::toolTip(subject));
+        QCOMPARE(tile->accessibleName(), subject + QStringLiteral(", CONFIRMADO"));
+    }
+    seen.sort();
+    QCOMPARE(seen, (QStringList{"1", "3"}));
+}
+
+void TestScheduleScreen::hourLabelsFollowThePattern_data()
+{
+    QTest::addColumn<int>("hour");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("midnight") << 0 << "12 AM";
+    QTest::newRow("morning") << 9 << "9 AM";
+    QTest::newRow("noon") << 12 << "12 PM";
+    QTest::newRow("evening") << 23 << "11 PM";
+}
+
+void TestScheduleScreen::hourLabelsFollowThePattern()
+{
+    QFETCH(int, hour);
+    QFETCH(QString, label);
+    QCOMPARE(CalendarTimeGrid::hourLabel(hour), label);
 }
 
 PDV_TEST_MAIN(TestScheduleScreen)

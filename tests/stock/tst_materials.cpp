@@ -61,6 +61,8 @@ private slots:
     void placeholdersForTheFirstSecond();
     void searchFiltersByNameIgnoringCase_data();
     void searchFiltersByNameIgnoringCase();
+    void filledFieldsKeepTheirLabels_data();
+    void filledFieldsKeepTheirLabels();
     void invalidNewMaterialSendsNothing_data();
     void invalidNewMaterialSendsNothing();
     void createdMaterialReloadsTwiceAfterTheAnswer_data();
@@ -208,6 +210,34 @@ void TestMaterials::searchFiltersByNameIgnoringCase()
         names << m.name.value_or(QString());
     QCOMPARE(names, shown);
     QCOMPARE(m_screen->table()->view()->model()->rowCount(), int(shown.size()));
+}
+
+void TestMaterials::filledFieldsKeepTheirLabels_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("name") << "newMaterialNameField" << "Nome";
+    QTest::newRow("available") << "newMaterialAvailableField" << "Quantidade disponível no Estoque";
+    QTest::newRow("minimum") << "newMaterialMinimumField" << "Quantidade mínima (Para Alerta)";
+}
+
+void TestMaterials::filledFieldsKeepTheirLabels()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, label);
+    QVERIFY(showScreen(Json::array()));
+    QVERIFY(openNewMaterial());
+    fillNewMaterial(QStringLiteral("Luvas"), QStringLiteral("10"), QStringLiteral("2"));
+    auto *edit = m_dialog->findChild<QLineEdit *>(field);
+    QVERIFY(edit);
+    QStringList shownCaptions;
+    for (const QLabel *caption : m_dialog->findChildren<QLabel *>()) {
+        if (caption->buddy() == edit && caption->isVisible()
+            && caption->mapTo(m_dialog, QPoint(0, caption->height())).y() <= edit->mapTo(m_dialog, QPoint()).y())
+            shownCaptions << caption->text();
+    }
+    QCOMPARE(shownCaptions, QStringList{label});
+    QCOMPARE(edit->accessibleName(), label);
 }
 
 void TestMaterials::invalidNewMaterialSendsNothing_data()

@@ -15,6 +15,9 @@ QPushButton *build(QWidget *field, const QString &name, const QString &caption)
     auto *label = new QLabel(caption, field);
     label->setObjectName(name + QStringLiteral("Label"));
     AppStyle::setRole(label, QStringLiteral("hint"));
+    // A caption longer than the column wraps, and sits on its button.
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     auto *button = new QPushButton(field);
     button->setObjectName(name + QStringLiteral("Button"));
     button->setAccessibleName(caption);

@@ -210,6 +210,38 @@ void drawDateRange(QPainter &p, Icons::Glyph, const QColor &)
     p.drawLine(QPointF(16, 3), QPointF(16, 7));
 }
 
+void drawSchedule(QPainter &p, Icons::Glyph, const QColor &)
+{
+    p.drawEllipse(QPointF(12, 12), 9, 9);
+    p.drawPolyline(QPolygonF({QPointF(12, 7), QPointF(12, 12), QPointF(16, 14)}));
+}
+
+void drawUndo(QPainter &p, Icons::Glyph, const QColor &)
+{
+    // A hook turning back to the left, its head at the top.
+    p.drawPolyline(QPolygonF({QPointF(9, 4), QPointF(4, 9), QPointF(9, 14)}));
+    QPainterPath hook(QPointF(4, 9));
+    hook.lineTo(14, 9);
+    hook.arcTo(QRectF(9, 9, 10, 10), 90, -180);
+    hook.lineTo(8, 19);
+    p.drawPath(hook);
+}
+
+void drawEdit(QPainter &p, Icons::Glyph, const QColor &)
+{
+    // A pencil lying from bottom left to top right.
+    p.drawPolygon(QPolygonF({QPointF(4, 20), QPointF(4, 16), QPointF(15, 5), QPointF(19, 9), QPointF(8, 20)}));
+    p.drawLine(QPointF(12.5, 7.5), QPointF(16.5, 11.5));
+}
+
+void drawHistory(QPainter &p, Icons::Glyph, const QColor &)
+{
+    // A clock face drawn back round from its arrow, at the lower left.
+    p.drawArc(QRectF(5, 4, 16, 16), 200 * 16, -320 * 16);
+    p.drawPolyline(QPolygonF({QPointF(2.5, 12), QPointF(5.5, 14.7), QPointF(8, 12)}));
+    p.drawPolyline(QPolygonF({QPointF(13, 8), QPointF(13, 12), QPointF(16, 14)}));
+}
+
 struct GlyphDrawing {
     Icons::Glyph glyph;
     DrawGlyph draw;
@@ -244,6 +276,10 @@ constexpr GlyphDrawing kGlyphDrawings[] = {
     {Icons::Glyph::Email, &drawEmail},
     {Icons::Glyph::Phone, &drawPhone},
     {Icons::Glyph::DateRange, &drawDateRange},
+    {Icons::Glyph::Schedule, &drawSchedule},
+    {Icons::Glyph::Undo, &drawUndo},
+    {Icons::Glyph::Edit, &drawEdit},
+    {Icons::Glyph::History, &drawHistory},
 };
 
 void drawGlyph(QPainter &p, Icons::Glyph glyph, const QColor &color)

@@ -37,6 +37,10 @@ public:
         Email,
         Phone,
         DateRange,
+        Schedule, // a clock
+        Undo,
+        Edit,
+        History,
     };
 
     static QPixmap pixmap(Glyph glyph, const QColor &color, int size = 24);

@@ -15,7 +15,8 @@ class AppointmentClock
 public:
     static constexpr int kOffsetSeconds = -3 * 3600;
 
-    // The instant an ISO-8601 text names; none for an absent or unreadable text.
+    // The instant an ISO-8601 text names, in UTC; a text without a zone is UTC.
+    // None for an absent or unreadable text. The one reader of appointment times.
     static std::optional<QDateTime> instant(const std::optional<QString> &text);
     // The UTC−3 wall clock at instant.
     static QDateTime shifted(const QDateTime &instant);

@@ -119,7 +119,7 @@ void AppointmentDetails::showFetchError()
     setDefaultButton(close);
 }
 
-void AppointmentDetails::addLine(const QString &label, const QString &name, QWidget *value)
+void AppointmentDetails::addLine(const QString &label, const QString &name, QWidget *value, Qt::Alignment alignment)
 {
     if (body()->count() > 1)
         body()->addSpacing(10);
@@ -129,7 +129,7 @@ void AppointmentDetails::addLine(const QString &label, const QString &name, QWid
     body()->addWidget(caption);
     value->setObjectName(name);
     value->setAccessibleName(label);
-    body()->addWidget(value, 0, Qt::AlignLeft);
+    body()->addWidget(value, 0, alignment);
 }
 
 QLabel *AppointmentDetails::addTextLine(const QString &label, const QString &name, const QString &value)
@@ -137,6 +137,7 @@ QLabel *AppointmentDetails::addTextLine(const QString &label, const QString &nam
     auto *text = PlainText::label(value, this);
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The full width of the column, so that the text wraps to its whole height.
     addLine(label, name, text);
     return text;
 }
@@ -159,7 +160,7 @@ void AppointmentDetails::showDetails(const AppoitmentModel &appointment)
     addTextLine(QStringLiteral("E-mail"), QStringLiteral("appointmentDetailsEmail"), orDash(appointment.customerEmail));
     const Badge badge = badgeFor(appointment, QDateTime::currentDateTimeUtc());
     auto *status = new StatusBadge(badge.text, badge.colour, this);
-    addLine(QStringLiteral("Status"), QStringLiteral("appointmentDetailsStatus"), status);
+    addLine(QStringLiteral("Status"), QStringLiteral("appointmentDetailsStatus"), status, Qt::AlignLeft);
     status->setAccessibleDescription(badge.text);
     addTextLine(QStringLiteral("Profissional"), QStringLiteral("appointmentDetailsProfessional"),
                 professionalName(appointment.professionalId));
@@ -213,19 +214,19 @@ void AppointmentDetails::addActions(const AppoitmentModel &appointment)
 {
     const QColor primary = AppTheme::primary();
     auto *history = addAction(QStringLiteral("appointmentDetailsHistoryButton"), QStringLiteral("HISTÓRICO"),
-                              int(Icons::Glyph::List), primary);
+                              int(Icons::Glyph::History), primary);
     connect(history, &QPushButton::clicked, this, &AppointmentDetails::openHistory);
     if (appointment.status == QStringLiteral("CONFIRMED")) {
         auto *sale = addAction(QStringLiteral("appointmentDetailsNewSaleButton"), QStringLiteral("CRIAR NOVA VENDA"),
                                int(Icons::Glyph::Add), primary);
         auto *reopen = addAction(QStringLiteral("appointmentDetailsReopenButton"), QStringLiteral("REABRIR"),
-                                 int(Icons::Glyph::ArrowBack), primary);
+                                 int(Icons::Glyph::Undo), primary);
         connect(sale, &QPushButton::clicked, this, &AppointmentDetails::openNewSale);
         connect(reopen, &QPushButton::clicked, this, [this] { changeStatus(QStringLiteral("SCHEDULED")); });
         return;
     }
     auto *editButton = addAction(QStringLiteral("appointmentDetailsEditButton"), QStringLiteral("EDITAR"),
-                                 int(Icons::Glyph::List), primary);
+                                 int(Icons::Glyph::Edit), primary);
     auto *confirm = addAction(QStringLiteral("appointmentDetailsConfirmButton"), QStringLiteral("CONFIRMAR"),
                               int(Icons::Glyph::CheckCircle), AppStyle::statusGreen());
     auto *remove = addAction(QStringLiteral("appointmentDetailsDeleteButton"), QStringLiteral("EXCLUIR"),

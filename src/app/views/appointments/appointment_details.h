@@ -39,7 +39,7 @@ private:
     void load();
     void showFetchError();
     void showDetails(const AppoitmentModel &appointment);
-    void addLine(const QString &label, const QString &name, QWidget *value);
+    void addLine(const QString &label, const QString &name, QWidget *value, Qt::Alignment alignment = {});
     QLabel *addTextLine(const QString &label, const QString &name, const QString &value);
     void addActions(const AppoitmentModel &appointment);
     QPushButton *addAction(const QString &name, const QString &text, int glyph, const QColor &colour);

@@ -1,5 +1,6 @@
 #include "app/views/appointments/appointment_new.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -212,11 +213,20 @@ QWidget *AppointmentNew::buildDurationRow()
     endColumn->setSpacing(2);
     auto *endCaption = new QLabel(QStringLiteral("Horário de Encerramento"), row);
     AppStyle::setRole(endCaption, QStringLiteral("hint"));
+    endCaption->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     m_endTime = new QLineEdit(row);
     m_endTime->setObjectName(QStringLiteral("appointmentEndTime"));
     m_endTime->setAccessibleName(QStringLiteral("Horário de Encerramento"));
     m_endTime->setFixedWidth(200);
     m_endTime->setEnabled(false);
+    m_endTime->addAction(Icons::icon(Icons::Glyph::Schedule, AppTheme::primary(), 18), QLineEdit::LeadingPosition)
+        ->setObjectName(QStringLiteral("appointmentEndTimeIcon"));
+    // The field draws the icon as a button of its own: named, never focused.
+    for (QToolButton *icon : m_endTime->findChildren<QToolButton *>()) {
+        icon->setObjectName(QStringLiteral("appointmentEndTimeIconButton"));
+        icon->setAccessibleName(QStringLiteral("Relógio"));
+        icon->setFocusPolicy(Qt::NoFocus);
+    }
     endCaption->setBuddy(m_endTime);
     endColumn->addWidget(endCaption);
     endColumn->addWidget(m_endTime);

@@ -15,7 +15,7 @@ FilterDate::FilterDate(const QString &label, QDateTime date, OnChanged onChanged
     , m_onChanged(std::move(onChanged))
 {
     m_button = CaptionedButton::build(this, QStringLiteral("appointmentFilterDate"), label);
-    m_button->setIcon(Icons::icon(Icons::Glyph::List, AppTheme::primary(), 18));
+    m_button->setIcon(Icons::icon(Icons::Glyph::DateRange, AppTheme::primary(), 18));
     connect(m_button, &QPushButton::clicked, this, &FilterDate::selectDate);
     setSelectedDate(date);
 }

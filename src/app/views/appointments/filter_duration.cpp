@@ -17,6 +17,8 @@ FilterDuration::FilterDuration(const QString &label, int minutes, OnChanged onCh
     auto *caption = new QLabel(label, this);
     caption->setObjectName(QStringLiteral("appointmentFilterDurationLabel"));
     AppStyle::setRole(caption, QStringLiteral("hint"));
+    caption->setWordWrap(true);
+    caption->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     m_combo = new QComboBox(this);
     m_combo->setObjectName(QStringLiteral("appointmentFilterDurationCombo"));
     for (const int choice : choices())

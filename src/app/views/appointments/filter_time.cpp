@@ -13,6 +13,7 @@ FilterTime::FilterTime(const QString &label, QTime time, OnChanged onChanged, QW
     , m_onChanged(std::move(onChanged))
 {
     m_button = CaptionedButton::build(this, QStringLiteral("appointmentFilterTime"), label);
+    m_button->setIcon(Icons::icon(Icons::Glyph::Schedule, AppTheme::primary(), 18));
     connect(m_button, &QPushButton::clicked, this, &FilterTime::selectTime);
     setSelectedTime(time);
 }

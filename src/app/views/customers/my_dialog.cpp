@@ -241,6 +241,9 @@ void MyDialog::layOutForm(QPushButton *close, QPushButton *send)
     row(2, {cellOf(m_zip), cellOf(m_cepButton), cellOf(m_address), cellOf(m_number, &m_numberError),
             cellOf(m_complement)});
     row(3, {cellOf(m_neighborhood), cellOf(m_cityBox), cellOf(m_stateBox), cellOf(m_country)});
+    // The filled "Enviar" has no padding of its own: both take the row's height.
+    for (QPushButton *button : {close, send})
+        button->setSizePolicy(button->sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(close);

@@ -1,5 +1,6 @@
 #include "app/views/materials/new_materials.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -33,8 +34,7 @@ NewMaterials::NewMaterials(std::function<void()> onMaterialCreated, QWidget *par
     , m_controller(bindController<MaterialsController>(this))
 {
     setMinimumWidth(460);
-    m_name = addField(QStringLiteral("newMaterialNameField"), QStringLiteral("Nome"));
-    m_name->setPlaceholderText(QStringLiteral("Nome"));
+    m_name = addLabelledField(QStringLiteral("newMaterialNameField"), QStringLiteral("Nome"));
     m_available = addQuantityField(QStringLiteral("newMaterialAvailableField"),
                                    QStringLiteral("Quantidade disponível no Estoque"));
     m_minimum = addQuantityField(QStringLiteral("newMaterialMinimumField"),
@@ -53,10 +53,18 @@ NewMaterials::NewMaterials(std::function<void()> onMaterialCreated, QWidget *par
 
 NewMaterials::~NewMaterials() = default;
 
+// A caption above the field that stays while the field holds text.
+QLineEdit *NewMaterials::addLabelledField(const QString &objectName, const QString &label)
+{
+    QLabel *caption = addLabel(objectName + QStringLiteral("Label"), label);
+    QLineEdit *field = addField(objectName, label);
+    caption->setBuddy(field);
+    return field;
+}
+
 QLineEdit *NewMaterials::addQuantityField(const QString &objectName, const QString &label)
 {
-    QLineEdit *field = addField(objectName, label);
-    field->setPlaceholderText(label);
+    QLineEdit *field = addLabelledField(objectName, label);
     field->setInputMethodHints(Qt::ImhDigitsOnly);
     return field;
 }

@@ -34,6 +34,7 @@ private:
         qint64 minimum = 0;
     };
 
+    QLineEdit *addLabelledField(const QString &objectName, const QString &label);
     QLineEdit *addQuantityField(const QString &objectName, const QString &label);
     // The two quantities when every field holds a valid value; shows the messages.
     std::optional<Quantities> validate();

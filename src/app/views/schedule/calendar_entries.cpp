@@ -1,11 +1,12 @@
 #include "app/views/schedule/calendar_entries.h"
 
+#include "app/views/appointments/appointment_clock.h"
 #include "app/widgets/app_style.h"
 #include "platform/log.h"
 
 namespace {
 
-constexpr qint64 kCalendarShiftSeconds = -3 * 3600;
+constexpr qint64 kCalendarShiftSeconds = AppointmentClock::kOffsetSeconds;
 
 const Professional *calendarProfessionalOf(const AppoitmentModel &appointment, const QList<Professional> &professionals)
 {
@@ -47,14 +48,7 @@ QList<Professional> CalendarEntries::professionalsOf(const QList<Professional> &
 
 std::optional<QDateTime> CalendarEntries::instant(const std::optional<QString> &text)
 {
-    if (!text)
-        return std::nullopt;
-    QDateTime read = QDateTime::fromString(*text, Qt::ISODateWithMs);
-    if (!read.isValid())
-        return std::nullopt;
-    if (read.timeSpec() == Qt::LocalTime)
-        read = QDateTime(read.date(), read.time(), Qt::UTC);
-    return read.toUTC();
+    return AppointmentClock::instant(text);
 }
 
 QDateTime CalendarEntries::shifted(const QDateTime &instant)

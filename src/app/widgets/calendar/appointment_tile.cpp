@@ -6,6 +6,7 @@
 #include "app/widgets/app_style.h"
 #include "app/widgets/calendar/avatar_pixmaps.h"
 #include "app/widgets/calendar/tile_painter.h"
+#include "app/widgets/plain_text.h"
 
 AppointmentTile::AppointmentTile(CalendarEntry entry, QWidget *parent)
     : QAbstractButton(parent)
@@ -13,6 +14,8 @@ AppointmentTile::AppointmentTile(CalendarEntry entry, QWidget *parent)
 {
     setObjectName(QStringLiteral("appointmentTile_") + m_entry.notes);
     setAccessibleName(TilePainter::spokenText(m_entry));
+    // A narrow tile shows little more than its avatar: the whole subject on hover.
+    setToolTip(PlainText::toolTip(m_entry.subject.trimmed()));
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     connect(this, &QAbstractButton::clicked, this, [this] { emit tapped(m_entry); });

@@ -29,7 +29,8 @@ CalendarTimeGrid::CalendarTimeGrid(QWidget *parent)
 
 QString CalendarTimeGrid::hourLabel(int hour)
 {
-    return QTime(hour, 0).toString(QStringLiteral("h a"));
+    // The AM/PM marker in capitals, as "12 AM".
+    return QTime(hour, 0).toString(QStringLiteral("h AP"));
 }
 
 void CalendarTimeGrid::setDays(const QDate &first, int count)
