@@ -332,7 +332,8 @@ void TestSaleTable::selectedRowKeepsItsButtonsReadable()
     QTableView *view = table->table();
     const QRect price = view->visualRect(view->model()->index(0, 2));
     const QImage shot = view->viewport()->grab().toImage();
-    const QColor selected = shot.pixelColor(price.left() + 4, price.center().y());
+    // Above the text: the cell is as wide as its price, so its side holds no plain background.
+    const QColor selected = shot.pixelColor(price.left() + 4, price.top() + 3);
     const QColor glyph(0x00, 0x37, 0x4b);
     QVERIFY2(selected.lightness() - glyph.lightness() > 120, qPrintable(selected.name()));
 }
