@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QToolButton>
 
@@ -81,6 +83,8 @@ private slots:
     void everyControlIsNamed();
     void totalsKeepTheirHeight_data();
     void totalsKeepTheirHeight();
+    void amountShowsWhole_data();
+    void amountShowsWhole();
 
 private:
     SalesModal *open(SaleRows rows, std::optional<qint64> customerId = std::nullopt);
@@ -654,6 +658,52 @@ void TestSalesModal::totalsKeepTheirHeight()
         QVERIFY(payment);
         QVERIFY2(payment->height() >= payment->sizeHint().height(), qPrintable(payment->objectName()));
     }
+}
+
+void TestSalesModal::amountShowsWhole_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("digits"); // typed over the amount; empty: as the dialog opens
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("fullSize"); // at the field's own 80 px
+
+    QTest::newRow("short amount, 1024") << QSize(1024, 768) << "50" << "" << "50,00" << true;
+    QTest::newRow("long total, 1024") << QSize(1024, 768) << "123456.78" << "" << "123456,78" << false;
+    QTest::newRow("long amount typed, 1024") << QSize(1024, 768) << "200000" << "12345678" << "123456,78" << false;
+    QTest::newRow("longer amount typed, 1024") << QSize(1024, 768) << "200000" << "19999999" << "199999,99" << false;
+    QTest::newRow("long amount typed, 1366") << QSize(1366, 768) << "200000" << "12345678" << "123456,78" << true;
+    QTest::newRow("short amount typed after a long one")
+        << QSize(1024, 768) << "123456.78" << "5000" << "50,00" << true;
+}
+
+// The amount shows whole: the field keeps its large type while the text fits
+// and takes a smaller one only when it does not.
+void TestSalesModal::amountShowsWhole()
+{
+    QFETCH(QSize, window);
+    QFETCH(QString, price);
+    QFETCH(QString, digits);
+    QFETCH(QString, shown);
+    QFETCH(bool, fullSize);
+    m_fixture->window->resize(window);
+    SalesModal *dialog = open(saleOf(price));
+    QTRY_VERIFY(dialog->isVisible());
+    if (!digits.isEmpty())
+        type(dialog, digits);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+
+    QLineEdit *field = dialog->amountField();
+    QCOMPARE(field->text(), shown);
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    const QRect room = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+    const int needed = field->fontMetrics().horizontalAdvance(shown);
+    QVERIFY2(needed <= room.width() - 4, qPrintable(QStringLiteral("%1 px in %2").arg(needed).arg(room.width())));
+    QCOMPARE(field->font().pixelSize() == 80, fullSize);
+    // The field keeps its height while its type shrinks.
+    QVERIFY(field->height() >= 80);
 }
 
 PDV_TEST_MAIN(TestSalesModal)

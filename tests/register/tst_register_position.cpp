@@ -94,6 +94,8 @@ private slots:
     void unreadableFiguresOfferNoAction();
     void everyLineShowsInTheWindow_data();
     void everyLineShowsInTheWindow();
+    void captionsStandApartFromTheirValues_data();
+    void captionsStandApartFromTheirValues();
     void startAmountLineOpensItsDialog();
     void entriesButtonOpensTheEntries();
     void salesButtonOpensTheRegistersSales_data();
@@ -266,6 +268,40 @@ void TestRegisterPosition::everyLineShowsInTheWindow()
             QVERIFY2(shownWhole(line), qPrintable(line->objectName()));
     }
     QVERIFY(m_fixture->window->rect().contains(QRect(dialog->mapTo(m_fixture->window.get(), QPoint(0, 0)), dialog->size())));
+}
+
+void TestRegisterPosition::captionsStandApartFromTheirValues_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("1366x768") << QSize(1366, 768);
+    QTest::newRow("1024x768") << QSize(1024, 768);
+}
+
+// Each figure's caption and value read whole, apart on their line.
+void TestRegisterPosition::captionsStandApartFromTheirValues()
+{
+    QFETCH(QSize, window);
+    m_fixture->window->resize(window);
+    QTRY_COMPARE(m_fixture->window->size(), window);
+    showPosition(positionOfEveryMethod(), check("100.00"));
+    QTest::qWait(50);
+    QList<QPair<QString, QString>> lines;
+    for (const char *figure : {"Outgoing", "Pickup", "Complement", "Total", "Closing"})
+        lines.append({QStringLiteral("position%1Label").arg(QLatin1String(figure)),
+                      QStringLiteral("position%1Value").arg(QLatin1String(figure))});
+    for (int i = 0; i < 4; ++i)
+        lines.append({QStringLiteral("positionPaymentName%1").arg(i), QStringLiteral("positionPaymentValue%1").arg(i)});
+    QWidget *shell = m_fixture->window.get();
+    for (const auto &[captionName, valueName] : std::as_const(lines)) {
+        auto *caption = m_fixture->find<QLabel>(captionName);
+        auto *value = m_fixture->find<QLabel>(valueName);
+        QVERIFY2(caption && value, qPrintable(captionName));
+        for (const QLabel *label : {caption, value})
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
+                     qPrintable(label->objectName()));
+        const int gap = value->mapTo(shell, QPoint(0, 0)).x() - caption->mapTo(shell, QPoint(caption->width(), 0)).x();
+        QVERIFY2(gap >= 8, qPrintable(QStringLiteral("%1: %2 px from its value").arg(captionName).arg(gap)));
+    }
 }
 
 void TestRegisterPosition::startAmountLineOpensItsDialog()

@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -87,6 +89,8 @@ private slots:
     void bringsTheRowAddedOrChangedIntoSight_data();
     void bringsTheRowAddedOrChangedIntoSight();
     void selectedRowKeepsItsButtonsReadable();
+    void quantityReadsWholeBetweenItsButtons_data();
+    void quantityReadsWholeBetweenItsButtons();
 };
 
 // One table follows a sale through its changes; after each it must show the
@@ -328,9 +332,63 @@ void TestSaleTable::selectedRowKeepsItsButtonsReadable()
     QTableView *view = table->table();
     const QRect price = view->visualRect(view->model()->index(0, 2));
     const QImage shot = view->viewport()->grab().toImage();
-    const QColor selected = shot.pixelColor(price.left() + 4, price.center().y());
+    // Above the text: the cell is as wide as its price, so its side holds no plain background.
+    const QColor selected = shot.pixelColor(price.left() + 4, price.top() + 3);
     const QColor glyph(0x00, 0x37, 0x4b);
     QVERIFY2(selected.lightness() - glyph.lightness() > 120, qPrintable(selected.name()));
+}
+
+void TestSaleTable::quantityReadsWholeBetweenItsButtons_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("kinds");
+
+    // The counter's table in a 1024-px window, and in a wider one.
+    QTest::newRow("1024 window") << 560 << QStringLiteral("PSW");
+    QTest::newRow("weighed at 1024") << 560 << QStringLiteral("WPWPWPWP");
+    QTest::newRow("wide window") << 900 << QStringLiteral("PSWC");
+}
+
+// The quantity sits between its "−" and "+" whole; the product's name takes
+// whatever width the other columns leave.
+void TestSaleTable::quantityReadsWholeBetweenItsButtons()
+{
+    QFETCH(int, width);
+    QFETCH(QString, kinds);
+
+    QWidget window;
+    AppStyle::apply(window);
+    auto *table = new SaleTable(&window);
+    window.resize(width, 400);
+    table->resize(width, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    table->setRows(saleOf(kinds));
+    QTest::qWait(0);
+
+    QTableView *view = table->table();
+    const QAbstractItemModel *model = view->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex quantity = model->index(row, SaleRowsModel::Quantity);
+        const QRect minus = table->delegate()->actionRect(quantity, QStringLiteral("Decrease"));
+        const QRect plus = table->delegate()->actionRect(quantity, QStringLiteral("Increase"));
+        // A weighed product's quantity has no buttons: its text has the whole cell.
+        QCOMPARE(minus.isEmpty(), plus.isEmpty());
+        const int room = minus.isEmpty() ? view->visualRect(quantity).width()
+                                         : plus.left() - minus.right() - 1 - 2 * RowActionsDelegate::kSpacing;
+        const QString text = quantity.data().toString();
+        // The item view's own margins either side of the text.
+        const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+        QVERIFY2(room >= view->fontMetrics().horizontalAdvance(text) + margins,
+                 qPrintable(QStringLiteral("%1 in %2 px").arg(text).arg(room)));
+    }
+    const QHeaderView *header = view->horizontalHeader();
+    for (int column = 0; column < model->columnCount(); ++column) {
+        if (column != SaleRowsModel::Product)
+            QVERIFY2(header->sectionSize(SaleRowsModel::Product) > header->sectionSize(column),
+                     qPrintable(model->headerData(column, Qt::Horizontal).toString()));
+    }
+    QCOMPARE(view->horizontalScrollBar()->isVisible(), false);
 }
 
 PDV_TEST_MAIN(TestSaleTable)

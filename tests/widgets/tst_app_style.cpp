@@ -2,8 +2,14 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QHBoxLayout>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 #include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
@@ -24,6 +30,10 @@ private slots:
     void containersPaintTheirBackground();
     void choiceShowsItsSelection_data();
     void choiceShowsItsSelection();
+    void focusRingLeavesTheLabelItsRoom_data();
+    void focusRingLeavesTheLabelItsRoom();
+    void filledButtonsTextIsReadable_data();
+    void filledButtonsTextIsReadable();
 };
 
 void TestAppStyle::initTestCase()
@@ -156,6 +166,99 @@ void TestAppStyle::choiceShowsItsSelection()
     QVERIFY(!button->isCheckable());
     const QImage shot = button->grab().toImage();
     QCOMPARE(shot.pixelColor(6, 20).rgba(), expected.rgba()); // beside the text
+}
+
+void TestAppStyle::focusRingLeavesTheLabelItsRoom_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("text");
+
+    // Roles with and without a border of their own, and a filled button.
+    for (const char *role : {"textButton", "plainTextButton", "closeButton", "link", "outlined", "outlinedAction",
+                             "iconButton", "flatLine", "shadedLine", "outlinedCardButton", "choice", "tile",
+                             "catalogueCard", "payButton", "panelEntry", "rowMoney", "rowDelete", "filled"})
+        QTest::newRow(role) << role << QStringLiteral("ALTERAR CLIENTE");
+    QTest::newRow("company choice") << "choice" << QStringLiteral("Unidade Paulista");
+    QTest::newRow("short label") << "closeButton" << QStringLiteral("Fechar");
+}
+
+// The ring a focused button wears is drawn where its border already was: the
+// label keeps the same room with the focus as without.
+void TestAppStyle::focusRingLeavesTheLabelItsRoom()
+{
+    QFETCH(QString, role);
+    QFETCH(QString, text);
+
+    QWidget window;
+    window.setStyleSheet(AppStyle::sheet());
+    auto *layout = new QHBoxLayout(&window);
+    auto *button = new QPushButton(text, &window);
+    if (role == QLatin1String("filled"))
+        AppStyle::setFilledButton(button, AppTheme::primary());
+    else
+        button->setProperty("role", role);
+    auto *other = new QPushButton(QStringLiteral("Outro"), &window);
+    layout->addWidget(button);
+    layout->addWidget(other);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // Squeezed to the least the layout grants it.
+    button->setFixedSize(button->sizeHint());
+    const auto contents = [button] {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        if (button->hasFocus())
+            option.state |= QStyle::State_HasFocus;
+        return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    };
+    other->setFocus();
+    QTRY_VERIFY(other->hasFocus());
+    const QRect unfocused = contents();
+    QVERIFY2(unfocused.width() >= button->fontMetrics().horizontalAdvance(text), qPrintable(role));
+    button->setFocus();
+    QTRY_VERIFY(button->hasFocus());
+    QCOMPARE(contents(), unfocused);
+}
+
+namespace {
+
+double appStyleLuminance(const QColor &colour)
+{
+    const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+} // namespace
+
+void TestAppStyle::filledButtonsTextIsReadable_data()
+{
+    QTest::addColumn<QString>("role");
+    for (const char *role : {"catalogueCard", "choice", "rowDelete"})
+        QTest::newRow(role) << role;
+}
+
+// A button filled with a colour of its role writes its own text in a colour
+// that reads on that fill.
+void TestAppStyle::filledButtonsTextIsReadable()
+{
+    QFETCH(QString, role);
+
+    QWidget window;
+    window.setStyleSheet(AppStyle::sheet());
+    auto *layout = new QVBoxLayout(&window);
+    auto *button = new QPushButton(QStringLiteral("Pesquisar\nItem"), &window);
+    button->setProperty("role", role);
+    button->setFixedSize(140, 80);
+    layout->addWidget(button);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QColor fill = button->grab().toImage().pixelColor(8, 8);
+    const QColor text = button->palette().color(QPalette::ButtonText);
+    const double lighter = std::max(appStyleLuminance(fill), appStyleLuminance(text));
+    const double darker = std::min(appStyleLuminance(fill), appStyleLuminance(text));
+    const double contrast = (lighter + 0.05) / (darker + 0.05);
+    QVERIFY2(contrast >= 3.0, qPrintable(QStringLiteral("%1 on %2: %3").arg(text.name(), fill.name()).arg(contrast)));
 }
 
 PDV_TEST_MAIN(TestAppStyle)

@@ -1,6 +1,8 @@
 #include <QAbstractItemModelTester>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -90,6 +92,8 @@ private slots:
     void theControlsTurnPagesWithinBounds();
     void blankPlacesAreNoRecordsAndActionsNameSourceRows();
     void thePageModelIsAWellBehavedModel();
+    void aShortWindowScrollsThePageInsideIt_data();
+    void aShortWindowScrollsThePageInsideIt();
 };
 
 void TestPagedTable::pagesHoldTenPlacesWithBlanksAfterTheLastRow_data()
@@ -204,6 +208,46 @@ void TestPagedTable::thePageModelIsAWellBehavedModel()
     fixture.model->setRecords(pagedNumbers(40));
     fixture.table->setPage(3);
     QCOMPARE(fixture.shown(), numberTexts(31, 40, 0));
+}
+
+void TestPagedTable::aShortWindowScrollsThePageInsideIt_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("scrolls");
+
+    QTest::newRow("room for the page") << 600 << false;
+    QTest::newRow("a short window") << 260 << true;
+}
+
+// The table asks for its whole page but holds no window taller than it is:
+// in a short one the page scrolls inside the table, its controls in sight.
+void TestPagedTable::aShortWindowScrollsThePageInsideIt()
+{
+    QFETCH(int, height);
+    QFETCH(bool, scrolls);
+
+    PagedFixture fixture(23);
+    // As a list screen lays it out: a title, the table, the space left below.
+    auto *layout = new QVBoxLayout(&fixture.window);
+    layout->addWidget(new QLabel(QStringLiteral("Produtos"), &fixture.window));
+    layout->addWidget(fixture.table);
+    layout->addStretch();
+    fixture.window.resize(500, height);
+    fixture.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(fixture.window.height(), height);
+    QVERIFY(fixture.window.minimumSizeHint().height() <= height);
+    QTableView *view = fixture.table->view();
+    QCOMPARE(view->verticalScrollBar()->maximum() > 0, scrolls);
+    const QRect next(fixture.table->nextButton()->mapTo(&fixture.window, QPoint()), fixture.table->nextButton()->size());
+    QVERIFY(fixture.window.rect().contains(next));
+    // The page's last place is reached by scrolling.
+    view->scrollToBottom();
+    const QRect last = view->visualRect(view->model()->index(9, 0));
+    QVERIFY(view->viewport()->rect().contains(last));
 }
 
 PDV_TEST_MAIN(TestPagedTable)

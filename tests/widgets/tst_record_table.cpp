@@ -6,6 +6,9 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
+#include <QHelpEvent>
+#include <QHeaderView>
 
 #include <memory>
 
@@ -129,6 +132,8 @@ private slots:
     void theBarActsOnTheCurrentRowByKeyboard();
     void theBarIsInTheAccessibilityTree();
     void rowsThatAreNoRecordsOfferNothing();
+    void aHeaderTellsItsWholeTextAsATip_data();
+    void aHeaderTellsItsWholeTextAsATip();
 };
 
 void TestRecordTable::aClickOnAPaintedButtonActsOnItsRow_data()
@@ -310,6 +315,37 @@ void TestRecordTable::rowsThatAreNoRecordsOfferNothing()
         QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
     QTest::keyClick(fixture.table->view(), Qt::Key_Delete);
     QCOMPARE(fixture.triggered(), QStringList());
+}
+
+void TestRecordTable::aHeaderTellsItsWholeTextAsATip_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("width"); // 0: as wide as the table gives it
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("a wide column") << 0 << 0 << "Item";
+    QTest::newRow("a column narrower than its header") << 1 << 12 << "Qtd.";
+    QTest::newRow("the actions' column") << 2 << 0 << "Ações";
+}
+
+// Over a column's header the tip tells the header's whole text, however
+// narrow the column.
+void TestRecordTable::aHeaderTellsItsWholeTextAsATip()
+{
+    QFETCH(int, column);
+    QFETCH(int, width);
+    QFETCH(QString, tip);
+    TableFixture fixture;
+    QHeaderView *header = fixture.table->view()->horizontalHeader();
+    if (width > 0) {
+        header->setSectionResizeMode(column, QHeaderView::Fixed);
+        header->resizeSection(column, width);
+    }
+    QToolTip::hideText();
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    QHelpEvent help(QEvent::ToolTip, at, header->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(header->viewport(), &help);
+    QTRY_COMPARE(QToolTip::text(), tip);
+    QToolTip::hideText();
 }
 
 PDV_TEST_MAIN(TestRecordTable)

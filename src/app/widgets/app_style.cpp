@@ -4,7 +4,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QFontMetrics>
 #include <QPushButton>
+#include <QStyleOptionFrame>
 #include <QStyle>
 #include <QWidget>
 
@@ -24,15 +26,15 @@ QString AppStyle::sheet()
                "QLabel[role=\"placeholder\"] { font-size: 24px; color: #616161; }"
 
                "QPushButton[role=\"textButton\"] { color: %1; font-size: 14px; font-weight: 500;"
-               " padding: 8px 12px; border: none; }"
-               "QPushButton[role=\"link\"] { border: none; color: %2; font-size: 14px; }"
-               "QPushButton[role=\"choice\"] { background: %1; color: white; border: none;"
+               " padding: 8px 12px; border: 2px solid transparent; }"
+               "QPushButton[role=\"link\"] { border: 2px solid transparent; color: %2; font-size: 14px; }"
+               "QPushButton[role=\"choice\"] { background: %1; color: white; border: 2px solid transparent;"
                " border-radius: 4px; padding: 0 16px; font-size: 14px; }"
                "QPushButton[role=\"choice\"]:checked { background: %3; }"
                "QPushButton[role=\"choice\"][selected=\"true\"] { background: %3; }"
                "QPushButton[role=\"choice\"]:focus { border: 2px solid %2; }"
                "QPushButton[role=\"outlined\"] { background: transparent; border: 1px solid #bdbdbd;"
-               " border-radius: 4px; padding: 0 12px; font-size: 14px; font-weight: 500; }"
+               " border-radius: 4px; padding: 1px 13px; font-size: 14px; font-weight: 500; }"
 
                "QPushButton[role=\"drawerItem\"] { text-align: left; border: none; padding-left: 16px;"
                " font-size: 15px; color: #212121; background: transparent; }"
@@ -61,15 +63,15 @@ QString AppStyle::sheet()
                "QLabel[role=\"mutedText\"] { color: #9e9e9e; }"
                "QLabel[role=\"largeHint\"] { font-size: 25px; }"
                "QLabel[role=\"hint\"] { font-size: 16px; }"
-               "QPushButton[role=\"closeButton\"] { background: #9e9e9e; color: white; border: none;"
+               "QPushButton[role=\"closeButton\"] { background: #9e9e9e; color: white; border: 2px solid transparent;"
                " border-radius: 4px; padding: 8px 16px; }"
-               "QPushButton[role=\"plainTextButton\"] { color: black; border: none; padding: 8px 12px; }"
+               "QPushButton[role=\"plainTextButton\"] { color: black; border: 2px solid transparent; padding: 8px 12px; }"
                "QPushButton[role=\"plainTextButton\"][look=\"darkGrey\"] { color: #212121; }"
                "QPushButton[role=\"outlinedAction\"] { color: %1; background: transparent;"
-               " border: 1px solid %1; border-radius: 4px; padding: 6px 16px; }"
+               " border: 1px solid %1; border-radius: 4px; padding: 7px 17px; }"
                "QPushButton[role=\"outlinedAction\"]:disabled { background: #e0e0e0; border-color: #9e9e9e; }"
-               "QPushButton[role=\"iconButton\"] { border: none; font-size: 18px; }"
-               "QPushButton[role=\"tile\"] { background: white; border: none; border-radius: 6px; }"
+               "QPushButton[role=\"iconButton\"] { border: 2px solid transparent; font-size: 18px; }"
+               "QPushButton[role=\"tile\"] { background: white; border: 2px solid transparent; border-radius: 6px; }"
                "QPushButton[role=\"tile\"]:focus { border: 2px solid %1; }"
                // A card brand: the chosen one is fully drawn and framed.
                "QPushButton[role=\"brandTile\"] { background: transparent; border: 2px solid transparent;"
@@ -81,15 +83,18 @@ QString AppStyle::sheet()
                // A light selection, so the dark glyphs of the row's buttons stay readable.
                "QTableView[role=\"recordTable\"] { selection-background-color: #cfdde2; selection-color: #212121; }"
 
-               "QPushButton[role=\"catalogueCard\"] { background: %1; border: none; border-radius: 6px; }"
+               "QPushButton[role=\"catalogueCard\"] { background: %1; color: white; border: 2px solid transparent;"
+               " border-radius: 6px; }"
                "QPushButton[role=\"catalogueCard\"]:focus { border: 2px solid %2; }"
                "QPushButton[role=\"catalogueCard\"] QLabel { color: white; background: transparent; }"
-               "QPushButton[role=\"payButton\"] { background: #4caf50; color: white; border: none;"
+               "QPushButton[role=\"payButton\"] { background: #4caf50; color: white; border: 2px solid transparent;"
                " border-radius: 4px; padding: 14px; font-size: 18px; font-weight: bold; }"
                "QPushButton[role=\"payButton\"]:focus { border: 2px solid %1; }"
-               "QPushButton[role=\"rowMoney\"] { background: #4caf50; color: white; border: none; border-radius: 4px; }"
-               "QPushButton[role=\"rowDelete\"] { background: #f44336; color: white; border: none; border-radius: 4px; }"
-               "QPushButton[role=\"panelEntry\"] { background: transparent; border: none; text-align: left; }"
+               "QPushButton[role=\"rowMoney\"] { background: #4caf50; color: white; border: 2px solid transparent;"
+               " border-radius: 4px; }"
+               "QPushButton[role=\"rowDelete\"] { background: #f44336; color: white; border: 2px solid transparent;"
+               " border-radius: 4px; }"
+               "QPushButton[role=\"panelEntry\"] { background: transparent; border: 1px solid transparent; text-align: left; }"
                "QPushButton[role=\"panelEntry\"]:focus { border: 1px solid %1; }"
                "QLabel[role=\"totalText\"] { font-size: 22px; font-weight: bold; }"
                "QLabel[role=\"codeText\"] { font-size: 16px; font-weight: bold; color: %1; }"
@@ -98,14 +103,14 @@ QString AppStyle::sheet()
                "QLabel[role=\"mutedHint\"] { font-size: 16px; color: #616161; }"
                "QLineEdit[role=\"largeEntry\"] { font-size: 30px; }"
                "QLineEdit[role=\"largeEntry\"][padded=\"true\"] { padding: 30px 55px; }"
-               "QPushButton[role=\"flatLine\"] { border: none; text-align: left; }"
+               "QPushButton[role=\"flatLine\"] { border: 2px solid transparent; text-align: left; }"
                // A found customer: a card that is a button, framed while it has the focus.
                "QAbstractButton[role=\"customerCard\"] { background: white; border: 2px solid transparent;"
                " border-radius: 6px; }"
                "QAbstractButton[role=\"customerCard\"]:focus { border-color: %1; }"
                "QPushButton[role=\"outlinedCardButton\"] { color: %1; background: transparent; border: 1px solid %1;"
-               " border-radius: 4px; }"
-               "QPushButton[role=\"shadedLine\"] { background: #eeeeee; border: none; }"
+               " border-radius: 4px; padding: 1px; }"
+               "QPushButton[role=\"shadedLine\"] { background: #eeeeee; border: 2px solid transparent; }"
                "QFrame[role=\"sidePanel\"] { border: 1px solid #bdbdbd; border-radius: 5px; }"
                "QFrame[role=\"dateRange\"] { border: 1px solid #9e9e9e; border-radius: 4px; }"
                "QFrame[role=\"divider\"] { background: #bdbdbd; border: none; }"
@@ -115,7 +120,8 @@ QString AppStyle::sheet()
                "QWidget[role=\"methodArea\"] QPushButton:disabled { background: #e0e0e0; color: #9e9e9e; }"
                "QScrollArea[role=\"paymentsList\"] { background: white; }"
 
-               // The focused control always shows: a ring in a colour its fill does not have.
+               // The focused control always shows: a ring in a colour its fill does not have,
+               // where a clear border of the same width already was, so the label keeps its room.
                "QPushButton[role=\"choice\"]:focus { border: 2px solid %2; }"
                "QPushButton[role=\"textButton\"]:focus, QPushButton[role=\"plainTextButton\"]:focus,"
                " QPushButton[role=\"closeButton\"]:focus, QPushButton[role=\"link\"]:focus,"
@@ -123,6 +129,10 @@ QString AppStyle::sheet()
                " QPushButton[role=\"iconButton\"]:focus, QPushButton[role=\"flatLine\"]:focus,"
                " QPushButton[role=\"shadedLine\"]:focus, QPushButton[role=\"outlinedCardButton\"]:focus"
                " { border: 2px solid %1; }"
+               // A ring one pixel wider than the border of its own gives that pixel back from the padding.
+               "QPushButton[role=\"outlined\"]:focus { padding: 0 12px; }"
+               "QPushButton[role=\"outlinedAction\"]:focus { padding: 6px 16px; }"
+               "QPushButton[role=\"outlinedCardButton\"]:focus { padding: 0; }"
                "QPushButton[role=\"rowMoney\"]:focus, QPushButton[role=\"rowDelete\"]:focus { border: 2px solid %1; }"
                "QAbstractItemView:focus { border: 2px solid %1; }")
         .arg(primary, secondary, primaryPressed);
@@ -194,9 +204,30 @@ void AppStyle::setWeight(QWidget *widget, Weight weight)
     widget->setFont(font(widget->font(), weight));
 }
 
+void AppStyle::fitText(QLineEdit *field, int pixelSize)
+{
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
+    const QMargins margins = field->textMargins();
+    // QLineEdit keeps two pixels clear on each side of its text, and a cursor's width.
+    const int room = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field).width()
+                     - margins.left() - margins.right() - 4 - 1;
+    QFont fitted = field->font();
+    int size = pixelSize;
+    for (; size > textSizes[0]; --size) {
+        fitted.setPixelSize(size);
+        if (QFontMetrics(fitted).horizontalAdvance(field->text()) <= room)
+            break;
+    }
+    fitted.setPixelSize(size);
+    if (field->font().pixelSize() != size)
+        field->setFont(fitted);
+}
+
 void AppStyle::setFilledButton(QPushButton *button, const QColor &fill, const QColor &text, int pixelSize)
 {
-    QString sheet = QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
+    QString sheet = QStringLiteral("QPushButton { background: %1; color: %2; border: 2px solid transparent;"
                                    " border-radius: 4px; padding: 8px 16px; font-weight: 500; }"
                                    "QPushButton:disabled { background: #e0e0e0; color: #9e9e9e; }"
                                    "QPushButton:focus { border: 2px solid %3; }")

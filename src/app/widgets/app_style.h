@@ -60,6 +60,9 @@ public:
     static QFont headingFont(QFont base, int pixelSize);
     static void setHeadingText(QWidget *widget, int pixelSize);
     static void setWeight(QWidget *widget, Weight weight);
+    // A single-value field at pixelSize while its whole text fits its width, else
+    // at the largest size below it (off the scale, down to the smallest) that fits.
+    static void fitText(QLineEdit *field, int pixelSize);
     static Weight boldIf(bool bold) { return bold ? Weight::Bold : Weight::Normal; }
 
     // The three colours of a record's state: done (green), cancelled or closed

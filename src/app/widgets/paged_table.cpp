@@ -99,7 +99,19 @@ void PagedTable::fitHeight()
     const int rows = table->verticalHeader()->defaultSectionSize() * m_pages->pageSize();
     const int header = table->horizontalHeader()->isHidden() ? 0 : table->horizontalHeader()->sizeHint().height();
     const int scrollBar = table->horizontalScrollBar()->sizeHint().height();
-    table->setMinimumHeight(rows + header + scrollBar + 2 * table->frameWidth());
+    const int frame = 2 * table->frameWidth();
+    m_pageHeight = rows + header + scrollBar + frame;
+    // A minimum of the whole page would hold the window taller than the screen.
+    const int fewRows = table->verticalHeader()->defaultSectionSize() * std::min(m_pages->pageSize(), 3);
+    table->setMinimumHeight(fewRows + header + scrollBar + frame);
+    updateGeometry();
+}
+
+QSize PagedTable::sizeHint() const
+{
+    QSize hint = QWidget::sizeHint();
+    hint.rheight() += std::max(0, m_pageHeight - view()->sizeHint().expandedTo(view()->minimumSize()).height());
+    return hint;
 }
 
 int PagedTable::page() const

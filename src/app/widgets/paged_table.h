@@ -34,8 +34,11 @@ public:
     void setModel(QAbstractItemModel *model);
     // A widget shown inside the table's frame, above the column headers (the table's title).
     void setHeader(QWidget *header);
-    // Rows of that height; the table is as high as its page.
+    // Rows of that height; the table asks to be as high as its page, and in a
+    // shorter window scrolls its rows inside a few rows' height.
     void setRowHeight(int height);
+
+    QSize sizeHint() const override;
 
     RecordTable *table() const { return m_table; }
     QTableView *view() const;
@@ -58,6 +61,7 @@ signals:
 private:
     void refreshControls();
     void fitHeight();
+    int m_pageHeight = 0;
 
     PageRowsModel *m_pages = nullptr;
     QFrame *m_frame = nullptr;

@@ -1,9 +1,11 @@
 #include "app/widgets/record_table.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "app/widgets/record_table_model.h"
@@ -23,6 +25,9 @@ RecordTable::RecordTable(QList<RowAction> actions, const QString &namePrefix, QW
     // Tab leaves the table for its bar; the arrows move between rows.
     m_view->setTabKeyNavigation(false);
     m_view->installEventFilter(this);
+    // A header cut by a narrow column ends in an ellipsis and tells its whole text as a tip.
+    m_view->horizontalHeader()->setTextElideMode(Qt::ElideRight);
+    m_view->horizontalHeader()->viewport()->installEventFilter(this);
     m_delegate = new RowActionsDelegate(m_actions, m_view);
     m_view->setItemDelegate(m_delegate);
     connect(m_delegate, &RowActionsDelegate::triggered, this, &RecordTable::triggerOnRow);
@@ -129,6 +134,18 @@ bool RecordTable::eventFilter(QObject *watched, QEvent *event)
                 m_bar->button(action.id)->click();
             return true;
         }
+    }
+    QHeaderView *header = m_view->horizontalHeader();
+    if (watched == header->viewport() && event->type() == QEvent::ToolTip && m_view->model()) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const int section = header->logicalIndexAt(help->pos());
+        const QString text = section < 0 ? QString()
+                                         : m_view->model()->headerData(section, Qt::Horizontal).toString();
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, header);
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -45,6 +45,8 @@ QHBoxLayout *figureLine(QLabel *label, QLabel *value)
     AccessibleLabel::nameAfterCaption(value, label->text());
     auto *line = new QHBoxLayout;
     line->setContentsMargins(0, 0, 0, 0);
+    // Apart even where the line is no wider than its two texts.
+    line->setSpacing(16);
     line->addWidget(label);
     line->addStretch(1);
     line->addWidget(value);

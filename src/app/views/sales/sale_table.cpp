@@ -50,9 +50,12 @@ SaleTable::SaleTable(QWidget *parent)
     table->setObjectName(QStringLiteral("saleRowsTable"));
     table->setAccessibleName(QStringLiteral("Itens da venda"));
     table->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setModel(m_model);
+    // Each column as wide as what it shows (the quantity with its buttons); the
+    // product's name takes the rest.
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setSectionResizeMode(SaleRowsModel::Product, QHeaderView::Stretch);
     setRowLabel([this](int row) { return QStringLiteral("Item selecionado: ") + m_model->record(row).name; });
     setRowDescription([this](int row) { return m_model->record(row).name; });
     connect(this, &RecordTable::actionTriggered, this, &SaleTable::onAction);

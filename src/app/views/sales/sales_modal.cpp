@@ -153,6 +153,9 @@ QWidget *SalesModal::buildAmountArea()
     m_amount->installEventFilter(this);
     new CustomNumberTextInputFormatter(m_amount, 2);
     connect(m_amount, &QLineEdit::textEdited, this, &SalesModal::onAmountEdited);
+    // The whole amount always shows: large while it fits, smaller when it does not.
+    m_amount->setMinimumHeight(m_amount->sizeHint().height());
+    connect(m_amount, &QLineEdit::textChanged, this, [this] { AppStyle::fitText(m_amount, 80); });
     row->addStretch();
     row->addWidget(prefix);
     row->addWidget(m_amount, 1);
@@ -328,6 +331,8 @@ bool SalesModal::eventFilter(QObject *watched, QEvent *event)
         selectAmountLater();
     if (watched == m_methodScroll && event->type() == QEvent::Resize)
         placeMethodButtons();
+    if (watched == m_amount && event->type() == QEvent::Resize)
+        AppStyle::fitText(m_amount, 80);
     return ModalDialog::eventFilter(watched, event);
 }
 

@@ -1,0 +1,182 @@
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/routes/navigator.h"
+#include "app/views/cashier/open_cashier.h"
+#include "app/views/home_page.h"
+#include "app/views/morvil_pdv.h"
+#include "app/views/sales/sales_modal.h"
+#include "app/views/sales/sale_table.h"
+#include "app/views/sales/sales_page.h"
+#include "app/widgets/success_card.h"
+#include "demo_window.h"
+#include "support/test_registry.h"
+
+namespace {
+
+const QSize kScreen(1024, 768);
+
+// Whether widget lies inside a scroll area's viewport: there it may be
+// scrolled out of sight and is reached by scrolling.
+bool screenFitScrolled(const QWidget *widget)
+{
+    for (const QWidget *up = widget->parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
+        if (qobject_cast<const QAbstractScrollArea *>(up->parentWidget())
+            && qobject_cast<const QAbstractScrollArea *>(up->parentWidget())->viewport() == up)
+            return true;
+    }
+    return false;
+}
+
+QString screenFitName(const QWidget *widget)
+{
+    return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                          : widget->objectName();
+}
+
+// What does not fit a 1024×768 screen in window: the window itself grown past
+// it, a single-line label whose text is wider than its box, a shown control
+// outside the window.
+QStringList screenFitFaults(QWidget *window)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    QStringList faults;
+    if (window->width() > kScreen.width() || window->height() > kScreen.height())
+        faults << QStringLiteral("window %1×%2").arg(window->width()).arg(window->height());
+    const QRect inside = window->rect();
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        if (!label->isVisible() || label->wordWrap() || label->text().isEmpty()
+            || label->textFormat() == Qt::RichText
+            || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+            continue;
+        const QFontMetrics metrics = label->fontMetrics();
+        for (const QString &line : label->text().split(u'\n')) {
+            if (metrics.horizontalAdvance(line) > label->contentsRect().width())
+                faults << QStringLiteral("label %1 \"%2\": %3 px in %4").arg(screenFitName(label), line)
+                              .arg(metrics.horizontalAdvance(line)).arg(label->contentsRect().width());
+        }
+    }
+    for (QWidget *control : window->findChildren<QWidget *>()) {
+        const bool isControl = qobject_cast<QAbstractButton *>(control) || qobject_cast<QLineEdit *>(control)
+                               || qobject_cast<QComboBox *>(control) || qobject_cast<QAbstractSpinBox *>(control)
+                               || qobject_cast<QAbstractItemView *>(control);
+        if (!isControl || !control->isVisible() || screenFitScrolled(control))
+            continue;
+        const QRect rect(control->mapTo(window, QPoint(0, 0)), control->size());
+        if (!inside.contains(rect))
+            faults << QStringLiteral("control %1 at %2,%3 %4×%5").arg(screenFitName(control))
+                          .arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+    }
+    return faults;
+}
+
+} // namespace
+
+// Every section of the home shell and the counter's dialogs, in the demo
+// window on a 1024×768 screen, in both units.
+class TestScreenFit : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { MorvilPDV::configure(*qApp); }
+    void init()
+    {
+        m_faults.clear();
+        m_demo.start();
+    }
+    void cleanup() { m_demo.stop(); }
+
+    void everyScreenFitsTheScreen_data();
+    void everyScreenFitsTheScreen();
+
+private:
+    template<class T>
+    T *top() const
+    {
+        return qobject_cast<T *>(m_demo.window().navigator()->top());
+    }
+    void expectFit(const QString &where);
+
+    DemoWindow m_demo;
+    QStringList m_faults;
+};
+
+void TestScreenFit::expectFit(const QString &where)
+{
+    for (const QString &fault : screenFitFaults(&m_demo.window()))
+        m_faults << where + QStringLiteral(": ") + fault;
+}
+
+void TestScreenFit::everyScreenFitsTheScreen_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::newRow("SP") << 0;
+    QTest::newRow("MG") << 1;
+}
+
+void TestScreenFit::everyScreenFitsTheScreen()
+{
+    QFETCH(int, unit);
+    MorvilPDV &window = m_demo.window();
+    window.resize(kScreen);
+    m_demo.signIn(unit);
+    Navigator *navigator = window.navigator();
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<HomePage *>(navigator->currentPage()), 10000);
+    auto *home = qobject_cast<HomePage *>(navigator->currentPage());
+    window.resize(kScreen);
+
+    // The demo units have no open register: the counter asks for one.
+    QTRY_VERIFY_WITH_TIMEOUT(top<OpenCashModal>(), 10000);
+    expectFit(QStringLiteral("open register"));
+    QTest::keyClicks(top<OpenCashModal>()->amountField(), QStringLiteral("10000"));
+    DemoWindow::click(top<OpenCashModal>()->findChild<QPushButton *>(QStringLiteral("openCashOpenButton")));
+    QTRY_VERIFY_WITH_TIMEOUT(top<SuccessCard>(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(top<HomePage>() && qobject_cast<SalesPage *>(top<HomePage>()->section()), 10000);
+    // The opening brings a fresh shell.
+    home = top<HomePage>();
+
+    // A sale on the counter and its payment dialog with a long amount.
+    auto *counter = qobject_cast<SalesPage *>(home->section());
+    QVERIFY(counter);
+    QTRY_VERIFY_WITH_TIMEOUT(!counter->cards().isEmpty(), 10000);
+    QTRY_VERIFY(counter->isVisibleReported().value_or(false));
+    counter->table()->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7891000100103"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(counter->saleRows().count(), 1, 10000);
+    expectFit(QStringLiteral("counter"));
+    DemoWindow::click(counter->payButton());
+    QTRY_VERIFY(top<SalesModal>());
+    QTRY_VERIFY_WITH_TIMEOUT(top<SalesModal>()->methodButton(QStringLiteral("Dinheiro")), 10000);
+    QTRY_VERIFY(top<SalesModal>()->amountField()->hasSelectedText());
+    QTest::keyClicks(top<SalesModal>()->amountField(), QStringLiteral("12345678"));
+    expectFit(QStringLiteral("payment"));
+    navigator->close(top<SalesModal>());
+    QTRY_VERIFY(top<HomePage>());
+
+    const QStringList sections{QStringLiteral("counter"),  QStringLiteral("sales"),    QStringLiteral("customers"),
+                               QStringLiteral("schedule"), QStringLiteral("entries"),  QStringLiteral("registers"),
+                               QStringLiteral("materials"), QStringLiteral("products"), QStringLiteral("reports")};
+    for (int index = 1; index < sections.size(); ++index) {
+        home->onItemTapped(index);
+        QTest::qWait(300);
+        expectFit(sections.at(index));
+    }
+    // Back at the counter after the longest list: nothing holds the window grown.
+    home->onItemTapped(0);
+    QTest::qWait(300);
+    expectFit(QStringLiteral("counter again"));
+    QVERIFY2(m_faults.isEmpty(), qPrintable(m_faults.join(u'\n')));
+}
+
+PDV_TEST_MAIN(TestScreenFit)
+#include "tst_screen_fit.moc"
