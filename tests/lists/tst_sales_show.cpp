@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -54,6 +55,8 @@ private slots:
     void rowsShowTheServersListNewestFirst();
     void actionsFollowTheStatusAndTheOpenRegister_data();
     void actionsFollowTheStatusAndTheOpenRegister();
+    void statusIsReadAsItIsShown_data();
+    void statusIsReadAsItIsShown();
     void cellsOfACounterSaleAndOfMarks_data();
     void cellsOfACounterSaleAndOfMarks();
     void filtersAskTheDayAndSalesman();
@@ -157,6 +160,32 @@ void TestSalesShow::actionsFollowTheStatusAndTheOpenRegister()
     const QBrush strip = m_screen->model()->index(0, 0).data(Qt::BackgroundRole).value<QBrush>();
     QCOMPARE(strip.gradient()->stops().first().second,
              status == QStringLiteral("CANCELED") ? AppStyle::statusRed() : AppStyle::statusGreen());
+}
+
+void TestSalesShow::statusIsReadAsItIsShown_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("said"); // empty: a strip-less sale says nothing there
+    QTest::newRow("done") << "DONE" << "REALIZADA";
+    QTest::newRow("issued") << "ISSUED" << "REALIZADA";
+    QTest::newRow("cancelled") << "CANCELED" << "CANCELADA";
+    QTest::newRow("pending") << "PENDING" << QString();
+}
+
+// The colour strip of the first column is read as the state it shows.
+void TestSalesShow::statusIsReadAsItIsShown()
+{
+    QFETCH(QString, status);
+    QFETCH(QString, said);
+    ShellFixture::write("cashierID", 7);
+    QVERIFY(showList(Json::array({listedSale(5, status.toUtf8().constData(), 7)})));
+    QTableView *view = m_screen->findChild<QTableView *>();
+    QVERIFY(view);
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(view);
+    QVERIFY(table && table->tableInterface());
+    QAccessibleInterface *cell = table->tableInterface()->cellAt(0, 0);
+    QVERIFY(cell);
+    QCOMPARE(cell->text(QAccessible::Name), said);
 }
 
 void TestSalesShow::aSaleMissingAFieldShowsAnEmptyCell_data()

@@ -129,6 +129,8 @@ private slots:
     void theBarActsOnTheCurrentRowByKeyboard();
     void theBarIsInTheAccessibilityTree();
     void rowsThatAreNoRecordsOfferNothing();
+    void cellsAreReadWithTheActionsTheyOffer_data();
+    void cellsAreReadWithTheActionsTheyOffer();
 };
 
 void TestRecordTable::aClickOnAPaintedButtonActsOnItsRow_data()
@@ -310,6 +312,33 @@ void TestRecordTable::rowsThatAreNoRecordsOfferNothing()
         QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
     QTest::keyClick(fixture.table->view(), Qt::Key_Delete);
     QCOMPARE(fixture.triggered(), QStringList());
+}
+
+void TestRecordTable::cellsAreReadWithTheActionsTheyOffer_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("text alone") << 0 << int(NameColumn) << "Café";
+    QTest::newRow("text and its buttons") << 0 << int(QuantityColumn) << "1, Menos, Mais";
+    QTest::newRow("buttons alone") << 0 << int(ActionsColumn) << "Excluir";
+    QTest::newRow("locked: text without buttons") << 1 << int(QuantityColumn) << "2";
+    QTest::newRow("only what the row offers") << 1 << int(ActionsColumn) << "Ver nota";
+    QTest::newRow("every button of a cell") << 2 << int(ActionsColumn) << "Ver nota, Excluir";
+}
+
+// An assistive tool reads each cell by its text and the buttons painted in it.
+void TestRecordTable::cellsAreReadWithTheActionsTheyOffer()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, said);
+    TableFixture fixture;
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(fixture.table->view());
+    QVERIFY(view && view->tableInterface());
+    QAccessibleInterface *cell = view->tableInterface()->cellAt(row, column);
+    QVERIFY(cell);
+    QCOMPARE(cell->text(QAccessible::Name), said);
 }
 
 PDV_TEST_MAIN(TestRecordTable)

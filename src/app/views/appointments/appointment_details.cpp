@@ -13,6 +13,7 @@
 #include "app/views/appointments/appointment_clock.h"
 #include "app/views/appointments/appointment_status_change.h"
 #include "app/views/appointments/delete_appointment_dialog.h"
+#include "app/widgets/accessible_label.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/circular_progress_indicator.h"
@@ -138,6 +139,7 @@ QLabel *AppointmentDetails::addTextLine(const QString &label, const QString &nam
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     addLine(label, name, text);
+    AccessibleLabel::nameAfterCaption(text, label);
     return text;
 }
 

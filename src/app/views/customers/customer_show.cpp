@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/controllers/controller_action.h"
@@ -42,6 +43,10 @@ CustomerShow::CustomerShow(QWidget *parent)
     m_search->setAccessibleName(QStringLiteral("Pesquisar clientes"));
     m_search->setPlaceholderText(QStringLiteral("Pesquisar"));
     m_search->addAction(Icons::icon(Icons::Glyph::Search, QColor(Qt::gray)), QLineEdit::LeadingPosition);
+    if (auto *icon = m_search->findChild<QToolButton *>()) {
+        icon->setObjectName(QStringLiteral("customerShowSearchIcon"));
+        icon->setAccessibleName(QStringLiteral("Pesquisar"));
+    }
     m_search->setMinimumHeight(40);
     auto *create = new QPushButton(QStringLiteral("Novo Cliente"), this);
     create->setObjectName(QStringLiteral("customerShowNewButton"));

@@ -28,6 +28,7 @@
 #include "app/widgets/paged_table.h"
 #include "app/widgets/record_table.h"
 #include "app/widgets/sale_text.h"
+#include "app/widgets/status_badge.h"
 #include "platform/money_text.h"
 #include "services/session.h"
 
@@ -58,6 +59,11 @@ QColor statusColourOf(const Sale &sale)
 // A 6 wide strip 2 in from the left, fading from the status colour to white.
 QVariant statusStrip(const Sale &sale, int role)
 {
+    // The strip is read as the state it shows.
+    if (role == Qt::AccessibleTextRole) {
+        const std::optional<StatusBadge::Look> look = StatusBadge::lookForSale(sale.status, QStringLiteral("REALIZADA"));
+        return look ? QVariant(look->text) : QVariant();
+    }
     if (role != Qt::BackgroundRole)
         return QVariant();
     const QColor colour = statusColourOf(sale);
