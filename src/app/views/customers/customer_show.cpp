@@ -58,6 +58,9 @@ CustomerShow::CustomerShow(QWidget *parent)
 
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("customerShowList"));
+    scroll->setAccessibleName(QStringLiteral("Clientes"));
+    // The cards inside take the focus; the list itself has nothing to do with it.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     m_results = new CustomerResults(QStringLiteral("customerShow"), scroll);
