@@ -1,5 +1,6 @@
 #include <QAccessible>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QAccessibleActionInterface>
 #include <QComboBox>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include "app/views/home_drawer.h"
 #include "app/views/home_page.h"
 #include "app/views/login_page.h"
+#include "app/views/sales/customer_card.h"
 #include "app/views/sales/remove_item_dialog.h"
 #include "app/views/sales/sales_modal.h"
 #include "app/views/sales/sales_page.h"
@@ -139,6 +141,11 @@ private slots:
     void walkFindsNamesThatSayNothing_data();
     void walkFindsNamesThatSayNothing();
     void captionedLabelFollowsItsText();
+    void customerCardIsReadByItsTexts();
+    void cellsOfButtonsAreRead_data();
+    void cellsOfButtonsAreRead();
+    void decorationsAreHiddenAndFocusStopsAct_data();
+    void decorationsAreHiddenAndFocusStopsAct();
     void namedComboBoxHoldsItsEntryAndOpens();
     void calendarIsWalkedByKeyboard_data();
     void calendarIsWalkedByKeyboard();
@@ -420,15 +427,15 @@ void TestAccessibility::screensAreNamedAndAnnounced_data()
                                   << QStringList();
     QTest::newRow("counter with a sale") << "counter with a sale" << QString() << QStringList()
                                          << QStringList{"panelCustomer=CLIENTE|Maria Souza", "panelProfessional=PROFISSIONAL|João",
-                                                       "panelTotal=TOTAL A PAGAR", "footerConnectivityIcon=Conexão"};
+                                                       "panelTotal=TOTAL A PAGAR R$ 31,15", "footerConnectivityIcon=Conexão"};
     QTest::newRow("payment with payments")
         << "payment with payments" << "EFETUAR PAGAMENTO DO PEDIDO DE VENDA" << QStringList()
-        << QStringList{"salesSubtotalValue=SUBTOTAL", "salesDueValue=A PAGAR", "salesPaidValue=PAGO|R$70,00",
-                       "salesChangeValue=TROCO|R$0,00", "salesPaymentDelete_1=Remover pagamento Dinheiro R$ 20,00"};
+        << QStringList{"salesSubtotalValue=SUBTOTAL R$ 261,15", "salesPaidValue=PAGO R$70,00|",
+                       "salesChangeValue=TROCO R$0,00|", "salesPaymentDelete_1=Remover pagamento Dinheiro R$ 20,00"};
     QTest::newRow("remove item") << "remove item" << "Remover Item" << QStringList()
                                  << QStringList{"removeItemDialogText=Deseja remover Café <Especial> da lista de compras?"};
     QTest::newRow("register position") << "register position" << "POSIÇÃO ATUAL DO CAIXA" << QStringList()
-        << QStringList{"positionClosingValue=Valor de Fechamento:|R$180,50", "positionPaymentValue1=PIX|R$40,50",
+        << QStringList{"positionClosingValue=Valor de Fechamento: R$180,50|", "positionPaymentValue1=PIX R$40,50|",
                        "positionStartAmountButton=Valor de abertura:|R$100,00"};
     QTest::newRow("register closing") << "register closing" << "FECHAR CAIXA" << QStringList() << QStringList();
     QTest::newRow("register entries") << "register entries" << "LANÇAMENTOS DO CAIXA ATUAL" << QStringList()
@@ -437,7 +444,7 @@ void TestAccessibility::screensAreNamedAndAnnounced_data()
     QTest::newRow("withdrawal") << "withdrawal" << "Realizar Sangria" << QStringList() << QStringList();
     QTest::newRow("register sales") << "register sales" << "VENDAS DO CAIXA ATUAL" << QStringList() << QStringList();
     QTest::newRow("sale details") << "sale details" << "VENDA 77" << QStringList()
-                                  << QStringList{"salesInfoCustomer=Cliente:", "salesInfoStatus=REALIZADO"};
+                                  << QStringList{"salesInfoCustomer=Cliente: VENDA BALCÃO", "salesInfoStatus=REALIZADO"};
     QTest::newRow("new customer") << "new customer" << "NOVO CLIENTE" << QStringList()
                                   << QStringList{"customerState=Estado"};
     QTest::newRow("customer being edited") << "customer being edited" << "EDITAR CLIENTE" << QStringList()
@@ -456,7 +463,7 @@ void TestAccessibility::screensAreNamedAndAnnounced_data()
         << "appointment details" << "Detalhes do Compromisso"
         << QStringList{"appointmentDetailsHistoryButton", "appointmentDetailsEditButton",
                        "appointmentDetailsConfirmButton", "appointmentDetailsDeleteButton"}
-        << QStringList{"appointmentDetailsCustomer=Cliente", "appointmentDetailsConfirmButton=CONFIRMAR"};
+        << QStringList{"appointmentDetailsCustomer=Cliente Carla", "appointmentDetailsConfirmButton=CONFIRMAR"};
     QTest::newRow("appointment history") << "appointment history" << "Informações do Histórico"
                                          << QStringList{"historyModalCloseButton"}
                                          << QStringList{"historyChange0=Alteração"};
@@ -634,10 +641,14 @@ void TestAccessibility::walkFindsNamesThatSayNothing_data()
     QTest::newRow("unnamed picture") << "unnamed picture" << "no accessible name";
     QTest::newRow("named picture") << "named picture" << QString();
     QTest::newRow("button named by an amount") << "button named by an amount" << "named by an amount";
-    QTest::newRow("label holding a bare amount") << "label holding a bare amount" << "named by an amount";
-    QTest::newRow("label holding a dash") << "label holding a dash" << "named by an amount";
-    QTest::newRow("label of a count") << "label of a count" << "named by an amount";
+    // A value read as it is shown: its caption is read beside it.
+    QTest::newRow("label holding a bare amount") << "label holding a bare amount" << QString();
+    QTest::newRow("label holding a dash") << "label holding a dash" << QString();
+    QTest::newRow("label of a count") << "label of a count" << QString();
     QTest::newRow("label named after its caption") << "label named after its caption" << QString();
+    QTest::newRow("words named after their caption") << "words named after their caption" << QString();
+    QTest::newRow("amount named by its caption alone") << "amount named by its caption alone" << "lacks the text";
+    QTest::newRow("amount named with its caption") << "amount named with its caption" << QString();
     QTest::newRow("label of words") << "label of words" << QString();
     QTest::newRow("combo named by its entry") << "combo named by its entry" << "named by its value";
     QTest::newRow("combo named by what it chooses") << "combo named by what it chooses" << QString();
@@ -702,6 +713,12 @@ void TestAccessibility::walkFindsNamesThatSayNothing()
         label(QStringLiteral("12"));
     } else if (control == "label named after its caption") {
         AccessibleLabel::nameAfterCaption(label(QStringLiteral("R$5,00")), QStringLiteral("TROCO"));
+    } else if (control == "words named after their caption") {
+        AccessibleLabel::nameAfterCaption(label(QStringLiteral("Maria Souza")), QStringLiteral("Cliente:"));
+    } else if (control == "amount named by its caption alone" || control == "amount named with its caption") {
+        label(QStringLiteral("R$ 5,00"))->setAccessibleName(control.endsWith(QStringLiteral("alone"))
+                                                               ? QStringLiteral("TROCO")
+                                                               : QStringLiteral("TROCO R$ 5,00"));
     } else if (control == "label of words") {
         label(QStringLiteral("Valor de Fechamento"));
     } else if (control == "combo named by its entry") {
@@ -738,12 +755,101 @@ void TestAccessibility::captionedLabelFollowsItsText()
     AccessibleLabel::nameAfterCaption(value, QStringLiteral("TROCO"));
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(value);
     QCOMPARE(iface->role(), QAccessible::StaticText);
-    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("TROCO"));
-    QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("R$5,00"));
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("TROCO R$5,00"));
+    // The amount is in the name, not said a second time.
+    QCOMPARE(iface->text(QAccessible::Description), QString());
     value->setText(QStringLiteral("<b>R$7,50</b>"));
     QCOMPARE(iface->text(QAccessible::Value), QStringLiteral("R$7,50"));
-    QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("R$7,50"));
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("TROCO R$7,50"));
+    value->clear();
     QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("TROCO"));
+}
+
+void TestAccessibility::cellsOfButtonsAreRead_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("said"); // by the first row's cell
+    QTest::newRow("counter's actions") << "counter with a sale" << "saleRowsTable" << 6 << "Desconto, Remover item";
+}
+
+// A cell that only holds painted buttons is read by their names.
+void TestAccessibility::cellsOfButtonsAreRead()
+{
+    QFETCH(QString, screen);
+    QFETCH(QString, table);
+    QFETCH(int, column);
+    QFETCH(QString, said);
+    openScreen(screen);
+    if (QTest::currentTestFailed())
+        return;
+    auto *view = m_fixture->find<QAbstractItemView>(table);
+    QVERIFY(view);
+    QTRY_VERIFY(view->model() && view->model()->rowCount() > 0);
+    const auto firstRowCell = [view, column] {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(view);
+        QAccessibleInterface *cell = iface && iface->tableInterface() ? iface->tableInterface()->cellAt(0, column)
+                                                                      : nullptr;
+        return cell ? cell->text(QAccessible::Name) : QString();
+    };
+    QTRY_COMPARE(firstRowCell(), said);
+}
+
+// The icons beside the tax id, e-mail and phone only decorate them.
+void TestAccessibility::customerCardIsReadByItsTexts()
+{
+    QWidget screen;
+    screen.setObjectName(QStringLiteral("screen"));
+    auto *card = new CustomerCard(walkedCustomer(), 0, &screen);
+    const AccessibilityWalk walk(&screen);
+    QVERIFY2(walk.faults().isEmpty(), qPrintable(joined(walk.faults())));
+    QStringList read;
+    for (const QString &part : QStringList{"customerCardTaxId", "customerCardEmail", "customerCardPhone"}) {
+        QVERIFY2(card->findChild<QLabel *>(part + QStringLiteral("Icon")), qPrintable(part));
+        QVERIFY2(!walk.find(card->findChild<QLabel *>(part + QStringLiteral("Icon"))), qPrintable(part));
+        const AccessibilityWalk::Node *text = walk.find(card->findChild<QLabel *>(part));
+        QVERIFY2(text, qPrintable(part));
+        read << text->name;
+    }
+    QCOMPARE(read, (QStringList{"12345678909", "mariana@example.com", "(11) 98765-4321"}));
+}
+
+void TestAccessibility::decorationsAreHiddenAndFocusStopsAct_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("counter with a sale") << "counter with a sale";
+    QTest::newRow("payment with payments") << "payment with payments";
+}
+
+// What an assistive tool reads holds no placeholder of a picture, and no
+// stop of Tab is an area that only holds controls.
+void TestAccessibility::decorationsAreHiddenAndFocusStopsAct()
+{
+    QFETCH(QString, screen);
+    openScreen(screen);
+    if (QTest::currentTestFailed())
+        return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const AccessibilityWalk walk(m_fixture->window.get());
+    for (const AccessibilityWalk::Node &node : walk.nodes()) {
+        QVERIFY2(!node.description.contains(QStringLiteral("Imagem indisponível"))
+                     && !node.name.contains(QStringLiteral("Imagem indisponível")),
+                 qPrintable(node.path));
+        QVERIFY2(node.role != QAccessible::Graphic || !node.name.isEmpty(), qPrintable(node.path));
+    }
+    QWidget *top = m_fixture->navigator().top();
+    QVERIFY(top);
+    top->activateWindow();
+    QWidget *start = top->nextInFocusChain();
+    start->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 40; ++i) {
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        const bool holder = qobject_cast<QAbstractScrollArea *>(focused) && !qobject_cast<QAbstractItemView *>(focused);
+        QVERIFY2(!holder, qPrintable(focused->objectName()));
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
 }
 
 void TestAccessibility::namedComboBoxHoldsItsEntryAndOpens()

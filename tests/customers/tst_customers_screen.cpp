@@ -17,6 +17,7 @@
 #include "app/widgets/row_action_bar.h"
 #include "customers/customer_answers.h"
 #include "shell/shell_fixture.h"
+#include "support/accessibility_walk.h"
 #include "support/customer_fixtures.h"
 #include "support/json_meta_type.h"
 #include "support/test_registry.h"
@@ -71,6 +72,7 @@ private slots:
     void onlyTheNewestSearchApplies();
     void failedSearchKeepsTheList();
     void cardsOpenDetailsAndTheCustomerDialog();
+    void searchAndCardsAreReadByAssistiveTools();
 
     void detailsShowTheAnswer_data();
     void detailsShowTheAnswer();
@@ -193,6 +195,22 @@ void TestCustomersScreen::failedSearchKeepsTheList()
     QTest::qWait(100);
     QCOMPARE(m_screen->cards().size(), 1);
     QCOMPARE(m_fixture->navigator().count(), 1); // nothing reported
+}
+
+// The search button is named, the cards' icons pass unread.
+void TestCustomersScreen::searchAndCardsAreReadByAssistiveTools()
+{
+    m_fixture->server.onJson(QStringLiteral("GET"), kContactList, 200,
+                             screenFound(Json::array({screenContact(7, "Mariana Costa", "12345678909",
+                                                                    "mariana@example.com", "(11) 5555-0000")})));
+    QVERIFY(showScreen());
+    type(QStringLiteral("ma"));
+    QTRY_COMPARE(m_screen->cards().size(), 1);
+    const AccessibilityWalk walk(m_fixture->window.get());
+    QVERIFY2(walk.faults().isEmpty(), qPrintable(walk.faults().join(QLatin1Char('\n'))));
+    const auto search = walk.named(QStringLiteral("customerShowSearchIcon"));
+    QCOMPARE(search.size(), 1);
+    QCOMPARE(search.first()->name, QStringLiteral("Pesquisar"));
 }
 
 void TestCustomersScreen::cardsOpenDetailsAndTheCustomerDialog()

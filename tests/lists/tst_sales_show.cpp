@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -63,6 +64,8 @@ private slots:
     void rowsShowTheServersListNewestFirst();
     void actionsFollowTheStatusAndTheOpenRegister_data();
     void actionsFollowTheStatusAndTheOpenRegister();
+    void statusIsReadAsItIsShown_data();
+    void statusIsReadAsItIsShown();
     void cellsOfACounterSaleAndOfMarks_data();
     void cellsOfACounterSaleAndOfMarks();
     void filtersAskTheDayAndSalesman();
@@ -194,6 +197,32 @@ void TestSalesShow::actionsFollowTheStatusAndTheOpenRegister()
                      + std::abs(painted.blue() - colour.blue())
                  < 40,
              qPrintable(painted.name()));
+}
+
+void TestSalesShow::statusIsReadAsItIsShown_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("said"); // empty: a strip-less sale says nothing there
+    QTest::newRow("done") << "DONE" << "Realizada";
+    QTest::newRow("issued") << "ISSUED" << "Emitida";
+    QTest::newRow("cancelled") << "CANCELED" << "Cancelada";
+    QTest::newRow("pending") << "PENDING" << QString();
+}
+
+// The colour strip of the first column is read as the state it shows.
+void TestSalesShow::statusIsReadAsItIsShown()
+{
+    QFETCH(QString, status);
+    QFETCH(QString, said);
+    ShellFixture::write("cashierID", 7);
+    QVERIFY(showList(Json::array({listedSale(5, status.toUtf8().constData(), 7)})));
+    QTableView *view = m_screen->findChild<QTableView *>();
+    QVERIFY(view);
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(view);
+    QVERIFY(table && table->tableInterface());
+    QAccessibleInterface *cell = table->tableInterface()->cellAt(0, 0);
+    QVERIFY(cell);
+    QCOMPARE(cell->text(QAccessible::Name), said);
 }
 
 void TestSalesShow::aSaleMissingAFieldShowsAnEmptyCell_data()

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -65,6 +66,8 @@ private slots:
     void onlyHttpAddressesAreFetched();
     void adjustmentReloadsKeepingTheSearch();
     void productWithoutIdHasNoAdjustment();
+    void adjustSaysWhichProductItActsOn_data();
+    void adjustSaysWhichProductItActsOn();
     void failedLoadKeepsTheLists();
     void onlyTheNewestReloadApplies();
 
@@ -235,6 +238,34 @@ void TestProductsTable::adjustmentReloadsKeepingTheSearch()
     QTRY_COMPARE(m_screen->allProducts().first().available, std::optional<double>(8.0));
     QCOMPARE(m_screen->filteredProducts().size(), 1);
     QCOMPARE(cell(0, 1), QStringLiteral("8.0"));
+}
+
+void TestProductsTable::adjustSaysWhichProductItActsOn_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("button"); // the bar's button, as an assistive tool names it
+    QTest::newRow("first row") << 0 << "AJUSTE Café";
+    QTest::newRow("second row") << 1 << "AJUSTE Chá";
+    QTest::newRow("no row") << -1 << "AJUSTE";
+}
+
+// The bar's button names the product it adjusts, and the painted button's
+// cell is read by its name.
+void TestProductsTable::adjustSaysWhichProductItActsOn()
+{
+    QFETCH(int, row);
+    QFETCH(QString, button);
+    QVERIFY(showScreen(Json::array({tableProduct(42, "Café", "5.000", "10"), tableProduct(43, "Chá", "2.000", "8")})));
+    QTRY_COMPARE(m_screen->allProducts().size(), 2);
+    RecordTable *rows = m_screen->table()->table();
+    rows->setCurrentRow(row);
+    auto *adjust = rows->findChild<QPushButton *>(QStringLiteral("productsRowAdjust"));
+    QVERIFY(adjust);
+    QCOMPARE(QAccessible::queryAccessibleInterface(adjust)->text(QAccessible::Name), button);
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(m_screen->table()->view());
+    QVERIFY(table && table->tableInterface());
+    for (int shown = 0; shown < 2; ++shown)
+        QCOMPARE(table->tableInterface()->cellAt(shown, 4)->text(QAccessible::Name), QStringLiteral("AJUSTE"));
 }
 
 void TestProductsTable::productWithoutIdHasNoAdjustment()

@@ -1,12 +1,15 @@
 #include "support/accessibility_walk.h"
 
 #include <QAccessibleInterface>
+#include <QLabel>
 #include <QMetaEnum>
 #include <QRegularExpression>
 #include <QSet>
 #include <QWidget>
 
 #include "app/routes/navigator.h"
+#include "app/widgets/accessible_decoration.h"
+#include "app/widgets/accessible_label.h"
 
 namespace {
 
@@ -23,6 +26,9 @@ AccessibilityWalk::AccessibilityWalk(QObject *root)
 void AccessibilityWalk::visit(QAccessibleInterface *iface, const QString &parentPath, int depth)
 {
     QObject *object = iface->object();
+    // A decoration is no part of what an assistive tool reads.
+    if (dynamic_cast<AccessibleDecoration *>(iface))
+        return;
     const QString step = object && !object->objectName().isEmpty() ? object->objectName() : QStringLiteral("?");
     const QString path = parentPath.isEmpty() ? step : parentPath + QLatin1Char('/') + step;
     m_nodes.append(Node{iface->role(), iface->text(QAccessible::Name), iface->text(QAccessible::Value),
@@ -97,6 +103,20 @@ bool AccessibilityWalk::isOnlyAmount(const QString &text)
     return amount.match(text).hasMatch();
 }
 
+bool AccessibilityWalk::lacksItsText(const Node &node)
+{
+    const auto *label = qobject_cast<const QLabel *>(node.object.data());
+    if (!label)
+        return false;
+    const QString shown = AccessibleLabel::plainText(label).simplified();
+    if (shown.isEmpty())
+        return false;
+    // A value beside its caption, or an amount given a name of its own.
+    const bool amount = isOnlyAmount(shown) && shown.contains(QRegularExpression(QStringLiteral("\\d")));
+    const bool value = !AccessibleLabel::caption(label).isEmpty() || amount;
+    return value && !node.name.simplified().contains(shown);
+}
+
 QStringList AccessibilityWalk::valueOnlyNames() const
 {
     QStringList faults;
@@ -115,8 +135,10 @@ QStringList AccessibilityWalk::valueOnlyNames() const
             QRegularExpression::CaseInsensitiveOption);
         if (markup.match(name).hasMatch())
             faults.append(what + QStringLiteral(": markup in the name"));
-        else if (isOnlyAmount(name))
+        else if (interactive && isOnlyAmount(name))
             faults.append(what + QStringLiteral(": named by an amount"));
+        else if (!interactive && lacksItsText(node))
+            faults.append(what + QStringLiteral(": name lacks the text it shows"));
         else if (interactive && name == node.value.trimmed())
             faults.append(what + QStringLiteral(": named by its value"));
     }

@@ -42,11 +42,13 @@ public:
     // accessible name or without an object name, and for each picture (a
     // logo, an avatar, an icon) without an accessible name.
     QStringList unnamedControls() const;
-    // One line for each control or text whose name is only what it holds:
-    // an amount or a number, or an interactive control's own value (a combo
-    // box named by its current entry, a field by what was typed), so that a
-    // screen reader would never say what it is; and each name that carries
-    // markup, which a screen reader would spell out.
+    // One line for each control whose name is only what it holds: an amount
+    // or a number, or its own value (a combo box named by its current entry,
+    // a field by what was typed), so that a screen reader would never say
+    // what it is; each value shown beside its caption (or amount) whose name
+    // lacks the text it shows, so that a screen reader browsing names would
+    // never hear it; and each name that carries markup, which a screen reader
+    // would spell out.
     QStringList valueOnlyNames() const;
     // Both of the above: what fails a screen.
     QStringList faults() const;
@@ -60,6 +62,7 @@ public:
     static QString roleName(QAccessible::Role role);
 
 private:
+    static bool lacksItsText(const Node &node);
     void visit(QAccessibleInterface *iface, const QString &parentPath, int depth);
 
     QList<Node> m_nodes;

@@ -1,14 +1,13 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QToolTip>
-#include <QHelpEvent>
-#include <QHeaderView>
 
 #include <memory>
 
@@ -134,6 +133,8 @@ private slots:
     void rowsThatAreNoRecordsOfferNothing();
     void aHeaderTellsItsWholeTextAsATip_data();
     void aHeaderTellsItsWholeTextAsATip();
+    void cellsAreReadWithTheActionsTheyOffer_data();
+    void cellsAreReadWithTheActionsTheyOffer();
 };
 
 void TestRecordTable::aClickOnAPaintedButtonActsOnItsRow_data()
@@ -346,6 +347,33 @@ void TestRecordTable::aHeaderTellsItsWholeTextAsATip()
     QCoreApplication::sendEvent(header->viewport(), &help);
     QTRY_COMPARE(QToolTip::text(), tip);
     QToolTip::hideText();
+}
+
+void TestRecordTable::cellsAreReadWithTheActionsTheyOffer_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("text alone") << 0 << int(NameColumn) << "Café";
+    QTest::newRow("text and its buttons") << 0 << int(QuantityColumn) << "1, Menos, Mais";
+    QTest::newRow("buttons alone") << 0 << int(ActionsColumn) << "Excluir";
+    QTest::newRow("locked: text without buttons") << 1 << int(QuantityColumn) << "2";
+    QTest::newRow("only what the row offers") << 1 << int(ActionsColumn) << "Ver nota";
+    QTest::newRow("every button of a cell") << 2 << int(ActionsColumn) << "Ver nota, Excluir";
+}
+
+// An assistive tool reads each cell by its text and the buttons painted in it.
+void TestRecordTable::cellsAreReadWithTheActionsTheyOffer()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, said);
+    TableFixture fixture;
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(fixture.table->view());
+    QVERIFY(view && view->tableInterface());
+    QAccessibleInterface *cell = view->tableInterface()->cellAt(row, column);
+    QVERIFY(cell);
+    QCOMPARE(cell->text(QAccessible::Name), said);
 }
 
 PDV_TEST_MAIN(TestRecordTable)

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr char kCaptioned[] = "accessibleCaptioned";
+constexpr char kAccessibleLabelCaption[] = "accessibleCaption";
 
 } // namespace
 
@@ -23,12 +23,19 @@ void AccessibleLabel::nameAfterCaption(QLabel *label, const QString &caption)
         return true;
     }();
     Q_UNUSED(installed);
-    label->setProperty(kCaptioned, true);
-    label->setAccessibleName(caption);
+    label->setProperty(kAccessibleLabelCaption, caption);
+    // No accessible name of its own: QLabel then tells assistive tools that
+    // the name changed whenever its text does.
+    label->setAccessibleName(QString());
     // An interface made before would keep reading the text as the name.
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(label);
     if (iface && !dynamic_cast<AccessibleLabel *>(iface))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+}
+
+QString AccessibleLabel::caption(const QLabel *label)
+{
+    return label->property(kAccessibleLabelCaption).toString();
 }
 
 QString AccessibleLabel::plainText(const QLabel *label)
@@ -43,10 +50,15 @@ QString AccessibleLabel::text(QAccessible::Text t) const
 {
     const auto *label = static_cast<const QLabel *>(widget());
     switch (t) {
+    case QAccessible::Name: {
+        const QString shown = plainText(label).simplified();
+        const QString heading = caption(label).trimmed();
+        if (shown.isEmpty() || heading.isEmpty())
+            return heading.isEmpty() ? shown : heading;
+        return heading + QLatin1Char(' ') + shown;
+    }
     case QAccessible::Value:
         return plainText(label);
-    case QAccessible::Description:
-        return label->accessibleDescription().isEmpty() ? plainText(label) : label->accessibleDescription();
     default:
         return QAccessibleWidget::text(t);
     }
@@ -55,7 +67,7 @@ QString AccessibleLabel::text(QAccessible::Text t) const
 QAccessibleInterface *AccessibleLabel::factory(const QString &, QObject *object)
 {
     auto *label = qobject_cast<QLabel *>(object);
-    if (label && label->property(kCaptioned).toBool())
+    if (label && !caption(label).isEmpty())
         return new AccessibleLabel(label);
     return nullptr;
 }

@@ -1,5 +1,8 @@
 #include "app/widgets/paged_table.h"
 
+#include "app/widgets/record_table_model.h"
+#include "app/widgets/row_actions_delegate.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -76,6 +79,7 @@ QTableView *PagedTable::view() const
 
 void PagedTable::setModel(QAbstractItemModel *model)
 {
+    RowActionCells::name(model, m_table->delegate()->actions());
     m_pages->setSourceModel(model);
     fitHeight();
 }

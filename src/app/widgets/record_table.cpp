@@ -49,6 +49,7 @@ RecordTable::RecordTable(QList<RowAction> actions, const QString &namePrefix, QW
 
 void RecordTable::setModel(QAbstractItemModel *model)
 {
+    RowActionCells::name(model, m_actions);
     m_view->setModel(model);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &RecordTable::refreshBar);
     connect(model, &QAbstractItemModel::modelReset, this, &RecordTable::refreshBar);
@@ -103,9 +104,23 @@ void RecordTable::setRowDescription(std::function<QString(int)> description)
     refreshBar();
 }
 
+void RecordTable::setRowName(std::function<QString(int)> name)
+{
+    m_rowName = std::move(name);
+    refreshBar();
+}
+
 void RecordTable::refreshBar()
 {
     const int row = currentRow();
+    if (m_rowName) {
+        const QString rowName = row < 0 ? QString() : m_rowName(row).simplified();
+        for (const RowAction &action : std::as_const(m_actions)) {
+            if (QPushButton *button = m_bar->button(action.id))
+                button->setAccessibleName(rowName.isEmpty() ? action.name
+                                                            : action.name + QLatin1Char(' ') + rowName);
+        }
+    }
     if (row < 0) {
         m_bar->showRow({}, QString(), QString());
         return;

@@ -43,6 +43,9 @@ public:
     void setRowLabel(std::function<QString(int row)> label);
     // The accessible description of the bar's buttons for the current row.
     void setRowDescription(std::function<QString(int row)> description);
+    // What the current row is called, said after each bar button's name
+    // ("AJUSTE Café"), so that a button tells which record it acts on.
+    void setRowName(std::function<QString(int row)> name);
 
 signals:
     void actionTriggered(const QString &actionId, int row);
@@ -62,4 +65,5 @@ private:
     std::function<bool()> m_keysAllowed;
     std::function<QString(int)> m_rowLabel;
     std::function<QString(int)> m_rowDescription;
+    std::function<QString(int)> m_rowName;
 };

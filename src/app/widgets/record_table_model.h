@@ -10,6 +10,8 @@
 #include <functional>
 #include <utility>
 
+#include "app/widgets/row_action.h"
+
 // The roles a record table answers beside Qt's own, read by RowActionsDelegate.
 namespace RecordTableRole {
 enum : int {
@@ -28,6 +30,23 @@ enum : int {
     KeepsLookWhenSelected,
 };
 } // namespace RecordTableRole
+
+// A model whose cells paint row actions and give their names to assistive
+// tools, so that a cell holding only buttons is not read as empty. The
+// record tables hand their actions to such a model.
+class RowActionCells
+{
+public:
+    virtual ~RowActionCells() = default;
+    virtual void setRowActionNames(const QList<RowAction> &actions) = 0;
+
+    // Hands actions to model when it is such a model; any other model is left as it is.
+    static void name(QAbstractItemModel *model, const QList<RowAction> &actions)
+    {
+        if (auto *cells = dynamic_cast<RowActionCells *>(model))
+            cells->setRowActionNames(actions);
+    }
+};
 
 // One column of a RecordTableModel: its header, the text of a record's cell
 // and, optionally, its alignment and any other role.
@@ -59,7 +78,7 @@ struct RecordColumn {
 // per descriptor. The counter's rows, the lists and the paged tables show
 // their records through it.
 template<typename Record>
-class RecordTableModel : public QAbstractTableModel
+class RecordTableModel : public QAbstractTableModel, public RowActionCells
 {
 public:
     using Column = RecordColumn<Record>;
@@ -137,6 +156,12 @@ public:
     }
 
     void setRowActions(RowActions rowActions) { m_rowActions = std::move(rowActions); }
+    void setRowActionNames(const QList<RowAction> &actions) override
+    {
+        m_actionNames.clear();
+        for (const RowAction &action : actions)
+            m_actionNames.append({action.column, action.id, action.name});
+    }
     void setShowsTheSame(ShowsTheSame showsTheSame) { m_showsTheSame = std::move(showsTheSame); }
 
     const QList<Record> &records() const { return m_records; }
@@ -165,6 +190,8 @@ public:
             return QVariant::fromValue(int(column.alignment));
         case RecordTableRole::Actions:
             return m_rowActions ? QVariant(m_rowActions(record)) : QVariant();
+        case Qt::AccessibleTextRole:
+            return accessibleText(column, record, index.column());
         default:
             return column.role ? column.role(record, role) : QVariant();
         }
@@ -186,8 +213,35 @@ public:
     }
 
 private:
+    struct ActionName {
+        int column;
+        QString id;
+        QString name;
+    };
+
+    // What a cell is read as: its own accessible text, else its text,
+    // followed by the names of the actions it offers.
+    QVariant accessibleText(const Column &column, const Record &record, int columnIndex) const
+    {
+        QStringList parts;
+        QString own = column.role ? column.role(record, Qt::AccessibleTextRole).toString() : QString();
+        if (own.isEmpty() && column.display)
+            own = column.display(record).toString();
+        if (!own.isEmpty())
+            parts.append(own);
+        if (m_rowActions && !m_actionNames.isEmpty()) {
+            const QStringList offered = m_rowActions(record);
+            for (const ActionName &action : m_actionNames) {
+                if (action.column == columnIndex && offered.contains(action.id))
+                    parts.append(action.name);
+            }
+        }
+        return parts.isEmpty() ? QVariant() : QVariant(parts.join(QStringLiteral(", ")));
+    }
+
     QList<Column> m_columns;
     QList<Record> m_records;
     RowActions m_rowActions;
     ShowsTheSame m_showsTheSame;
+    QList<ActionName> m_actionNames;
 };

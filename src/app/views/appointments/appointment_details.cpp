@@ -13,6 +13,7 @@
 #include "app/views/appointments/appointment_clock.h"
 #include "app/views/appointments/appointment_status_change.h"
 #include "app/views/appointments/delete_appointment_dialog.h"
+#include "app/widgets/accessible_label.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/circular_progress_indicator.h"
@@ -139,6 +140,7 @@ QLabel *AppointmentDetails::addTextLine(const QString &label, const QString &nam
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // The full width of the column, so that the text wraps to its whole height.
     addLine(label, name, text);
+    AccessibleLabel::nameAfterCaption(text, label);
     return text;
 }
 

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/controllers/controller_action.h"
@@ -42,6 +43,10 @@ CustomerShow::CustomerShow(QWidget *parent)
     m_search->setAccessibleName(QStringLiteral("Pesquisar clientes"));
     m_search->setPlaceholderText(QStringLiteral("Pesquisar"));
     m_search->addAction(Icons::icon(Icons::Glyph::Search, QColor(Qt::gray)), QLineEdit::LeadingPosition);
+    if (auto *icon = m_search->findChild<QToolButton *>()) {
+        icon->setObjectName(QStringLiteral("customerShowSearchIcon"));
+        icon->setAccessibleName(QStringLiteral("Pesquisar"));
+    }
     m_search->setMinimumHeight(40);
     auto *create = new QPushButton(QStringLiteral("Novo Cliente"), this);
     create->setObjectName(QStringLiteral("customerShowNewButton"));
@@ -53,6 +58,9 @@ CustomerShow::CustomerShow(QWidget *parent)
 
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("customerShowList"));
+    scroll->setAccessibleName(QStringLiteral("Clientes"));
+    // The cards inside take the focus; the list itself has nothing to do with it.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     m_results = new CustomerResults(QStringLiteral("customerShow"), scroll);

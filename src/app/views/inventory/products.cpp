@@ -150,10 +150,12 @@ PagedTable *Products::buildTable()
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     view->horizontalHeader()->setSectionResizeMode(kAdjustColumn, QHeaderView::Fixed);
     view->horizontalHeader()->resizeSection(kAdjustColumn, 110);
-    table->table()->setRowDescription([this](int row) {
+    const auto productName = [this](int row) {
         const int source = m_table->sourceRow(row);
         return source >= 0 ? m_model->record(source).name.value_or(QString()) : QString();
-    });
+    };
+    table->table()->setRowDescription(productName);
+    table->table()->setRowName(productName);
     connect(table, &PagedTable::actionTriggered, this, &Products::onAction);
     view->viewport()->installEventFilter(this);
     return table;

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "app/widgets/accessible_decoration.h"
 #include "app/widgets/accessible_label.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/network_image.h"
@@ -33,6 +34,8 @@ CardItem::CardItem(const QString &name, const QString &availabilityText, const Q
     m_photo = new NetworkImage(QUrl(photo), NetworkImage::cardPhoto(), this);
     m_photo->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_photo->lower();
+    // The card is named after its item; the picture, or its placeholder, adds nothing to read.
+    AccessibleDecoration::hide(m_photo);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 6, 8, 6);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/widgets/app_style.h"
+#include "app/widgets/accessible_decoration.h"
 #include "app/widgets/icons.h"
 #include "app/widgets/plain_text.h"
 
@@ -23,6 +24,8 @@ void addPart(QWidget *card, QLayout *line, Icons::Glyph glyph, const QString &ob
     auto *icon = new QLabel(card);
     icon->setObjectName(objectName + QStringLiteral("Icon"));
     icon->setPixmap(Icons::pixmap(glyph, QColor(0x61, 0x61, 0x61), 18));
+    // The text says what it is; the icon only decorates it.
+    AccessibleDecoration::hide(icon);
     auto *label = PlainText::label(text, card);
     label->setObjectName(objectName);
     label->setFont(AppStyle::font(label->font(), 16));

@@ -39,6 +39,8 @@ PaymentHistoryPanel::PaymentHistoryPanel(QWidget *parent)
     auto *scroll = new QScrollArea(this);
     m_list = scroll;
     scroll->setObjectName(QStringLiteral("salesPaymentsList"));
+    // The buttons inside take the focus; the list itself has nothing to do with it.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setAccessibleName(QStringLiteral("Pagamentos"));
     scroll->setWidgetResizable(true);
     // The list gives way first in a short window; the totals under it never do.

@@ -165,6 +165,8 @@ QWidget *SalesModal::buildAmountArea()
     auto *scroll = new QScrollArea(area);
     m_methodScroll = scroll;
     scroll->setObjectName(QStringLiteral("salesMethodScroll"));
+    // The buttons inside take the focus; the area itself has nothing to do with it.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setAccessibleName(QStringLiteral("Formas de pagamento"));
     scroll->setWidgetResizable(true);
     // Up to two rows of methods at full height; at least one in a short window.
