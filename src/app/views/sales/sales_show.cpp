@@ -64,7 +64,8 @@ QString statusTextOf(const Sale &sale)
         return QStringLiteral("Emitida");
     if (sale.status == kListCanceledStatus)
         return QStringLiteral("Cancelada");
-    return sale.status.value_or(QString());
+    // Any other state paints no strip, so there is nothing to read.
+    return QString();
 }
 
 // A 6 wide strip 2 in from the left, fading from the status colour to white,
