@@ -18,6 +18,15 @@
 namespace {
 
 using Kind = ApiError::Kind;
+
+// Shortens the client's timeouts for one test and gives back the 30 s after it.
+struct RequestFrameTimeout
+{
+    explicit RequestFrameTimeout(int ms) { ApiFrame::setTransferTimeout(std::chrono::milliseconds(ms)); }
+    ~RequestFrameTimeout() { ApiFrame::setTransferTimeout(std::chrono::milliseconds(30000)); }
+    RequestFrameTimeout(const RequestFrameTimeout &) = delete;
+    RequestFrameTimeout &operator=(const RequestFrameTimeout &) = delete;
+};
 using Call = std::function<QCoro::Task<bool>()>;
 
 // Operations by name, each ending with true when it succeeds.
@@ -458,10 +467,7 @@ private slots:
         QFETCH(int, delayMs);
         QFETCH(bool, succeeds);
         QCOMPARE(ApiFrame::transferTimeout(), std::chrono::milliseconds(30000));
-        struct TimeoutGuard {
-            explicit TimeoutGuard(int ms) { ApiFrame::setTransferTimeout(std::chrono::milliseconds(ms)); }
-            ~TimeoutGuard() { ApiFrame::setTransferTimeout(std::chrono::milliseconds(30000)); }
-        } guard(timeoutMs);
+        const RequestFrameTimeout guard(timeoutMs);
         BackOfficeFixture fixture;
         FakeBackOffice::Reply late = FakeBackOffice::Reply::with(200, R"({"content":[]})");
         late.neverAnswer = delayMs < 0;
@@ -498,10 +504,7 @@ private slots:
         QFETCH(int, trickleMs);
         QFETCH(bool, succeeds);
         QCOMPARE(ApiFrame::transferTimeout(), std::chrono::milliseconds(30000));
-        struct TimeoutGuard {
-            explicit TimeoutGuard(int ms) { ApiFrame::setTransferTimeout(std::chrono::milliseconds(ms)); }
-            ~TimeoutGuard() { ApiFrame::setTransferTimeout(std::chrono::milliseconds(30000)); }
-        } guard(timeoutMs);
+        const RequestFrameTimeout guard(timeoutMs);
         BackOfficeFixture fixture;
         // 31 bytes: over 3 s at 100 ms a byte, under 1 s at 20 ms.
         FakeBackOffice::Reply trickle = FakeBackOffice::Reply::with(200, R"({"content":[{"id":5},{"id":6}]})");

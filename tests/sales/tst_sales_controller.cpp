@@ -65,6 +65,23 @@ Json serviceLine()
             {"qty", "1"},    {"price", "30.00"},       {"discount", "0.00"}};
 }
 
+// An SP unit with its SAT identity, in the environment given (1 is production).
+void writeSatCompany(int envId)
+{
+    const Json company{{"id", 1},          {"env_id", envId},      {"name", "Loja Centro"},
+                       {"state", "SP"},    {"auto_issue", true},   {"sat_activation_code", "codigo-123"},
+                       {"sat_model", kModel.toStdString()},       {"sat_sign_ac", "ASSINATURA"},
+                       {"federal_tax_id", "11.222.333/0001-81"}, {"state_tax_id", "111.111.111.111"}};
+    LocalStore::instance().write("company", company);
+}
+
+// Gives the software house's CNPJ back as it was when the test changes it.
+struct SoftwareHouseCnpjRestore
+{
+    QString cnpj = Settings::instance().satSoftwareHouseCnpj;
+    ~SoftwareHouseCnpjRestore() { Settings::instance().satSoftwareHouseCnpj = cnpj; }
+};
+
 Json saleMap(const Json &lines)
 {
     return {{"id", kSaleId},
@@ -644,16 +661,8 @@ void TestSalesController::trustsAKeptCfeOnlyWhenItIsTheSales()
     QFETCH(int, envId);
     QFETCH(QString, kept);
     QFETCH(bool, trusted);
-    Json company{{"id", 1},          {"env_id", envId},      {"name", "Loja Centro"},
-                 {"state", "SP"},    {"auto_issue", true},   {"sat_activation_code", "codigo-123"},
-                 {"sat_model", kModel.toStdString()},       {"sat_sign_ac", "ASSINATURA"},
-                 {"federal_tax_id", "11.222.333/0001-81"}, {"state_tax_id", "111.111.111.111"}};
-    LocalStore::instance().write("company", company);
-    struct Restore
-    {
-        QString cnpj = Settings::instance().satSoftwareHouseCnpj;
-        ~Restore() { Settings::instance().satSoftwareHouseCnpj = cnpj; }
-    } restore;
+    writeSatCompany(envId);
+    const SoftwareHouseCnpjRestore restore;
     Settings::instance().satSoftwareHouseCnpj = Settings::instance().satTestSoftwareHouseCnpj;
     scriptSale(saleMap(Json::array({productLine()})));
     server().onJson("PUT", "/private/v1/pos/cfe_issue", 200, Json{{"content", {{"result", "success"}}}});
@@ -771,16 +780,8 @@ void TestSalesController::sendsNothingForServicesOnlyInSp()
 
 void TestSalesController::refusesWithoutASoftwareHouseInProduction()
 {
-    Json company{{"id", 1},          {"env_id", 1},          {"name", "Loja Centro"},
-                 {"state", "SP"},    {"auto_issue", true},   {"sat_activation_code", "codigo-123"},
-                 {"sat_model", kModel.toStdString()},       {"sat_sign_ac", "ASSINATURA"},
-                 {"federal_tax_id", "11.222.333/0001-81"}, {"state_tax_id", "111.111.111.111"}};
-    LocalStore::instance().write("company", company);
-    struct Restore
-    {
-        QString cnpj = Settings::instance().satSoftwareHouseCnpj;
-        ~Restore() { Settings::instance().satSoftwareHouseCnpj = cnpj; }
-    } restore;
+    writeSatCompany(1);
+    const SoftwareHouseCnpjRestore restore;
     Settings::instance().satSoftwareHouseCnpj = QString();
     scriptSale(saleMap(Json::array({productLine()})));
 
