@@ -61,6 +61,8 @@ QStringList screenFitFaults(QWidget *window)
             || label->textFormat() == Qt::RichText
             || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
             continue;
+        if (label->text().endsWith(u'…') && label->toolTip().isEmpty())
+            faults << QStringLiteral("label %1 \"%2\": elided with no tooltip").arg(screenFitName(label), label->text());
         const QFontMetrics metrics = label->fontMetrics();
         const QStringList lines = label->text().split(u'\n');
         // A box shorter than its lines cuts the accents of capitals ("Ú").
@@ -201,6 +203,9 @@ void TestScreenFit::everyScreenFitsTheScreen()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(counter->saleRows().count(), 1, 10000);
     expectFit(QStringLiteral("counter"));
+    auto *selected = counter->findChild<QLabel *>(QStringLiteral("saleRowSelected"));
+    QVERIFY(selected);
+    QCOMPARE(selected->text(), selected->accessibleName());
     DemoWindow::click(counter->payButton());
     QTRY_VERIFY(top<SalesModal>());
     QTRY_VERIFY_WITH_TIMEOUT(top<SalesModal>()->methodButton(QStringLiteral("Dinheiro")), 10000);
