@@ -238,6 +238,20 @@ void TestScreenFit::everyScreenFitsTheScreen()
     expectDialogFits(QStringLiteral("withdrawal"),
                      Routes::sangriaModal(std::nullopt, QStringLiteral("Sangria"), QStringLiteral("Sangria")));
     expectDialogFits(QStringLiteral("close register"), Routes::closeCashierDialog(123456.78));
+    expectDialogFits(QStringLiteral("start amount"), Routes::startAmountDialog(123456.78, 1));
+    expectDialogFits(QStringLiteral("reopen register"), Routes::reopenCashierDialog());
+    expectDialogFits(QStringLiteral("register details"), Routes::cashierDetails({}));
+    expectDialogFits(QStringLiteral("register sales"), Routes::salesCashier({}));
+    expectDialogFits(QStringLiteral("delete entry"), Routes::deleteEntryDialog(1));
+    expectDialogFits(QStringLiteral("cancel sale"), Routes::cancelSaleDialog([](const QString &) {}));
+    expectDialogFits(QStringLiteral("send by e-mail"), Routes::emailSendModal(1));
+    expectDialogFits(QStringLiteral("change password"), Routes::changePassword());
+    expectDialogFits(QStringLiteral("professional payments"),
+                     Routes::detailsModal({}, QStringLiteral("Profissional de Nome Bem Comprido da Silva")));
+    expectDialogFits(QStringLiteral("appointment history"), Routes::historyModal({}));
+    expectDialogFits(QStringLiteral("weight"), Routes::weightDialog(1.234, [](double) {}));
+    expectDialogFits(QStringLiteral("credit"), Routes::creditDialog(QStringLiteral("R$ 123.456,78"), [](PaymentDetails) {}));
+    expectDialogFits(QStringLiteral("unknown code"), Routes::barcodeErrorDialog());
     expectDialogFits(QStringLiteral("register entries"), Routes::entryPage(1));
     expectDialogFits(QStringLiteral("new finance entry"), Routes::costModal());
     expectDialogFits(QStringLiteral("new customer"), Routes::customerDialog(std::nullopt));
