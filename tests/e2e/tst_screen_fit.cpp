@@ -256,7 +256,20 @@ void TestScreenFit::everyScreenFitsTheScreen()
     expectDialogFits(QStringLiteral("new finance entry"), Routes::costModal());
     expectDialogFits(QStringLiteral("new customer"), Routes::customerDialog(std::nullopt));
     expectDialogFits(QStringLiteral("customer details"), Routes::customerInfo(1));
-    expectDialogFits(QStringLiteral("sale details"), Routes::salesInfo(Sale()));
+    // The demo lists no sale until one is paid: a cancelled one with long texts.
+    Sale sale;
+    sale.id = 987654;
+    sale.createdAt = QDateTime(QDate(2026, 12, 31), QTime(23, 59));
+    sale.canceledAt = sale.createdAt;
+    sale.status = QStringLiteral("CANCELED");
+    sale.subtotal = 123456.78;
+    sale.discount = 12345.67;
+    sale.total = sale.subtotal - sale.discount;
+    sale.customerName = QStringLiteral("Maria Aparecida dos Santos Oliveira Guimarães");
+    sale.customerTaxId = QStringLiteral("123.456.789-09");
+    sale.accessKey = QStringLiteral("35261212345678000199650010000012341000012345");
+    sale.reasonForCancel = QStringLiteral("Cliente desistiu da compra depois de pagar");
+    expectDialogFits(QStringLiteral("sale details"), Routes::salesInfo(sale));
     expectDialogFits(QStringLiteral("product stock"), Routes::fit(101, [] {}));
     expectDialogFits(QStringLiteral("material stock"), Routes::fit(401, [] {}));
     expectDialogFits(QStringLiteral("new material"), Routes::newMaterials([] {}));
