@@ -9,10 +9,13 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/routes/app_routes.h"
 #include "app/routes/navigator.h"
 #include "app/views/cashier/open_cashier.h"
 #include "app/views/home_page.h"
 #include "app/views/morvil_pdv.h"
+#include "app/views/sales/catalogue_cards.h"
+#include "app/views/sales/counter_bottom_bar.h"
 #include "app/views/sales/sales_modal.h"
 #include "app/views/sales/sale_table.h"
 #include "app/views/sales/sales_page.h"
@@ -58,8 +61,27 @@ QStringList screenFitFaults(QWidget *window)
             || label->textFormat() == Qt::RichText
             || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
             continue;
+        if (label->text().endsWith(u'…') && label->toolTip().isEmpty())
+            faults << QStringLiteral("label %1 \"%2\": elided with no tooltip").arg(screenFitName(label), label->text());
         const QFontMetrics metrics = label->fontMetrics();
-        for (const QString &line : label->text().split(u'\n')) {
+        const QStringList lines = label->text().split(u'\n');
+        // A box shorter than its lines cuts the accents of capitals ("Ú").
+        if (label->contentsRect().height() < metrics.height() * int(lines.size()))
+            faults << QStringLiteral("label %1 \"%2\": %3 px high in %4").arg(screenFitName(label), label->text())
+                          .arg(metrics.height() * int(lines.size())).arg(label->contentsRect().height());
+        // Where the first line's ink starts: the accent of a capital rises
+        // above the font's ascent and is cut when the box begins at it.
+        const QRect box = label->contentsRect();
+        const int baseline = (label->alignment() & Qt::AlignTop) ? box.top() + metrics.ascent()
+                             : (label->alignment() & Qt::AlignBottom)
+                                 ? box.bottom() + 1 - metrics.height() * int(lines.size()) + metrics.ascent()
+                                 : box.top() + (box.height() - metrics.height() * int(lines.size())) / 2
+                                       + metrics.ascent();
+        const int inkTop = baseline + metrics.tightBoundingRect(lines.first()).top();
+        if (inkTop < 0)
+            faults << QStringLiteral("label %1 \"%2\": ink %3 px above its box").arg(screenFitName(label), lines.first())
+                          .arg(-inkTop);
+        for (const QString &line : lines) {
             if (metrics.horizontalAdvance(line) > label->contentsRect().width())
                 faults << QStringLiteral("label %1 \"%2\": %3 px in %4").arg(screenFitName(label), line)
                               .arg(metrics.horizontalAdvance(line)).arg(label->contentsRect().width());
@@ -81,7 +103,7 @@ QStringList screenFitFaults(QWidget *window)
 
 } // namespace
 
-// Every section of the home shell and the counter's dialogs, in the demo
+// Every section of the home shell and the dialogs they open, in the demo
 // window on a 1024×768 screen, in both units.
 class TestScreenFit : public QObject
 {
@@ -105,6 +127,11 @@ private:
         return qobject_cast<T *>(m_demo.window().navigator()->top());
     }
     void expectFit(const QString &where);
+    // Shows dialog over the shell, checks it once its data came, closes it.
+    void expectDialogFits(const QString &where, QWidget *dialog);
+    // Checks the dialog the counter opens on request, then closes it.
+    template<class Request>
+    void expectCounterDialogFits(const QString &where, Request request);
 
     DemoWindow m_demo;
     QStringList m_faults;
@@ -114,6 +141,28 @@ void TestScreenFit::expectFit(const QString &where)
 {
     for (const QString &fault : screenFitFaults(&m_demo.window()))
         m_faults << where + QStringLiteral(": ") + fault;
+}
+
+void TestScreenFit::expectDialogFits(const QString &where, QWidget *dialog)
+{
+    Navigator *navigator = m_demo.window().navigator();
+    navigator->showDialog(dialog);
+    expectCounterDialogFits(where, [] {});
+}
+
+template<class Request>
+void TestScreenFit::expectCounterDialogFits(const QString &where, Request request)
+{
+    Navigator *navigator = m_demo.window().navigator();
+    const int below = navigator->count();
+    request();
+    QTRY_VERIFY2_WITH_TIMEOUT(navigator->count() > below || navigator->kindAt(navigator->count() - 1)
+                                  == Navigator::Kind::Dialog, qPrintable(where), 10000);
+    QWidget *dialog = navigator->top();
+    QTest::qWait(300);
+    expectFit(where);
+    navigator->close(dialog);
+    QTRY_VERIFY(navigator->kindAt(navigator->count() - 1) == Navigator::Kind::Page);
 }
 
 void TestScreenFit::everyScreenFitsTheScreen_data()
@@ -154,6 +203,9 @@ void TestScreenFit::everyScreenFitsTheScreen()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(counter->saleRows().count(), 1, 10000);
     expectFit(QStringLiteral("counter"));
+    auto *selected = counter->findChild<QLabel *>(QStringLiteral("saleRowSelected"));
+    QVERIFY(selected);
+    QCOMPARE(selected->text(), selected->accessibleName());
     DemoWindow::click(counter->payButton());
     QTRY_VERIFY(top<SalesModal>());
     QTRY_VERIFY_WITH_TIMEOUT(top<SalesModal>()->methodButton(QStringLiteral("Dinheiro")), 10000);
@@ -163,6 +215,17 @@ void TestScreenFit::everyScreenFitsTheScreen()
     navigator->close(top<SalesModal>());
     QTRY_VERIFY(top<HomePage>());
 
+    auto *bottomBar = counter->findChild<CounterBottomBar *>();
+    QVERIFY(bottomBar);
+    expectCounterDialogFits(QStringLiteral("register position"), [bottomBar] { emit bottomBar->positionRequested(); });
+    expectCounterDialogFits(QStringLiteral("code"), [bottomBar] { emit bottomBar->insertCodeRequested(); });
+    expectCounterDialogFits(QStringLiteral("customer picker"), [bottomBar] { emit bottomBar->customerRequested(); });
+    expectCounterDialogFits(QStringLiteral("professional picker"),
+                            [bottomBar] { emit bottomBar->professionalRequested(); });
+    expectCounterDialogFits(QStringLiteral("item picker"),
+                            [counter] { emit counter->findChild<CatalogueCards *>()->searchRequested(); });
+    expectCounterDialogFits(QStringLiteral("discount"), [counter] { emit counter->table()->discountRequested(0); });
+
     const QStringList sections{QStringLiteral("counter"),  QStringLiteral("sales"),    QStringLiteral("customers"),
                                QStringLiteral("schedule"), QStringLiteral("entries"),  QStringLiteral("registers"),
                                QStringLiteral("materials"), QStringLiteral("products"), QStringLiteral("reports")};
@@ -171,6 +234,49 @@ void TestScreenFit::everyScreenFitsTheScreen()
         QTest::qWait(300);
         expectFit(sections.at(index));
     }
+    // The dialogs the other sections open, on the demo's first records.
+    expectDialogFits(QStringLiteral("withdrawal"),
+                     Routes::sangriaModal(std::nullopt, QStringLiteral("Sangria"), QStringLiteral("Sangria")));
+    expectDialogFits(QStringLiteral("close register"), Routes::closeCashierDialog(123456.78));
+    expectDialogFits(QStringLiteral("start amount"), Routes::startAmountDialog(123456.78, 1));
+    expectDialogFits(QStringLiteral("reopen register"), Routes::reopenCashierDialog());
+    expectDialogFits(QStringLiteral("register details"), Routes::cashierDetails({}));
+    expectDialogFits(QStringLiteral("register sales"), Routes::salesCashier({}));
+    expectDialogFits(QStringLiteral("delete entry"), Routes::deleteEntryDialog(1));
+    expectDialogFits(QStringLiteral("cancel sale"), Routes::cancelSaleDialog([](const QString &) {}));
+    expectDialogFits(QStringLiteral("send by e-mail"), Routes::emailSendModal(1));
+    expectDialogFits(QStringLiteral("change password"), Routes::changePassword());
+    expectDialogFits(QStringLiteral("professional payments"),
+                     Routes::detailsModal({}, QStringLiteral("Profissional de Nome Bem Comprido da Silva")));
+    expectDialogFits(QStringLiteral("appointment history"), Routes::historyModal({}));
+    expectDialogFits(QStringLiteral("weight"), Routes::weightDialog(1.234, [](double) {}));
+    expectDialogFits(QStringLiteral("credit"), Routes::creditDialog(QStringLiteral("R$ 123.456,78"), [](PaymentDetails) {}));
+    expectDialogFits(QStringLiteral("unknown code"), Routes::barcodeErrorDialog());
+    expectDialogFits(QStringLiteral("register entries"), Routes::entryPage(1));
+    expectDialogFits(QStringLiteral("new finance entry"), Routes::costModal());
+    expectDialogFits(QStringLiteral("new customer"), Routes::customerDialog(std::nullopt));
+    expectDialogFits(QStringLiteral("customer details"), Routes::customerInfo(1));
+    // The demo lists no sale until one is paid: a cancelled one with long texts.
+    Sale sale;
+    sale.id = 987654;
+    sale.createdAt = QDateTime(QDate(2026, 12, 31), QTime(23, 59));
+    sale.canceledAt = sale.createdAt;
+    sale.status = QStringLiteral("CANCELED");
+    sale.subtotal = 123456.78;
+    sale.discount = 12345.67;
+    sale.total = sale.subtotal - sale.discount;
+    sale.customerName = QStringLiteral("Maria Aparecida dos Santos Oliveira Guimarães");
+    sale.customerTaxId = QStringLiteral("123.456.789-09");
+    sale.accessKey = QStringLiteral("35261212345678000199650010000012341000012345");
+    sale.reasonForCancel = QStringLiteral("Cliente desistiu da compra depois de pagar");
+    expectDialogFits(QStringLiteral("sale details"), Routes::salesInfo(sale));
+    expectDialogFits(QStringLiteral("product stock"), Routes::fit(101, [] {}));
+    expectDialogFits(QStringLiteral("material stock"), Routes::fit(401, [] {}));
+    expectDialogFits(QStringLiteral("new material"), Routes::newMaterials([] {}));
+    expectDialogFits(QStringLiteral("appointment form"),
+                     Routes::appointmentNew(QDateTime::currentDateTime(), std::nullopt));
+    expectDialogFits(QStringLiteral("appointment details"), Routes::appointmentDetails(1));
+
     // Back at the counter after the longest list: nothing holds the window grown.
     home->onItemTapped(0);
     QTest::qWait(300);

@@ -506,9 +506,13 @@ void TestSalesPage::partsKeepTheirSharesWhateverIsSelected()
         const double share = double(left->width()) / (left->width() + right->width());
         QVERIFY2(qAbs(share - 6.0 / 9.0) < 0.01, qPrintable(QStringLiteral("row %1: %2").arg(row).arg(share)));
     }
+    // The long name reads whole on its own line, or ends in an ellipsis
+    // with its whole text as a tip; either way inside the left part.
     auto *selected = page->findChild<QLabel *>(QStringLiteral("saleRowSelected"));
-    QVERIFY(selected->text().endsWith(QStringLiteral("…")));
     QVERIFY(selected->accessibleName().endsWith(QStringLiteral("Pós-Barba Hidratante")));
+    QVERIFY(selected->text() == selected->accessibleName()
+            || (selected->text().endsWith(QStringLiteral("…")) && selected->toolTip() == selected->accessibleName()));
+    QVERIFY(left->rect().contains(QRect(selected->mapTo(left, QPoint(0, 0)), selected->size())));
 }
 
 void TestSalesPage::rowActionsByKeyboard()

@@ -130,6 +130,8 @@ private slots:
     void theBarActsOnTheCurrentRowByKeyboard_data();
     void theBarActsOnTheCurrentRowByKeyboard();
     void theBarIsInTheAccessibilityTree();
+    void theRowLabelReadsWholeOrTellsItAsATip_data();
+    void theRowLabelReadsWholeOrTellsItAsATip();
     void rowsThatAreNoRecordsOfferNothing();
     void aHeaderTellsItsWholeTextAsATip_data();
     void aHeaderTellsItsWholeTextAsATip();
@@ -302,6 +304,53 @@ void TestRecordTable::theBarIsInTheAccessibilityTree()
     QCOMPARE(shown, (QStringList{"lineLess Menos off", "lineMore Mais off", "lineNote Ver nota on",
                                  "lineDrop Excluir off"}));
     QVERIFY(walk.find(fixture.table->view()));
+}
+
+void TestRecordTable::theRowLabelReadsWholeOrTellsItAsATip_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("where");
+    const QString longName = QStringLiteral("Kit Cuidados Completos Cabelo, Barba e Bigode com Pós-Barba Hidratante");
+    QTest::newRow("short, beside the buttons") << 600 << "Café" << "beside";
+    QTest::newRow("short, narrow bar: a line of its own") << 300 << "Café" << "above";
+    QTest::newRow("middling, narrow bar: a line of its own") << 330 << "Shampoo Hidratante 300ml" << "above";
+    QTest::newRow("long, narrow bar: elided") << 300 << longName << "elided";
+}
+
+// The row label never widens the table: it reads whole beside the buttons
+// or on a line above them, and only when that is too narrow too it ends in
+// an ellipsis with its whole text as a tip.
+void TestRecordTable::theRowLabelReadsWholeOrTellsItAsATip()
+{
+    QFETCH(int, width);
+    QFETCH(QString, name);
+    QFETCH(QString, where);
+    TableFixture fixture;
+    fixture.model->setRecords({{name, 1, false, false}});
+    fixture.table->setRowLabel(
+        [&fixture](int row) { return QStringLiteral("Item selecionado: ") + fixture.model->record(row).name; });
+    fixture.window.resize(width, 300);
+    fixture.table->resize(width, 300);
+    fixture.table->setCurrentRow(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QTest::qWait(0);
+    RowActionBar *bar = fixture.table->actionBar();
+    QLabel *label = bar->label();
+    const QString whole = QStringLiteral("Item selecionado: ") + name;
+    QCOMPARE(fixture.table->width(), width);
+    QCOMPARE(label->accessibleName(), whole);
+    QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
+    if (where == QLatin1String("elided")) {
+        QVERIFY(label->text().endsWith(u'…'));
+        QCOMPARE(label->toolTip(), whole);
+    } else {
+        QCOMPARE(label->text(), whole);
+        QCOMPARE(label->toolTip(), QString());
+    }
+    const QRect button = bar->button(QStringLiteral("Less"))->geometry();
+    const bool above = label->geometry().bottom() < button.top();
+    QCOMPARE(above, where != QLatin1String("beside"));
 }
 
 // A placeholder row (not selectable) is never the row the bar acts on.

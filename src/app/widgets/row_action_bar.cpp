@@ -4,6 +4,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QVBoxLayout>
 
 #include "app/widgets/plain_text.h"
 
@@ -13,12 +15,17 @@ RowActionBar::RowActionBar(const QList<RowAction> &actions, const QString &nameP
     setObjectName(namePrefix + QStringLiteral("Actions"));
     m_label = PlainText::label(this);
     m_label->setObjectName(namePrefix + QStringLiteral("Selected"));
-    // A long text is elided rather than widening what holds the bar.
+    // A long text never widens what holds the bar: it goes on a line of its
+    // own above the buttons, and is elided only when even that is too narrow.
     m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_label->installEventFilter(this);
     m_label->hide();
 
-    auto *layout = new QHBoxLayout(this);
+    m_lines = new QVBoxLayout(this);
+    m_lines->setContentsMargins(0, 0, 0, 0);
+    m_lines->setSpacing(4);
+    auto *layout = new QHBoxLayout;
+    m_lines->addLayout(layout);
+    m_row = layout;
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     layout->addWidget(m_label, 1);
@@ -66,15 +73,33 @@ QPushButton *RowActionBar::button(const QString &actionId) const
     return nullptr;
 }
 
-bool RowActionBar::eventFilter(QObject *watched, QEvent *event)
+void RowActionBar::resizeEvent(QResizeEvent *event)
 {
-    if (watched == m_label && event->type() == QEvent::Resize)
-        showLabel();
-    return QWidget::eventFilter(watched, event);
+    QWidget::resizeEvent(event);
+    showLabel();
 }
 
 void RowActionBar::showLabel()
 {
     m_label->setAccessibleName(m_labelText);
-    m_label->setText(m_label->fontMetrics().elidedText(m_labelText, Qt::ElideRight, m_label->width()));
+    int beside = contentsRect().width();
+    for (const QPushButton *button : std::as_const(m_buttons)) {
+        if (!button->isHidden())
+            beside -= button->sizeHint().width() + m_row->spacing();
+    }
+    const int textWidth = m_label->fontMetrics().horizontalAdvance(m_labelText);
+    const bool ownLine = textWidth > beside;
+    if (ownLine != (m_lines->indexOf(m_label) >= 0)) {
+        if (ownLine) {
+            m_row->removeWidget(m_label);
+            m_lines->insertWidget(0, m_label);
+        } else {
+            m_lines->removeWidget(m_label);
+            m_row->insertWidget(0, m_label, 1);
+        }
+    }
+    const int room = ownLine ? contentsRect().width() : beside;
+    const QString shown = m_label->fontMetrics().elidedText(m_labelText, Qt::ElideRight, room);
+    m_label->setText(shown);
+    m_label->setToolTip(shown == m_labelText ? QString() : m_labelText);
 }

@@ -6,12 +6,14 @@
 
 #include "app/widgets/row_action.h"
 
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 
 // The row actions of a table as named push buttons acting on its current
 // row, for the keyboard and assistive tools: a button is enabled when that
-// row offers its action. An optional label at the left says which row it is.
+// row offers its action. An optional label at the left says which row it is;
+// when it does not fit beside the buttons it takes a line above them.
 class RowActionBar : public QWidget
 {
     Q_OBJECT
@@ -32,11 +34,13 @@ signals:
     void triggered(const QString &actionId);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void showLabel();
 
+    QBoxLayout *m_lines = nullptr; // the label's own line above the buttons' row
+    QBoxLayout *m_row = nullptr;
     QLabel *m_label = nullptr;
     QString m_labelText;
     QList<QPushButton *> m_buttons;

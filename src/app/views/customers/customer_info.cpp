@@ -8,6 +8,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/controllers/controller_action.h"
 #include "app/controllers/controller_binding.h"
 #include "app/controllers/costomer_controller.h"
@@ -109,6 +111,10 @@ QWidget *CustomerInfo::buildSalesColumn()
     auto *heading = new QLabel(QStringLiteral("ÚLTIMOS ATENDIMENTOS NA UNIDADE"), column);
     heading->setObjectName(QStringLiteral("customerInfoSalesHeading"));
     AppStyle::setWeight(heading, AppStyle::Weight::Bold);
+    // The accent of the "Ú" rises above the font's ascent: room above keeps it whole.
+    const QFontMetrics headingMetrics = heading->fontMetrics();
+    const int accentRoom = -headingMetrics.tightBoundingRect(heading->text()).top() - headingMetrics.ascent();
+    heading->setContentsMargins(0, std::max(0, accentRoom), 0, 0);
     layout->addWidget(heading);
 
     RowAction show;
