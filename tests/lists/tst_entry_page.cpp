@@ -245,6 +245,27 @@ void TestEntryPage::columnTitlesAreSetInTheirFontWithTheOperationsHeading()
     QVERIFY(!hasColour(0, AppStyle::statusRed()));
     QVERIFY(hasColour(20, AppStyle::statusRed()));
     QVERIFY(!view->model()->headerData(1, Qt::Horizontal, Qt::AccessibleTextRole).toString().isEmpty());
+
+    // The header shows the picture at its own size, not squeezed into a small icon.
+    QHeaderView *header = view->horizontalHeader();
+    QTRY_VERIFY(header->height() >= 40);
+    QImage shot = header->grab().toImage();
+    shot.setDevicePixelRatio(1);
+    const int left = header->sectionViewportPosition(1);
+    QRect painted;
+    for (int x = left; x < left + header->sectionSize(1); ++x) {
+        for (int y = 0; y < shot.height(); ++y) {
+            const QColor at = shot.pixelColor(x, y);
+            for (const QColor &colour : {AppStyle::statusGreen(), AppStyle::statusRed()}) {
+                if (std::abs(at.red() - colour.red()) + std::abs(at.green() - colour.green())
+                        + std::abs(at.blue() - colour.blue())
+                    < 60)
+                    painted |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    // The glyphs span 23 rows at 20 each; squeezed into a 16-px square, under 10.
+    QVERIFY2(painted.height() >= 20, qPrintable(QString::number(painted.height())));
 }
 
 void TestEntryPage::operationMarkShowsMoneyInAndOut_data()

@@ -8,6 +8,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "app/widgets/record_header_view.h"
 #include "app/widgets/record_table_model.h"
 #include "app/widgets/row_action_bar.h"
 #include "app/widgets/row_actions_delegate.h"
@@ -17,6 +18,7 @@ RecordTable::RecordTable(QList<RowAction> actions, const QString &namePrefix, QW
     , m_actions(std::move(actions))
 {
     m_view = new QTableView(this);
+    m_view->setHorizontalHeader(new RecordHeaderView(m_view));
     m_view->setProperty("role", "recordTable");
     m_view->verticalHeader()->hide();
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
