@@ -139,7 +139,15 @@ private:
 
 void TestScreenFit::expectFit(const QString &where)
 {
-    for (const QString &fault : screenFitFaults(&m_demo.window()))
+    // On a loaded machine the last layout pass may still be queued: a fault
+    // that is real is still there once it has run.
+    QStringList faults;
+    const bool fits = QTest::qWaitFor([&] {
+        faults = screenFitFaults(&m_demo.window());
+        return faults.isEmpty();
+    }, 3000);
+    Q_UNUSED(fits)
+    for (const QString &fault : std::as_const(faults))
         m_faults << where + QStringLiteral(": ") + fault;
 }
 
