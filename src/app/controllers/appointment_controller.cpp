@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "app/controllers/controller_action.h"
 #include "platform/log.h"
 #include "services/api_service.h"
 
@@ -17,11 +18,6 @@ std::optional<qint64> decimalId(const QString &text)
     return value;
 }
 
-void logFailure(const char *what, const std::exception &error)
-{
-    Log::warning(QStringLiteral("%1 failed: %2").arg(QString::fromLatin1(what), QString::fromUtf8(error.what())));
-}
-
 } // namespace
 
 std::shared_ptr<AppointmentController> AppointmentController::create()
@@ -34,12 +30,9 @@ QCoro::Task<bool> AppointmentController::create(std::optional<qint64> profession
                                                 QDateTime start, QDateTime end)
 {
     update();
-    bool done = false;
-    try {
-        done = co_await ApiService::postAppointment(professionalId, note, customerId, serviceId, start, end);
-    } catch (const std::exception &error) {
-        logFailure("Appointment creation", error);
-    }
+    const bool done = co_await ControllerAction::attempt(
+        ApiService::postAppointment(professionalId, note, customerId, serviceId, start, end),
+        QStringLiteral("Appointment creation"));
     update();
     co_return done;
 }
@@ -58,13 +51,9 @@ QCoro::Task<bool> AppointmentController::updateAppointment(QString appointmentId
         update();
         co_return false;
     }
-    bool done = false;
-    try {
-        done = co_await ApiService::updateAppointment(*id, professionalId, note, customerId, status, serviceId,
-                                                      start, end);
-    } catch (const std::exception &error) {
-        logFailure("Appointment change", error);
-    }
+    const bool done = co_await ControllerAction::attempt(
+        ApiService::updateAppointment(*id, professionalId, note, customerId, status, serviceId, start, end),
+        QStringLiteral("Appointment change"));
     update();
     co_return done;
 }

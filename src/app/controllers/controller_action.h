@@ -6,7 +6,9 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <type_traits>
+#include <utility>
 
 #include "app/controllers/controller.h"
 
@@ -34,6 +36,30 @@ QString describeFailure(std::exception_ptr error);
 
 // Writes the failure of the action "what" to the console.
 void logFailure(const QString &what, std::exception_ptr error);
+
+// What attempt() gives for a request of T: whether it was done for a request
+// of nothing or of a confirmation, else its value or none.
+template<typename T>
+using Attempted = std::conditional_t<std::is_void_v<T> || std::is_same_v<T, bool>, bool, std::optional<T>>;
+
+// A write whose failure the caller only needs to know of: awaits request;
+// anything it raises is logged as the failure of "what" and given as false
+// (or no value).
+template<typename T>
+QCoro::Task<Attempted<T>> attempt(QCoro::Task<T> request, QString what)
+{
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(request);
+            co_return true;
+        } else {
+            co_return co_await std::move(request);
+        }
+    } catch (...) {
+        logFailure(what, std::current_exception());
+    }
+    co_return Attempted<T>{};
+}
 
 template<typename C, typename Screen, typename Body>
 QCoro::Task<> drive(std::shared_ptr<C> controller, QPointer<Screen> screen, QString what, Body body, bool busy)

@@ -4,11 +4,16 @@
 #include <QList>
 
 #include <memory>
+#include <optional>
 
 #include "app/controllers/controller.h"
+#include "app/models/cep_address.h"
+#include "app/models/channels.h"
+#include "app/models/cities.h"
 #include "app/models/customer_details.h"
 #include "app/models/customers.h"
 #include "app/models/sale.h"
+#include "app/models/state.h"
 #include "services/api_service.h"
 
 // Creates, updates and finds customers on the back office.
@@ -30,6 +35,14 @@ public:
     // One customer with its last sales.
     QCoro::Task<CustomerDetails> details(qint64 customerId);
     QCoro::Task<Sale> sale(qint64 saleId);
+
+    // The reads of the customer dialog: its choices and the postal-code
+    // lookup (no address when the service has no such code). Each raises the
+    // request's error.
+    QCoro::Task<QList<Statie>> states();
+    QCoro::Task<QList<Channel>> channels();
+    QCoro::Task<QList<City>> cities(qint64 stateId);
+    QCoro::Task<std::optional<CepAddress>> buscarCep(QString cep);
 
 protected:
     using Controller::Controller;

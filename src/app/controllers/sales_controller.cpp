@@ -158,12 +158,8 @@ bool SalesController::isSp() const
 
 QCoro::Task<std::optional<qint64>> SalesController::record(SaleRequest request)
 {
-    std::optional<qint64> saleId;
-    try {
-        saleId = co_await ApiService::postSales(std::move(request));
-    } catch (...) {
-        ControllerAction::logFailure(QStringLiteral("Recording the sale"), std::current_exception());
-    }
+    const std::optional<qint64> saleId = co_await ControllerAction::attempt(ApiService::postSales(std::move(request)),
+                                                                            QStringLiteral("Recording the sale"));
     if (saleId)
         emit saleRecorded(*saleId);
     co_return saleId;
@@ -459,13 +455,8 @@ QCoro::Task<bool> SalesController::cancelSale(Sale sale, QString reason)
     const bool offTheDevice = co_await cancelOnDevice(sale, reason);
     if (!offTheDevice)
         co_return false;
-    bool cancelled = false;
-    try {
-        cancelled = co_await ApiService::cancelSale(sale, reason);
-    } catch (...) {
-        ControllerAction::logFailure(QStringLiteral("Cancelling the sale"), std::current_exception());
-    }
-    co_return cancelled;
+    co_return co_await ControllerAction::attempt(ApiService::cancelSale(sale, reason),
+                                                 QStringLiteral("Cancelling the sale"));
 }
 
 bool SalesController::inDeviceWindow(const Sale &sale) const
@@ -494,13 +485,8 @@ QCoro::Task<bool> SalesController::cancelOnDevice(Sale &sale, const QString &rea
 
 QCoro::Task<bool> SalesController::nfeEmail(qint64 saleId, QString email)
 {
-    bool sent = false;
-    try {
-        sent = co_await ApiService::sendEmailNFE(saleId, email);
-    } catch (...) {
-        ControllerAction::logFailure(QStringLiteral("Sending the NF-e by e-mail"), std::current_exception());
-    }
-    co_return sent;
+    co_return co_await ControllerAction::attempt(ApiService::sendEmailNFE(saleId, email),
+                                                 QStringLiteral("Sending the NF-e by e-mail"));
 }
 
 QCoro::Task<QList<Sale>> SalesController::salesOfDay(QDateTime day, std::optional<qint64> salesmanId)
@@ -516,4 +502,9 @@ QCoro::Task<QList<Professional>> SalesController::professionals()
 QCoro::Task<Sale> SalesController::saleShow(qint64 saleId)
 {
     co_return co_await ApiService::saleShow(saleId);
+}
+
+QCoro::Task<QList<Payment>> SalesController::paymentMethods()
+{
+    co_return co_await ApiService::getPayment();
 }

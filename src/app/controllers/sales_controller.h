@@ -7,6 +7,7 @@
 
 #include "app/controllers/controller.h"
 #include "app/models/company.h"
+#include "app/models/payments_methods.h"
 #include "app/models/sale.h"
 
 class SaleRequest;
@@ -48,6 +49,8 @@ public:
     QCoro::Task<QList<Sale>> salesOfDay(QDateTime day, std::optional<qint64> salesmanId);
     QCoro::Task<QList<Professional>> professionals();
     QCoro::Task<Sale> saleShow(qint64 saleId);
+    // The unit's payment methods, in the server's order.
+    QCoro::Task<QList<Payment>> paymentMethods();
 
 signals:
     // The server has recorded the sale of record().

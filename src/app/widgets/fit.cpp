@@ -11,7 +11,6 @@
 #include <charconv>
 
 #include "app/controllers/adjust_controller.h"
-#include "app/controllers/controller_action.h"
 #include "app/controllers/controller_binding.h"
 #include "app/routes/navigator_of.h"
 #include "app/widgets/app_style.h"
@@ -162,38 +161,19 @@ std::optional<qint64> Fit::validate()
 
 void Fit::save()
 {
-    if (m_saving)
+    if (isSaving())
         return;
     const std::optional<qint64> quantity = validate();
     if (!quantity)
         return;
-    setSaving(true);
-    runAction(m_controller, this, QStringLiteral("Stock adjustment"),
-              [itemId = m_itemId, reason = m_reason->text().trimmed(),
-               operation = m_entry ? QStringLiteral("true") : QStringLiteral("false"),
-               quantity = *quantity](std::shared_ptr<AdjustController> controller,
-                                     QPointer<Fit> dialog) -> QCoro::Task<> {
-                  bool stored = false;
-                  try {
-                      co_await controller->create(itemId, reason, operation, quantity);
-                      stored = true;
-                  } catch (...) {
-                      ControllerAction::logFailure(QStringLiteral("Stock adjustment"), std::current_exception());
-                  }
-                  if (!dialog)
-                      co_return;
-                  if (stored)
-                      dialog->saved();
-                  else
-                      dialog->failed();
-              });
-}
-
-// Inert while saving: its buttons and fields, and a tap outside or Escape.
-void Fit::setSaving(bool saving)
-{
-    m_saving = saving;
-    setEnabled(!saving);
+    saveThen(
+        this, m_controller, QStringLiteral("Stock adjustment"),
+        [itemId = m_itemId, reason = m_reason->text().trimmed(),
+         operation = m_entry ? QStringLiteral("true") : QStringLiteral("false"),
+         quantity = *quantity](std::shared_ptr<AdjustController> controller) {
+            return controller->create(itemId, reason, operation, quantity);
+        },
+        &Fit::saved, &Fit::failed);
 }
 
 void Fit::saved()

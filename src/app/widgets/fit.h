@@ -23,7 +23,6 @@ public:
 
     // Whether the adjustment is an entry ("Entrada") rather than an exit.
     bool isEntry() const { return m_entry; }
-    bool isSaving() const { return m_saving; }
 
     // Keeps the digits, commas and points of text, in order.
     static QString quantityCharacters(const QString &text);
@@ -38,7 +37,6 @@ private:
     // The quantity when every field holds a valid value; shows the messages.
     std::optional<qint64> validate();
     void save();
-    void setSaving(bool saving);
     void saved();
     void failed();
 
@@ -46,7 +44,6 @@ private:
     std::function<void()> m_onSaved;
     std::shared_ptr<AdjustController> m_controller;
     bool m_entry = true;
-    bool m_saving = false;
     QLineEdit *m_quantity = nullptr;
     QLineEdit *m_reason = nullptr;
     QPushButton *m_entryButton = nullptr;

@@ -218,6 +218,12 @@ void ModalDialog::setFieldError(QLineEdit *field, const QString &message)
     }
 }
 
+void ModalDialog::setSaving(bool saving)
+{
+    m_saving = saving;
+    setEnabled(!saving);
+}
+
 void ModalDialog::setDefaultButton(QPushButton *button)
 {
     m_defaultButton = button;

@@ -1,8 +1,15 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QDialog>
 #include <QPointer>
 #include <QPushButton>
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "app/controllers/controller_action.h"
 
 class QHBoxLayout;
 class QLabel;
@@ -36,6 +43,8 @@ public:
     QPushButton *defaultButton() const { return m_defaultButton; }
     bool returnPressesButtons() const { return m_returnPressesButtons; }
     QScrollArea *scrollArea() const { return m_scroll; }
+    // Whether a save of the dialog is waiting for its answer.
+    bool isSaving() const { return m_saving; }
 
     QSize sizeHint() const override;
     // The room a dialog may take in a window of windowSize.
@@ -66,6 +75,17 @@ protected:
     // side keeps the size its layout asks for.
     void setPreferredSize(const QSize &size);
 
+    // Inert while saving: its buttons and fields, and a tap outside or Escape.
+    void setSaving(bool saving);
+    // Saves, then tells the dialog: it turns inert and save(controller) runs
+    // as the controller's action "what" (a failure is logged); once it has
+    // answered, saved(dialog) or failed(dialog) runs if the dialog is still
+    // there. A request of nothing has failed when it raised, a confirmation
+    // also when it is false. failed turns the dialog back with setSaving(false).
+    template<typename Dialog, typename C, typename Save, typename Saved, typename Failed>
+    static void saveThen(Dialog *dialog, std::shared_ptr<C> controller, const QString &what, Save save, Saved saved,
+                         Failed failed);
+
     // Called once the dialog has fitted itself to the window it is shown in,
     // and again whenever that window is resized.
     virtual void fittedToWindow(const QSize &window) { Q_UNUSED(window); }
@@ -84,6 +104,7 @@ private:
     QHBoxLayout *m_buttons = nullptr;
     QPointer<QPushButton> m_defaultButton;
     bool m_returnPressesButtons = true;
+    bool m_saving = false;
     QSize m_preferred{-1, -1};
     // What the dialog itself asked for, before any window capped it.
     QSize m_ownMinimum;
@@ -92,3 +113,21 @@ private:
     bool m_sizesTaken = false;
     QPointer<QWidget> m_window;
 };
+
+template<typename Dialog, typename C, typename Save, typename Saved, typename Failed>
+void ModalDialog::saveThen(Dialog *dialog, std::shared_ptr<C> controller, const QString &what, Save save, Saved saved,
+                           Failed failed)
+{
+    static_cast<ModalDialog *>(dialog)->setSaving(true);
+    runAction(std::move(controller), dialog, what,
+              [what, save = std::move(save), saved = std::move(saved), failed = std::move(failed)](
+                  std::shared_ptr<C> held, QPointer<Dialog> screen) -> QCoro::Task<> {
+                  const bool stored = co_await ControllerAction::attempt(save(std::move(held)), what);
+                  if (!screen)
+                      co_return;
+                  if (stored)
+                      std::invoke(saved, *screen);
+                  else
+                      std::invoke(failed, *screen);
+              });
+}

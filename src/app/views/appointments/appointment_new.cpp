@@ -316,39 +316,26 @@ bool AppointmentNew::validate()
 
 void AppointmentNew::submit()
 {
-    if (m_saving || !validate())
+    if (isSaving() || !validate())
         return;
-    setSaving(true);
     const std::optional<qint64> professionalId = chosenId(m_professional);
     const std::optional<qint64> serviceId = chosenId(m_service);
     const QString note = m_note->toPlainText();
     const std::optional<QString> appointmentId =
         m_appointment && m_appointment->id ? std::optional<QString>(QString::number(*m_appointment->id)) : std::nullopt;
     const bool editing = m_appointment.has_value();
-    runAction(m_controller, this, QStringLiteral("Appointment form"),
-              [=, customerId = m_customerId, start = start(), end = end()](
-                  std::shared_ptr<AppointmentController> controller, QPointer<AppointmentNew> form) -> QCoro::Task<> {
-                  bool done = false;
-                  if (!editing)
-                      done = co_await controller->create(professionalId, note, customerId, serviceId, start, end);
-                  else if (appointmentId)
-                      done = co_await controller->updateAppointment(*appointmentId, professionalId, note, customerId,
-                                                                    QStringLiteral("SCHEDULED"), serviceId, start,
-                                                                    end);
-                  if (!form)
-                      co_return;
-                  if (done)
-                      form->saved();
-                  else
-                      form->failed();
-              });
-}
-
-// Inert while saving: its buttons and fields, and a tap outside or Escape.
-void AppointmentNew::setSaving(bool saving)
-{
-    m_saving = saving;
-    setEnabled(!saving);
+    saveThen(
+        this, m_controller, QStringLiteral("Appointment form"),
+        [=, customerId = m_customerId, start = start(), end = end()](
+            std::shared_ptr<AppointmentController> controller) -> QCoro::Task<bool> {
+            if (!editing)
+                co_return co_await controller->create(professionalId, note, customerId, serviceId, start, end);
+            if (appointmentId)
+                co_return co_await controller->updateAppointment(*appointmentId, professionalId, note, customerId,
+                                                                 QStringLiteral("SCHEDULED"), serviceId, start, end);
+            co_return false;
+        },
+        &AppointmentNew::saved, &AppointmentNew::failed);
 }
 
 void AppointmentNew::saved()

@@ -43,7 +43,6 @@ public:
     // What a submit would send now.
     QDateTime start() const;
     QDateTime end() const;
-    bool isSaving() const { return m_saving; }
 
 private:
     QWidget *buildCustomerRow();
@@ -59,7 +58,6 @@ private:
     void refreshEndTime();
     bool validate();
     void submit();
-    void setSaving(bool saving);
     void saved();
     void failed();
 
@@ -70,7 +68,6 @@ private:
     int m_selectedDuration = 30;
     std::optional<qint64> m_customerId;
     QString m_customerName;
-    bool m_saving = false;
 
     QLineEdit *m_customer = nullptr;
     QComboBox *m_professional = nullptr;

@@ -29,7 +29,6 @@
 #include "platform/diacritics.h"
 #include "platform/log.h"
 #include "platform/text_mask.h"
-#include "services/cep_service.h"
 
 namespace {
 
@@ -362,8 +361,9 @@ void MyDialog::chooseState(int index)
 void MyDialog::fetchStates()
 {
     startWithoutWaiting(m_controller, this, QStringLiteral("Loading the states"),
-                        [](std::shared_ptr<CostomerController>, QPointer<MyDialog> dialog) -> QCoro::Task<> {
-                            QList<Statie> states = co_await ApiService::getState();
+                        [](std::shared_ptr<CostomerController> controller,
+                           QPointer<MyDialog> dialog) -> QCoro::Task<> {
+                            QList<Statie> states = co_await controller->states();
                             if (dialog) {
                                 dialog->m_state = std::move(states);
                                 dialog->refresh();
@@ -374,8 +374,9 @@ void MyDialog::fetchStates()
 void MyDialog::fetchChannels()
 {
     startWithoutWaiting(m_controller, this, QStringLiteral("Loading the channels"),
-                        [](std::shared_ptr<CostomerController>, QPointer<MyDialog> dialog) -> QCoro::Task<> {
-                            QList<Channel> channels = co_await ApiService::getChannels();
+                        [](std::shared_ptr<CostomerController> controller,
+                           QPointer<MyDialog> dialog) -> QCoro::Task<> {
+                            QList<Channel> channels = co_await controller->channels();
                             if (dialog) {
                                 dialog->m_channel = std::move(channels);
                                 dialog->refresh();
@@ -387,9 +388,9 @@ void MyDialog::fetchCity(qint64 stateId)
 {
     const LatestAnswer::Ticket ticket = m_cityLoads.next();
     startWithoutWaiting(m_controller, this, QStringLiteral("Loading the cities"),
-                        [ticket, stateId](std::shared_ptr<CostomerController>,
+                        [ticket, stateId](std::shared_ptr<CostomerController> controller,
                                           QPointer<MyDialog> dialog) -> QCoro::Task<> {
-                            QList<City> cities = co_await ApiService::getCity(stateId);
+                            QList<City> cities = co_await controller->cities(stateId);
                             if (dialog)
                                 dialog->applyCities(ticket, stateId, std::move(cities));
                         });
@@ -419,9 +420,9 @@ void MyDialog::buscarCep()
         return;
     const LatestAnswer::Ticket ticket = m_lookups.next();
     startWithoutWaiting(m_controller, this, QStringLiteral("Postal-code lookup"),
-                        [cep, ticket](std::shared_ptr<CostomerController>,
+                        [cep, ticket](std::shared_ptr<CostomerController> controller,
                                       QPointer<MyDialog> dialog) -> QCoro::Task<> {
-                            const std::optional<CepAddress> address = co_await CepService::buscarCep(cep);
+                            const std::optional<CepAddress> address = co_await controller->buscarCep(cep);
                             if (!dialog || !dialog->m_lookups.isLatest(ticket))
                                 co_return;
                             if (!address) {
@@ -500,9 +501,9 @@ bool MyDialog::validate()
     return valid && numberOk;
 }
 
-ApiService::CustomerValues MyDialog::values() const
+CostomerController::Values MyDialog::values() const
 {
-    ApiService::CustomerValues values;
+    CostomerController::Values values;
     values.name = m_name->text();
     values.federalTaxId = TextMask::digitsOf(m_taxId->text());
     values.phone = m_phone->text();
@@ -522,33 +523,15 @@ ApiService::CustomerValues MyDialog::values() const
 
 void MyDialog::enviar()
 {
-    if (m_saving || !validate())
+    if (isSaving() || !validate())
         return;
-    setSaving(true);
-    runAction(m_controller, this, QStringLiteral("Customer save"),
-              [id = m_customer ? m_customer->id : std::nullopt,
-               sent = values()](std::shared_ptr<CostomerController> controller,
-                                QPointer<MyDialog> dialog) -> QCoro::Task<> {
-                  bool saved = false;
-                  try {
-                      if (id)
-                          co_await controller->updateCustomer(*id, sent);
-                      else
-                          co_await controller->create(sent);
-                      saved = true;
-                  } catch (...) {
-                      ControllerAction::logFailure(QStringLiteral("Customer save"), std::current_exception());
-                  }
-                  if (dialog)
-                      dialog->saveAnswered(saved);
-              });
-}
-
-// Inert while the save runs: its buttons and fields, and a tap outside or Escape.
-void MyDialog::setSaving(bool saving)
-{
-    m_saving = saving;
-    setEnabled(!saving);
+    saveThen(
+        this, m_controller, QStringLiteral("Customer save"),
+        [id = m_customer ? m_customer->id : std::nullopt,
+         sent = values()](std::shared_ptr<CostomerController> controller) {
+            return id ? controller->updateCustomer(*id, sent) : controller->create(sent);
+        },
+        [](MyDialog &dialog) { dialog.saveAnswered(true); }, [](MyDialog &dialog) { dialog.saveAnswered(false); });
 }
 
 // Closes on success; on failure stays filled in under the error.

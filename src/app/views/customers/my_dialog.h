@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/controllers/costomer_controller.h"
 #include "app/models/cep_address.h"
 #include "app/models/channels.h"
 #include "app/models/cities.h"
@@ -15,9 +16,7 @@
 #include "app/models/state.h"
 #include "app/widgets/latest_answer.h"
 #include "app/widgets/modal_dialog.h"
-#include "services/api_service.h"
 
-class CostomerController;
 class MaskedLineEdit;
 class QComboBox;
 class QGridLayout;
@@ -37,7 +36,7 @@ public:
     ~MyDialog() override;
 
     // The values "Enviar" would send now.
-    ApiService::CustomerValues values() const;
+    CostomerController::Values values() const;
 
     const QList<Statie> &states() const { return m_state; }
     const QList<City> &cities() const { return m_city; }
@@ -72,7 +71,6 @@ private:
     bool fitsTheForm(const CepAddress &address) const;
     bool validate();
     void enviar();
-    void setSaving(bool saving);
     void saveAnswered(bool saved);
     void setError(QLabel *label, const QString &message);
 
@@ -95,7 +93,6 @@ private:
     QString m_countryText;
     // The stored tax id does not fit its type's mask and is kept as stored.
     bool m_taxIdAsStored = false;
-    bool m_saving = false;
 
     QGridLayout *m_grid = nullptr;
     QComboBox *m_type = nullptr;

@@ -6,7 +6,6 @@
 
 #include <charconv>
 
-#include "app/controllers/controller_action.h"
 #include "app/controllers/controller_binding.h"
 #include "app/controllers/materials_controller.h"
 #include "app/routes/navigator_of.h"
@@ -100,37 +99,18 @@ std::optional<NewMaterials::Quantities> NewMaterials::validate()
 
 void NewMaterials::confirm()
 {
-    if (m_saving)
+    if (isSaving())
         return;
     const std::optional<Quantities> quantities = validate();
     if (!quantities)
         return;
-    setSaving(true);
     // The name goes as typed, spaces included.
-    runAction(m_controller, this, QStringLiteral("Material registration"),
-              [name = m_name->text(), quantities = *quantities](std::shared_ptr<MaterialsController> controller,
-                                                              QPointer<NewMaterials> dialog) -> QCoro::Task<> {
-                  bool stored = false;
-                  try {
-                      co_await controller->submit(name, quantities.available, quantities.minimum);
-                      stored = true;
-                  } catch (...) {
-                      ControllerAction::logFailure(QStringLiteral("Material registration"), std::current_exception());
-                  }
-                  if (!dialog)
-                      co_return;
-                  if (stored)
-                      dialog->created();
-                  else
-                      dialog->failed();
-              });
-}
-
-// Inert while saving: its buttons and fields, and a tap outside or Escape.
-void NewMaterials::setSaving(bool saving)
-{
-    m_saving = saving;
-    setEnabled(!saving);
+    saveThen(
+        this, m_controller, QStringLiteral("Material registration"),
+        [name = m_name->text(), quantities = *quantities](std::shared_ptr<MaterialsController> controller) {
+            return controller->submit(name, quantities.available, quantities.minimum);
+        },
+        &NewMaterials::created, &NewMaterials::failed);
 }
 
 void NewMaterials::created()

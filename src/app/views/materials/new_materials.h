@@ -21,8 +21,6 @@ public:
     explicit NewMaterials(std::function<void()> onMaterialCreated, QWidget *parent = nullptr);
     ~NewMaterials() override;
 
-    bool isSaving() const { return m_saving; }
-
     // A text that is a whole decimal number within qint64 ("10", "-3"; not
     // "10.5", " 10" or "").
     static std::optional<qint64> wholeNumber(const QString &text);
@@ -39,13 +37,11 @@ private:
     // The two quantities when every field holds a valid value; shows the messages.
     std::optional<Quantities> validate();
     void confirm();
-    void setSaving(bool saving);
     void created();
     void failed();
 
     std::function<void()> m_onMaterialCreated;
     std::shared_ptr<MaterialsController> m_controller;
-    bool m_saving = false;
     QLineEdit *m_name = nullptr;
     QLineEdit *m_available = nullptr;
     QLineEdit *m_minimum = nullptr;

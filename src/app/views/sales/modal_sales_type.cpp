@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 
 #include "app/controllers/controller_action.h"
+#include "app/controllers/controller_binding.h"
+#include "app/controllers/costomer_controller.h"
 #include "app/routes/app_routes.h"
 #include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
@@ -16,7 +18,6 @@
 #include "app/views/sales/customer_results.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/icons.h"
-#include "services/api_service.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ constexpr int kMinimumSearch = 2;
 ModalSalesType::ModalSalesType(OnSelected onSelected, QWidget *parent)
     : ModalDialog(QStringLiteral("modalSalesType"), QString(), parent)
     , m_onSelected(std::move(onSelected))
+    , m_controller(bindController<CostomerController>(this))
 {
     setWindowTitle(kCustomerSearchTitle);
     setAccessibleName(kCustomerSearchTitle);
@@ -90,23 +92,15 @@ void ModalSalesType::searchChanged(const QString &text)
 // one leaves the list as it was.
 void ModalSalesType::fetchCustomers(const QString &text)
 {
-    searchCustomers(text, m_searches.next(), QPointer<ModalSalesType>(this));
-}
-
-// Overlapping searches: only the answer to the newest one is shown; a failed
-// one leaves the list as it was.
-QCoro::Task<> ModalSalesType::searchCustomers(QString text, LatestAnswer::Ticket ticket,
-                                              QPointer<ModalSalesType> picker)
-{
-    try {
-        QList<Customer> found = co_await ApiService::getCustomers(text);
-        if (picker && picker->m_searches.isLatest(ticket)) {
-            picker->m_customers = std::move(found);
-            picker->buildContent();
-        }
-    } catch (...) {
-        ControllerAction::logFailure(QStringLiteral("Customer search"), std::current_exception());
-    }
+    startWithoutWaiting(m_controller, this, QStringLiteral("Customer search"),
+                        [text, ticket = m_searches.next()](std::shared_ptr<CostomerController> controller,
+                                                           QPointer<ModalSalesType> picker) -> QCoro::Task<> {
+                            QList<Customer> found = co_await controller->search(text);
+                            if (picker && picker->m_searches.isLatest(ticket)) {
+                                picker->m_customers = std::move(found);
+                                picker->buildContent();
+                            }
+                        });
 }
 
 // Tab goes from the search field through the cards, each before its edit

@@ -1,16 +1,16 @@
 #pragma once
 
-#include <QCoroTask>
 #include <QList>
-#include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "app/models/customers.h"
 #include "app/widgets/latest_answer.h"
 #include "app/widgets/modal_dialog.h"
 
+class CostomerController;
 class CustomerCard;
 class CustomerResults;
 class QLabel;
@@ -40,12 +40,12 @@ protected:
 private:
     void searchChanged(const QString &text);
     void fetchCustomers(const QString &text);
-    static QCoro::Task<> searchCustomers(QString text, LatestAnswer::Ticket ticket, QPointer<ModalSalesType> picker);
     void buildContent();
     void report(std::optional<qint64> id, const QString &name);
     void openCustomerDialog(std::optional<Customer> customer);
 
     OnSelected m_onSelected;
+    std::shared_ptr<CostomerController> m_controller;
     QString m_searchText;
     QList<Customer> m_customers;
     LatestAnswer m_searches;

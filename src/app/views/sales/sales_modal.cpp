@@ -32,7 +32,6 @@
 #include "app/widgets/icons.h"
 #include "app/widgets/plain_text.h"
 #include "platform/money_text.h"
-#include "services/api_service.h"
 
 namespace {
 
@@ -191,8 +190,9 @@ QWidget *SalesModal::buildAmountArea()
 void SalesModal::fetchPaymentMethods()
 {
     startWithoutWaiting(m_controller, this, QStringLiteral("Payment methods"),
-                        [](std::shared_ptr<SalesController>, QPointer<SalesModal> dialog) -> QCoro::Task<> {
-                            QList<Payment> methods = co_await ApiService::getPayment();
+                        [](std::shared_ptr<SalesController> controller,
+                           QPointer<SalesModal> dialog) -> QCoro::Task<> {
+                            QList<Payment> methods = co_await controller->paymentMethods();
                             if (dialog)
                                 dialog->setPaymentMethods(std::move(methods));
                         });
