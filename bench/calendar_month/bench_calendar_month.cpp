@@ -17,7 +17,7 @@
 #include "app/routes/app_routes.h"
 #include "app/views/schedule/professionals_panel.h"
 #include "app/views/schedule/schedule_screen.h"
-#include "shell/shell_fixture.h"
+#include "support/shell_fixture.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "app/routes/app_routes.h"
 #include "app/views/sales/sales_show.h"
 #include "app/widgets/paged_table.h"
-#include "shell/shell_fixture.h"
+#include "support/shell_fixture.h"
 
 namespace {
 

@@ -33,7 +33,7 @@
 #include "appointment_dialogs/appointment_answers.h"
 #include "customers/customer_answers.h"
 #include "platform/updater.h"
-#include "shell/shell_fixture.h"
+#include "support/shell_fixture.h"
 #include "shell/sign_in_script.h"
 #include "support/accessibility_walk.h"
 #include "support/sale_fixtures.h"

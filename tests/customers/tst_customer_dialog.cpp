@@ -10,7 +10,7 @@
 #include "app/widgets/success_card.h"
 #include "customers/customer_answers.h"
 #include "platform/text_mask.h"
-#include "shell/shell_fixture.h"
+#include "support/shell_fixture.h"
 #include "support/json_meta_type.h"
 #include "support/test_registry.h"
 #include "support/timed_success_card.h"

@@ -12,7 +12,7 @@
 #include "app/views/sales/customer_card.h"
 #include "app/views/sales/modal_sales_type.h"
 #include "customers/customer_answers.h"
-#include "shell/shell_fixture.h"
+#include "support/shell_fixture.h"
 #include "support/test_registry.h"
 
 using namespace CustomerAnswers;

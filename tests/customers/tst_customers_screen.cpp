@@ -16,7 +16,7 @@
 #include "app/widgets/record_table.h"
 #include "app/widgets/row_action_bar.h"
 #include "customers/customer_answers.h"
-#include "shell/shell_fixture.h"
+#include "support/shell_fixture.h"
 #include "support/accessibility_walk.h"
 #include "support/customer_fixtures.h"
 #include "support/json_meta_type.h"
