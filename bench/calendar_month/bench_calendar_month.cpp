@@ -3,7 +3,6 @@
 // the month drawn, offscreen. Each run is a press of "Atualizar"; the first,
 // which also fetches the professionals, is timed apart.
 // Usage: bench_calendar_month [appointments] [runs]
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -11,13 +10,11 @@
 #include <QTextStream>
 #include <QTimer>
 
-#include <algorithm>
-#include <vector>
-
+#include "../bench_screen.h"
 #include "app/routes/app_routes.h"
 #include "app/views/schedule/professionals_panel.h"
 #include "app/views/schedule/schedule_screen.h"
-#include "shell/shell_fixture.h"
+#include "support/shell_fixture.h"
 
 namespace {
 
@@ -49,18 +46,6 @@ Json twoProfessionals()
                                      {{"id", 12}, {"name", "Carla Dias"}, {"profile", "SALESMAN"}}})}};
 }
 
-double median(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
-
-double p95(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    return ms[std::min(ms.size() - 1, size_t(0.95 * double(ms.size())))];
-}
-
 // Runs the event loop until done() holds, waking as soon as an event arrives
 // (not on a polling step), for at most ten seconds.
 template<typename Done>
@@ -82,11 +67,9 @@ bool runUntil(Done done)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const int count = args.size() > 1 ? args[1].toInt() : 500;
-    const int runs = args.size() > 2 ? args[2].toInt() : 20;
+    Bench::OffscreenApplication app(argc, argv);
+    const int count = app.argument(1, 500);
+    const int runs = app.argument(2, 20);
     QTextStream out(stdout);
 
     ShellFixture fixture;
@@ -151,7 +134,7 @@ int main(int argc, char **argv)
                .arg(firstLoad, 0, 'f', 2);
     out << QStringLiteral("answer to month drawn, %1 runs: median %2 ms, p95 %3 ms\n")
                .arg(loads.size())
-               .arg(median(loads), 0, 'f', 2)
-               .arg(p95(loads), 0, 'f', 2);
+               .arg(Bench::median(loads), 0, 'f', 2)
+               .arg(Bench::p95(loads), 0, 'f', 2);
     return 0;
 }

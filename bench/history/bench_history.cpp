@@ -4,24 +4,15 @@
 // word breaks anywhere and the text kept is capped, so even 5 MB should open
 // about as fast as 100 KB.
 // Usage: bench_history [runs]
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTextStream>
 
-#include <algorithm>
-#include <vector>
-
+#include "../bench_screen.h"
 #include "app/models/appointments.h"
 #include "app/views/appointments/history_modal.h"
 
 namespace {
-
-double median(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
 
 double openedMs(const QString &change)
 {
@@ -44,10 +35,8 @@ double openedMs(const QString &change)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const int runs = args.size() > 1 ? args[1].toInt() : 5;
+    Bench::OffscreenApplication app(argc, argv);
+    const int runs = app.argument(1, 5);
     QTextStream out(stdout);
     for (const qsizetype size : {qsizetype(1024), qsizetype(100 * 1024), qsizetype(5 * 1024 * 1024)}) {
         const QString word(size, u'a');
@@ -57,7 +46,7 @@ int main(int argc, char **argv)
         out << QStringLiteral("one word of %1 KB: built to drawn, %2 runs: median %3 ms\n")
                    .arg(size / 1024)
                    .arg(runs)
-                   .arg(median(ms), 0, 'f', 2);
+                   .arg(Bench::median(ms), 0, 'f', 2);
     }
     return 0;
 }

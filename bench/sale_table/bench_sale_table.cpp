@@ -3,15 +3,12 @@
 // is repainted, offscreen. The rows' actions are painted, so the cost of a
 // scan should not grow with the rows already there.
 // Usage: bench_sale_table [small rows] [large rows] [runs]
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QTableView>
 #include <QTest>
 #include <QTextStream>
 
-#include <algorithm>
-#include <vector>
-
+#include "../bench_screen.h"
 #include "app/models/sale_rows.h"
 #include "app/views/sales/sale_table.h"
 #include "app/widgets/app_style.h"
@@ -29,18 +26,6 @@ SaleRows saleOf(int rows)
                           : std::nullopt);
     }
     return sale;
-}
-
-double median(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
-
-double p95(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    return ms[std::min(ms.size() - 1, size_t(0.95 * double(ms.size())))];
 }
 
 // The time of one scan on a table already showing rows - 1 rows: the sale
@@ -67,12 +52,10 @@ std::vector<double> scans(QWidget &window, SaleTable &table, int rows, int runs)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const int small = args.size() > 1 ? args[1].toInt() : 10;
-    const int large = args.size() > 2 ? args[2].toInt() : 1000;
-    const int runs = args.size() > 3 ? args[3].toInt() : 50;
+    Bench::OffscreenApplication app(argc, argv);
+    const int small = app.argument(1, 10);
+    const int large = app.argument(2, 1000);
+    const int runs = app.argument(3, 50);
 
     QWidget window;
     AppStyle::apply(window);
@@ -96,12 +79,12 @@ int main(int argc, char **argv)
         out << QStringLiteral("scan added to %1 rows, %2 runs: median %3 ms, p95 %4 ms\n")
                    .arg(rows)
                    .arg(ms.size())
-                   .arg(median(ms), 0, 'f', 2)
-                   .arg(p95(ms), 0, 'f', 2);
+                   .arg(Bench::median(ms), 0, 'f', 2)
+                   .arg(Bench::p95(ms), 0, 'f', 2);
     }
     out << QStringLiteral("median ratio %1 : %2 rows = %3\n")
                .arg(large)
                .arg(small)
-               .arg(median(largeMs) / median(smallMs), 0, 'f', 2);
+               .arg(Bench::median(largeMs) / Bench::median(smallMs), 0, 'f', 2);
     return 0;
 }

@@ -2,19 +2,16 @@
 // office's answer (held, then released) to the first page drawn, and each
 // page turn until it is drawn, offscreen.
 // Usage: bench_sales_list [sales] [runs]
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QTableView>
 #include <QTest>
 #include <QTextStream>
 
-#include <algorithm>
-#include <vector>
-
+#include "../bench_screen.h"
 #include "app/routes/app_routes.h"
 #include "app/views/sales/sales_show.h"
 #include "app/widgets/paged_table.h"
-#include "shell/shell_fixture.h"
+#include "support/shell_fixture.h"
 
 namespace {
 
@@ -37,32 +34,13 @@ Json salesOfOneDay(int count)
     return {{"content", {{"sales", sales}}}};
 }
 
-double median(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
-
-double p95(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    return ms[std::min(ms.size() - 1, size_t(0.95 * double(ms.size())))];
-}
-
-double elapsedMs(const QElapsedTimer &clock)
-{
-    return double(clock.nsecsElapsed()) / 1e6;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const int count = args.size() > 1 ? args[1].toInt() : 1000;
-    const int runs = args.size() > 2 ? args[2].toInt() : 10;
+    Bench::OffscreenApplication app(argc, argv);
+    const int count = app.argument(1, 1000);
+    const int runs = app.argument(2, 10);
     QTextStream out(stdout);
 
     ShellFixture fixture;
@@ -94,7 +72,7 @@ int main(int argc, char **argv)
             return 1;
         }
         fixture.window->repaint();
-        firstPage.push_back(elapsedMs(clock));
+        firstPage.push_back(Bench::elapsedMs(clock));
 
         PagedTable *table = screen->table();
         for (int page = 1; page < table->pageCount(); ++page) {
@@ -102,17 +80,17 @@ int main(int argc, char **argv)
             table->setPage(page);
             fixture.window->repaint();
             QCoreApplication::processEvents();
-            pageTurns.push_back(elapsedMs(clock));
+            pageTurns.push_back(Bench::elapsedMs(clock));
         }
     }
     out << QStringLiteral("%1 sales, answer to first page drawn, %2 runs: median %3 ms, p95 %4 ms\n")
                .arg(count)
                .arg(firstPage.size())
-               .arg(median(firstPage), 0, 'f', 2)
-               .arg(p95(firstPage), 0, 'f', 2);
+               .arg(Bench::median(firstPage), 0, 'f', 2)
+               .arg(Bench::p95(firstPage), 0, 'f', 2);
     out << QStringLiteral("page turn, %1 turns: median %2 ms, p95 %3 ms\n")
                .arg(pageTurns.size())
-               .arg(median(pageTurns), 0, 'f', 2)
-               .arg(p95(pageTurns), 0, 'f', 2);
+               .arg(Bench::median(pageTurns), 0, 'f', 2)
+               .arg(Bench::p95(pageTurns), 0, 'f', 2);
     return 0;
 }

@@ -33,9 +33,10 @@
 #include "appointment_dialogs/appointment_answers.h"
 #include "customers/customer_answers.h"
 #include "platform/updater.h"
-#include "shell/shell_fixture.h"
+#include "support/shell_fixture.h"
 #include "shell/sign_in_script.h"
 #include "support/accessibility_walk.h"
+#include "support/customer_fixtures.h"
 #include "support/sale_fixtures.h"
 #include "support/test_registry.h"
 
@@ -99,25 +100,6 @@ Sale walkedSale(qint64 id)
         sale.saleItems.append(item);
     }
     return sale;
-}
-
-Customer walkedCustomer()
-{
-    Customer customer;
-    customer.id = 5;
-    customer.shortName = QStringLiteral("Mariana Costa");
-    customer.federalTaxId = QStringLiteral("12345678909");
-    customer.contributorType = QStringLiteral("CONTACT");
-    customer.email = QStringLiteral("mariana@example.com");
-    customer.phone = QStringLiteral("(11) 98765-4321");
-    customer.zip = QStringLiteral("01310100");
-    customer.address = QStringLiteral("Avenida Paulista");
-    customer.addressNumber = QStringLiteral("1578");
-    customer.cityId = 11;
-    customer.stateId = 1;
-    customer.channelId = 2;
-    customer.birthDate = QStringLiteral("1990-05-20");
-    return customer;
 }
 
 } // namespace
@@ -325,7 +307,7 @@ void TestAccessibility::openScreen(const QString &screen)
         if (screen == "new customer")
             navigator.showDialog(Routes::customerDialog(std::nullopt), true);
         else
-            navigator.showDialog(Routes::customerDialog(walkedCustomer()), true);
+            navigator.showDialog(Routes::customerDialog(CustomerFixtures::mariana()), true);
         QTRY_VERIFY(m_fixture->find<QComboBox>(QStringLiteral("customerState"))
                     && m_fixture->find<QComboBox>(QStringLiteral("customerState"))->count() > 1);
     } else if (screen == "customer picker") {
@@ -801,7 +783,7 @@ void TestAccessibility::customerCardIsReadByItsTexts()
 {
     QWidget screen;
     screen.setObjectName(QStringLiteral("screen"));
-    auto *card = new CustomerCard(walkedCustomer(), 0, &screen);
+    auto *card = new CustomerCard(CustomerFixtures::mariana(), 0, &screen);
     const AccessibilityWalk walk(&screen);
     QVERIFY2(walk.faults().isEmpty(), qPrintable(joined(walk.faults())));
     QStringList read;

@@ -16,7 +16,7 @@
 #include "app/widgets/status_badge.h"
 #include "app/widgets/success_card.h"
 #include "appointment_dialogs/appointment_answers.h"
-#include "shell/shell_fixture.h"
+#include "support/shell_fixture.h"
 #include "support/json_meta_type.h"
 #include "support/test_registry.h"
 

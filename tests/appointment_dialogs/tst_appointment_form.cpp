@@ -21,7 +21,7 @@
 #include "app/widgets/error_dialog.h"
 #include "app/widgets/success_card.h"
 #include "appointment_dialogs/appointment_answers.h"
-#include "shell/shell_fixture.h"
+#include "support/shell_fixture.h"
 #include "support/test_registry.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "app/models/sale_request.h"
 #include "app/routes/navigator.h"
 #include "support/back_office_fixture.h"
+#include "support/navigator_host.h"
 #include "support/task_runner.h"
 #include "support/test_registry.h"
 
@@ -73,24 +74,18 @@ private slots:
     void refusedActionsReportAndOpenNothing();
 
 private:
-    QWidget *m_window = nullptr;
-    Navigator *m_navigator = nullptr;
+    std::unique_ptr<NavigatorHost> m_shell;
 };
 
 void TestControllerOutcomes::init()
 {
-    m_window = new QWidget;
-    m_window->resize(800, 600);
-    m_navigator = new Navigator(m_window);
-    m_navigator->push(new QWidget);
-    m_window->show();
+    m_shell = std::make_unique<NavigatorHost>(QSize(800, 600), new QWidget);
+    m_shell->window->show();
 }
 
 void TestControllerOutcomes::cleanup()
 {
-    delete m_window;
-    m_window = nullptr;
-    m_navigator = nullptr;
+    m_shell.reset();
 }
 
 void TestControllerOutcomes::refusedActionsReportAndOpenNothing_data()
@@ -143,8 +138,8 @@ void TestControllerOutcomes::refusedActionsReportAndOpenNothing()
     QCOMPARE(backOffice.server().requestsTo(method, path).size(), 1);
     // Whatever a late opener would have done has had its turn.
     QTest::qWait(20);
-    QCOMPARE(m_navigator->count(), 1);
-    QCOMPARE(m_navigator->kindAt(0), Navigator::Kind::Page);
+    QCOMPARE(m_shell->navigator->count(), 1);
+    QCOMPARE(m_shell->navigator->kindAt(0), Navigator::Kind::Page);
 }
 
 PDV_TEST_MAIN(TestControllerOutcomes)

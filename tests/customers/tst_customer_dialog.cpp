@@ -10,7 +10,8 @@
 #include "app/widgets/success_card.h"
 #include "customers/customer_answers.h"
 #include "platform/text_mask.h"
-#include "shell/shell_fixture.h"
+#include "support/customer_fixtures.h"
+#include "support/shell_fixture.h"
 #include "support/json_meta_type.h"
 #include "support/test_registry.h"
 #include "support/timed_success_card.h"
@@ -22,25 +23,13 @@ namespace {
 
 const QString kCepPath = QStringLiteral("/ws/01310-100/json/");
 
+// Mariana with her whole address.
 Customer storedCustomer()
 {
-    Customer customer;
-    customer.id = 5;
-    customer.shortName = QStringLiteral("Mariana Costa");
-    customer.federalTaxId = QStringLiteral("12345678909");
-    customer.contributorType = QStringLiteral("CONTACT");
-    customer.email = QStringLiteral("mariana@example.com");
-    customer.phone = QStringLiteral("(11) 98765-4321");
-    customer.zip = QStringLiteral("01310100");
-    customer.address = QStringLiteral("Avenida Paulista");
-    customer.addressNumber = QStringLiteral("1578");
+    Customer customer = CustomerFixtures::mariana();
     customer.neighborhood = QStringLiteral("Bela Vista");
     customer.complement = QStringLiteral("Apto 12");
-    customer.cityId = 11;
-    customer.stateId = 1;
     customer.country = QStringLiteral("Brasil");
-    customer.channelId = 2;
-    customer.birthDate = QStringLiteral("1990-05-20");
     return customer;
 }
 

@@ -12,7 +12,8 @@
 #include "app/views/sales/customer_card.h"
 #include "app/views/sales/modal_sales_type.h"
 #include "customers/customer_answers.h"
-#include "shell/shell_fixture.h"
+#include "support/customer_fixtures.h"
+#include "support/shell_fixture.h"
 #include "support/test_registry.h"
 
 using namespace CustomerAnswers;
@@ -21,25 +22,12 @@ Q_DECLARE_METATYPE(std::optional<qint64>)
 
 namespace {
 
-Json contact(qint64 id, Json name, const char *taxId, const char *email, const char *phone)
-{
-    Json record = {{"id", id},
-                   {"short_name", std::move(name)},
-                   {"federal_tax_id", taxId},
-                   {"emails", *email ? Json::array({{{"address", email}}}) : Json::array()},
-                   {"phones", *phone ? Json::array({{{"number", phone}}}) : Json::array()}};
-    return record;
-}
-
-Json found(Json contacts)
-{
-    return content({{"contacts", std::move(contacts)}});
-}
-
 Json marianaAndRafael()
 {
-    return found(Json::array({contact(1, "Mariana Costa", "123.456.789-09", "mariana@example.com", "(11) 98765-4321"),
-                              contact(2, "Rafael Pereira", "", "", "")}));
+    return CustomerFixtures::contactsFound(
+        Json::array({CustomerFixtures::contact(1, "Mariana Costa", "123.456.789-09", "mariana@example.com",
+                                               "(11) 98765-4321"),
+                     CustomerFixtures::contact(2, "Rafael Pereira", "", "", "")}));
 }
 
 struct Report
@@ -176,9 +164,9 @@ void TestCustomerPicker::reportsTheChoice()
     QFETCH(std::optional<qint64>, id);
     QFETCH(QString, name);
     Json contacts = marianaAndRafael()["content"]["contacts"];
-    contacts.push_back(contact(3, nullptr, "", "", ""));
+    contacts.push_back(CustomerFixtures::contact(3, nullptr, "", "", ""));
     scriptLists(m_fixture->server);
-    m_fixture->server.onJson(QStringLiteral("GET"), kContactList, 200, found(contacts));
+    m_fixture->server.onJson(QStringLiteral("GET"), kContactList, 200, CustomerFixtures::contactsFound(contacts));
     search(QStringLiteral("Ma"));
     QTRY_COMPARE(m_picker->cards().size(), 3);
     QPointer<ModalSalesType> picker(m_picker);
@@ -236,7 +224,9 @@ void TestCustomerPicker::overlappingSearchesShowTheNewestAnswer()
     m_fixture->server.clearScript();
     m_fixture->server.on(QStringLiteral("GET"), kContactList, delayed(marianaAndRafael(), 600));
     m_fixture->server.on(QStringLiteral("GET"), kContactList,
-                         delayed(found(Json::array({contact(1, "Mariana Costa", "", "", "")})), 0));
+                         delayed(CustomerFixtures::contactsFound(
+                                     Json::array({CustomerFixtures::contact(1, "Mariana Costa", "", "", "")})),
+                                 0));
     search(QStringLiteral("Ma"));
     QTRY_COMPARE(m_fixture->server.requestsTo(QStringLiteral("GET"), kContactList).size(), 1);
     search(QStringLiteral("r"));

@@ -16,7 +16,7 @@
 #include "app/widgets/record_table.h"
 #include "app/widgets/row_action_bar.h"
 #include "customers/customer_answers.h"
-#include "shell/shell_fixture.h"
+#include "support/shell_fixture.h"
 #include "support/accessibility_walk.h"
 #include "support/customer_fixtures.h"
 #include "support/json_meta_type.h"
@@ -28,19 +28,6 @@ namespace {
 
 const QString kContact7 = QStringLiteral("/private/v1/contacts/7");
 const QString kSale90 = QStringLiteral("/private/v1/sales/90");
-
-Json screenContact(qint64 id, const char *name, const char *taxId, const char *email, const char *phone)
-{
-    Json contact{{"id", id}, {"short_name", name}, {"federal_tax_id", taxId}};
-    contact["emails"] = *email ? Json::array({{{"address", email}}}) : Json::array();
-    contact["phones"] = *phone ? Json::array({{{"number", phone}}}) : Json::array();
-    return contact;
-}
-
-Json screenFound(Json contacts)
-{
-    return content({{"contacts", std::move(contacts)}});
-}
 
 // A customer's details with everything the dialog shows.
 Json fullDetails()
@@ -133,9 +120,9 @@ void TestCustomersScreen::searchShowsWhatTheTextAsks()
     QFETCH(int, requests);
     QFETCH(QString, shown);
     m_fixture->server.onJson(QStringLiteral("GET"), kContactList, 200,
-                             screenFound(Json::array({screenContact(7, "Mariana Costa", "12345678909",
-                                                                    "mariana@example.com", ""),
-                                                      screenContact(8, "Marcos", "", "", "(11) 5555-0000")})));
+                             CustomerFixtures::contactsFound(Json::array(
+                                 {CustomerFixtures::contact(7, "Mariana Costa", "12345678909", "mariana@example.com", ""),
+                                  CustomerFixtures::contact(8, "Marcos", "", "", "(11) 5555-0000")})));
     QVERIFY(showScreen());
     QCOMPARE(m_fixture->find<QLabel>(QStringLiteral("customerShowTitle"))->text(), QStringLiteral("CLIENTES"));
     QCOMPARE(m_screen->searchField()->placeholderText(), QStringLiteral("Pesquisar"));
@@ -165,9 +152,12 @@ void TestCustomersScreen::onlyTheNewestSearchApplies()
 {
     // The answer to "ma" comes after the answer to "mar".
     m_fixture->server.on(QStringLiteral("GET"), kContactList,
-                         delayed(screenFound(Json::array({screenContact(1, "Velho", "", "", "")})), 400));
+                         delayed(CustomerFixtures::contactsFound(
+                                     Json::array({CustomerFixtures::contact(1, "Velho", "", "", "")})),
+                                 400));
     m_fixture->server.onJson(QStringLiteral("GET"), kContactList, 200,
-                             screenFound(Json::array({screenContact(2, "Mariana", "", "", "")})));
+                             CustomerFixtures::contactsFound(
+                                 Json::array({CustomerFixtures::contact(2, "Mariana", "", "", "")})));
     QVERIFY(showScreen());
     type(QStringLiteral("ma"));
     QTRY_COMPARE(m_fixture->server.requestsTo(QStringLiteral("GET"), kContactList).size(), 1);
@@ -185,7 +175,8 @@ void TestCustomersScreen::onlyTheNewestSearchApplies()
 void TestCustomersScreen::failedSearchKeepsTheList()
 {
     m_fixture->server.onJson(QStringLiteral("GET"), kContactList, 200,
-                             screenFound(Json::array({screenContact(2, "Mariana", "", "", "")})));
+                             CustomerFixtures::contactsFound(
+                                 Json::array({CustomerFixtures::contact(2, "Mariana", "", "", "")})));
     m_fixture->server.onJson(QStringLiteral("GET"), kContactList, 500, Json{{"messages", "erro"}});
     QVERIFY(showScreen());
     type(QStringLiteral("ma"));
@@ -201,8 +192,8 @@ void TestCustomersScreen::failedSearchKeepsTheList()
 void TestCustomersScreen::searchAndCardsAreReadByAssistiveTools()
 {
     m_fixture->server.onJson(QStringLiteral("GET"), kContactList, 200,
-                             screenFound(Json::array({screenContact(7, "Mariana Costa", "12345678909",
-                                                                    "mariana@example.com", "(11) 5555-0000")})));
+                             CustomerFixtures::contactsFound(Json::array({CustomerFixtures::contact(
+                                 7, "Mariana Costa", "12345678909", "mariana@example.com", "(11) 5555-0000")})));
     QVERIFY(showScreen());
     type(QStringLiteral("ma"));
     QTRY_COMPARE(m_screen->cards().size(), 1);
@@ -217,8 +208,8 @@ void TestCustomersScreen::cardsOpenDetailsAndTheCustomerDialog()
 {
     scriptLists(m_fixture->server);
     m_fixture->server.onJson(QStringLiteral("GET"), kContactList, 200,
-                             screenFound(Json::array({screenContact(7, "Mariana", "", "", ""),
-                                                      Json{{"short_name", "Sem id"}}})));
+                             CustomerFixtures::contactsFound(Json::array(
+                                 {CustomerFixtures::contact(7, "Mariana", "", "", ""), Json{{"short_name", "Sem id"}}})));
     m_fixture->server.onJson(QStringLiteral("GET"), kContact7, 200, content(fullDetails()));
     QVERIFY(showScreen());
     type(QStringLiteral("ma"));

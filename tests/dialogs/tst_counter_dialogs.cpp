@@ -19,7 +19,7 @@
 #include "app/widgets/alert_dialog.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/network_image.h"
-#include "shell/shell_fixture.h"
+#include "support/shell_fixture.h"
 #include "support/test_registry.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "app/widgets/paged_table.h"
 #include "app/widgets/record_table.h"
 #include "app/widgets/record_table_model.h"
-#include "shell/shell_fixture.h"
+#include "support/shell_fixture.h"
 #include "support/test_registry.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "app/widgets/record_table.h"
 #include "app/widgets/record_table_model.h"
 #include "app/widgets/success_card.h"
-#include "shell/shell_fixture.h"
+#include "support/shell_fixture.h"
 #include "support/test_registry.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "app/widgets/bounded_date_picker.h"
 #include "app/widgets/filter_month_page.h"
 #include "app/widgets/icons.h"
-#include "shell/shell_fixture.h"
+#include "support/shell_fixture.h"
 #include "support/test_registry.h"
 
 // The one-day fields of the sales list and of the finance entries over the

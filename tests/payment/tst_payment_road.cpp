@@ -14,6 +14,7 @@
 #include "platform/local_store.h"
 #include "platform/settings.h"
 #include "services/api_service.h"
+#include "support/navigator_host.h"
 #include "support/task_runner.h"
 #include "support/temp_store.h"
 #include "support/test_registry.h"
@@ -36,8 +37,7 @@ private:
 
     std::unique_ptr<TempStore> m_store;
     std::unique_ptr<BackOfficeServer> m_server;
-    QWidget *m_host = nullptr;
-    Navigator *m_navigator = nullptr;
+    std::unique_ptr<NavigatorHost> m_shell;
 };
 
 void TestPaymentRoad::init()
@@ -47,17 +47,13 @@ void TestPaymentRoad::init()
     QVERIFY(m_server->load(BackOfficeServer::demoData()));
     QVERIFY(m_server->listen(0) != 0);
     Settings::instance().apiBaseUrl = QStringLiteral("http://127.0.0.1:%1").arg(m_server->port());
-    m_host = new QWidget;
-    m_host->resize(1280, 800);
-    m_navigator = new Navigator(m_host);
-    m_navigator->push(new QWidget);
-    m_host->show();
+    m_shell = std::make_unique<NavigatorHost>(QSize(1280, 800), new QWidget);
+    m_shell->window->show();
 }
 
 void TestPaymentRoad::cleanup()
 {
-    delete m_host;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_shell.reset();
     m_server.reset();
     m_store.reset();
     Settings::instance().reset();
@@ -103,7 +99,7 @@ void TestPaymentRoad::paysAndRecords()
     rows.addRow("Combo", 1, 70.0, 301, "Combo", 10, false, combo->items);
 
     QWidget *widget = Routes::salesModal({}, rows, 1, 1, registerId, std::nullopt);
-    m_navigator->showDialog(widget, true);
+    m_shell->navigator->showDialog(widget, true);
     QPointer<SalesModal> dialog(qobject_cast<SalesModal *>(widget));
     QVERIFY(dialog);
     QTRY_VERIFY(dialog->methodButton(QStringLiteral("PIX")));
@@ -111,13 +107,13 @@ void TestPaymentRoad::paysAndRecords()
 
     QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("salesGeneralDiscountButton")), Qt::LeftButton);
     QWidget *top = nullptr;
-    QTRY_VERIFY((top = m_navigator->top()) != widget);
+    QTRY_VERIFY((top = m_shell->navigator->top()) != widget);
     auto *discountField = top->findChild<QLineEdit *>(QStringLiteral("discountValueField"));
     QVERIFY(discountField);
     QTRY_COMPARE(discountField->selectedText(), discountField->text());
     QTest::keyClicks(discountField, QStringLiteral("990"));
     QTest::mouseClick(top->findChild<QPushButton *>(QStringLiteral("discountApplyButton")), Qt::LeftButton);
-    QTRY_COMPARE(m_navigator->top(), widget);
+    QTRY_COMPARE(m_shell->navigator->top(), widget);
     QCOMPARE(dialog->totalPrice(), 90.0);
 
     type(dialog, QStringLiteral("4000"));
@@ -125,7 +121,7 @@ void TestPaymentRoad::paysAndRecords()
     QCOMPARE(dialog->totalPrice(), 50.0);
     QTest::mouseClick(dialog->methodButton(QStringLiteral("Cartão de Crédito")), Qt::LeftButton);
     CreditDialog *credit = nullptr;
-    QTRY_VERIFY((credit = qobject_cast<CreditDialog *>(m_navigator->top())) != nullptr);
+    QTRY_VERIFY((credit = qobject_cast<CreditDialog *>(m_shell->navigator->top())) != nullptr);
     // The unit has fewer brands than the dialog's places: all of them show.
     QTRY_VERIFY(!credit->shownBrands().isEmpty());
     // The back office serves each brand's image.
@@ -135,12 +131,12 @@ void TestPaymentRoad::paysAndRecords()
     QTest::mouseClick(credit->findChild<QToolButton *>(QStringLiteral("creditParcelUpButton")), Qt::LeftButton);
     QTest::mouseClick(credit->findChild<QPushButton *>(QStringLiteral("creditBrand_%1").arg(brand)), Qt::LeftButton);
     QTest::mouseClick(credit->findChild<QPushButton *>(QStringLiteral("creditConfirmButton")), Qt::LeftButton);
-    QTRY_COMPARE(m_navigator->top(), widget);
+    QTRY_COMPARE(m_shell->navigator->top(), widget);
     QVERIFY(dialog->finishButton()->isEnabled());
     QTest::mouseClick(dialog->finishButton(), Qt::LeftButton);
 
-    QTRY_VERIFY_WITH_TIMEOUT(m_host->findChild<SuccessCard *>(QStringLiteral("successCard")), 10000);
-    QTRY_VERIFY(!dialog || m_navigator->indexOf(dialog) < 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_shell->find<SuccessCard>(QStringLiteral("successCard")), 10000);
+    QTRY_VERIFY(!dialog || m_shell->navigator->indexOf(dialog) < 0);
     const qint64 saleId = LocalStore::instance().read("idXML").get<qint64>();
     const auto sale = runTask(ApiService::getSale(saleId));
     QVERIFY(sale.succeeded());

@@ -16,7 +16,7 @@
 #include "app/views/sales/discount_dialog.h"
 #include "app/views/sales/sales_modal.h"
 #include "app/widgets/success_card.h"
-#include "shell/shell_fixture.h"
+#include "support/shell_fixture.h"
 #include "support/sale_fixtures.h"
 #include "support/test_registry.h"
 

@@ -3,33 +3,24 @@
 #include <QTest>
 #include <QWidget>
 
-#include <memory>
-
 #include "app/routes/navigator.h"
 #include "support/back_office_fixture.h"
+#include "support/navigator_host.h"
 
 // A main window with an empty first page and its navigator, over a fresh
 // store and the fake back office, for opening the sale's dialogs.
-struct PickerFixture {
+struct PickerFixture : NavigatorHost {
     BackOfficeFixture backOffice;
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    Navigator *navigator = nullptr;
 
     PickerFixture()
+        : NavigatorHost(QSize(1280, 800), new QWidget)
     {
-        window->resize(1280, 800);
-        navigator = new Navigator(window.get());
-        navigator->push(new QWidget);
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window.get()))
+        if (!show())
             qWarning("window not exposed");
     }
 
-    ~PickerFixture()
-    {
-        window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    // The window goes before the back office it may still use.
+    ~PickerFixture() { close(); }
 
     FakeBackOffice &server() { return backOffice.server(); }
 

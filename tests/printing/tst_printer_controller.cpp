@@ -12,6 +12,7 @@
 #include "services/print_error.h"
 #include "support/capturing_spooler.h"
 #include "support/escpos_decoder.h"
+#include "support/navigator_host.h"
 #include "support/test_registry.h"
 
 using Call = CapturingSpooler::Call;
@@ -84,26 +85,20 @@ private slots:
     void receiptThatCannotBeBuiltOpensNothing();
 
 private:
-    QString snackBar() const { return m_navigator->snackBars()->currentText(); }
+    QString snackBar() const { return m_shell->navigator->snackBars()->currentText(); }
 
-    QWidget *m_host = nullptr;
-    Navigator *m_navigator = nullptr;
+    std::unique_ptr<NavigatorHost> m_shell;
 };
 
 void TestPrinterController::init()
 {
-    m_host = new QWidget;
-    m_host->resize(800, 600);
-    m_navigator = new Navigator(m_host);
-    m_navigator->push(new QWidget);
-    m_host->show();
+    m_shell = std::make_unique<NavigatorHost>(QSize(800, 600), new QWidget);
+    m_shell->window->show();
 }
 
 void TestPrinterController::cleanup()
 {
-    delete m_host;
-    m_host = nullptr;
-    m_navigator = nullptr;
+    m_shell.reset();
     Settings::instance().reset();
 }
 

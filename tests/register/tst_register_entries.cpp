@@ -14,7 +14,7 @@
 #include "app/views/cashier/sangria_modal.h"
 #include "app/widgets/result_dialog.h"
 #include "app/widgets/success_card.h"
-#include "shell/shell_fixture.h"
+#include "support/shell_fixture.h"
 #include "support/test_registry.h"
 
 namespace {

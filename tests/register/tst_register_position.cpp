@@ -18,7 +18,7 @@
 #include "app/views/home_page.h"
 #include "app/widgets/result_dialog.h"
 #include "app/widgets/success_card.h"
-#include "shell/shell_fixture.h"
+#include "support/shell_fixture.h"
 #include "support/test_registry.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "app/widgets/success_card.h"
 #include "back_office_server.h"
 #include "services/api_service.h"
-#include "shell/shell_fixture.h"
+#include "support/shell_fixture.h"
 #include "support/task_runner.h"
 #include "support/test_registry.h"
 #include "support/timed_success_card.h"

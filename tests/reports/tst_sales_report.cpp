@@ -16,7 +16,7 @@
 #include "app/widgets/filter_date.h"
 #include "app/widgets/record_table.h"
 #include "app/widgets/record_table_model.h"
-#include "shell/shell_fixture.h"
+#include "support/shell_fixture.h"
 #include "support/test_registry.h"
 
 namespace {

@@ -6,63 +6,44 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
 #include "app/routes/navigator.h"
-#include "app/routes/snack_bar_host.h"
 #include "app/widgets/result_dialog.h"
 #include "app/widgets/success_card.h"
 #include "platform/local_store.h"
 #include "support/back_office_fixture.h"
 #include "support/capturing_spooler.h"
+#include "support/company_fixtures.h"
+#include "support/navigator_host.h"
 
 // A main window with one page ("counter") and its navigator, a fake back
 // office, the capturing spooler, and every snack bar recorded as it shows.
-struct SaleDialogFixture {
+struct SaleDialogFixture : NavigatorHost {
     BackOfficeFixture backOffice;
     CapturingSpooler spooler;
-    QWidget *host = nullptr;
-    Navigator *navigator = nullptr;
-    QStringList snacks;
 
     SaleDialogFixture()
+        : NavigatorHost(QSize(1280, 800), new QWidget)
     {
-        host = new QWidget;
-        host->resize(1280, 800);
-        navigator = new Navigator(host);
-        navigator->push(new QWidget);
         navigator->top()->setObjectName(QStringLiteral("counter"));
-        host->show();
-        if (!QTest::qWaitForWindowExposed(host))
+        if (!NavigatorHost::show())
             qWarning("host window not exposed");
-        SnackBarHost *snackBars = navigator->snackBars();
-        auto *timer = snackBars->findChild<QTimer *>();
-        QObject::connect(snackBars, &SnackBarHost::shown, host, [this, timer](const QString &text) {
-            snacks << text;
-            timer->start(1);
-        });
+        recordSnackBars();
     }
 
-    ~SaleDialogFixture()
-    {
-        delete host;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    // The window goes before the back office and the spooler it may still use.
+    ~SaleDialogFixture() { close(); }
 
     FakeBackOffice &server() { return backOffice.server(); }
     int requestsTo(const QString &method, const QString &path) { return int(server().requestsTo(method, path).size()); }
 
     static void storeCompany(const QString &state)
     {
-        LocalStore::instance().write("company", Json{{"id", 1},
-                                                     {"env_id", 2},
-                                                     {"name", "Loja Centro"},
-                                                     {"state", state.toStdString()},
-                                                     {"auto_issue", true},
-                                                     {"sat_activation_code", "codigo-123"},
-                                                     {"sat_model", "EMULADOR"}});
+        Json company = CompanyFixtures::satUnit(state);
+        company["auto_issue"] = true;
+        CompanyFixtures::store(company);
     }
 
     // Shows widget as a dialog over the routes.
@@ -72,14 +53,6 @@ struct SaleDialogFixture {
         navigator->showDialog(widget, true);
         return qobject_cast<T *>(widget);
     }
-
-    template<typename T>
-    T *find(const QString &name) const
-    {
-        return host->findChild<T *>(name);
-    }
-
-    QString topName() const { return navigator->top() ? navigator->top()->objectName() : QString(); }
 
     QString errorText() const
     {

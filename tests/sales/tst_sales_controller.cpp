@@ -2,7 +2,6 @@
 #include <nlohmann/json.hpp>
 
 #include <QPushButton>
-#include <QTimer>
 
 #include "app/controllers/sales_controller.h"
 #include "app/models/sale_request.h"
@@ -18,6 +17,9 @@
 #include "services/io_service.h"
 #include "support/back_office_fixture.h"
 #include "support/capturing_spooler.h"
+#include "support/company_fixtures.h"
+#include "support/navigator_host.h"
+#include "support/sale_fixtures.h"
 #include "support/sat_device_folder.h"
 #include "support/test_registry.h"
 
@@ -68,11 +70,12 @@ Json serviceLine()
 // An SP unit with its SAT identity, in the environment given (1 is production).
 void writeSatCompany(int envId)
 {
-    const Json company{{"id", 1},          {"env_id", envId},      {"name", "Loja Centro"},
-                       {"state", "SP"},    {"auto_issue", true},   {"sat_activation_code", "codigo-123"},
-                       {"sat_model", kModel.toStdString()},       {"sat_sign_ac", "ASSINATURA"},
-                       {"federal_tax_id", "11.222.333/0001-81"}, {"state_tax_id", "111.111.111.111"}};
-    LocalStore::instance().write("company", company);
+    Json company = CompanyFixtures::satUnit(QStringLiteral("SP"), kModel, envId);
+    company["auto_issue"] = true;
+    company["sat_sign_ac"] = "ASSINATURA";
+    company["federal_tax_id"] = "11.222.333/0001-81";
+    company["state_tax_id"] = "111.111.111.111";
+    CompanyFixtures::store(company);
 }
 
 // Gives the software house's CNPJ back as it was when the test changes it.
@@ -163,28 +166,23 @@ private:
     {
         return int(m_backOffice->server().requestsTo(method, path).size());
     }
-    QString topName() const { return m_navigator->top() ? m_navigator->top()->objectName() : QString(); }
+    QString topName() const { return m_shell->topName(); }
     // The section the home shell on top shows; -1 when something else is on top.
     int homeSection() const
     {
-        auto *home = qobject_cast<HomePage *>(m_navigator->top());
+        auto *home = qobject_cast<HomePage *>(m_shell->navigator->top());
         return home ? home->sectionIndex() : -1;
     }
     QString errorText() const;
     template<typename T>
-    T *find(const QString &name) const { return m_host->findChild<T *>(name); }
+    T *find(const QString &name) const { return m_shell->find<T>(name); }
 
     SatDeviceFolder m_sat;
     QTemporaryDir m_files;
     std::unique_ptr<BackOfficeFixture> m_backOffice;
     std::unique_ptr<CapturingSpooler> m_spooler;
-    QWidget *m_host = nullptr;
-    Navigator *m_navigator = nullptr;
-    QStringList m_snacks;
-    // Whether each snack bar shown stays until closed.
-    QList<bool> m_closable;
-    // Snack bars that stay are left on screen rather than closed at once.
-    bool m_keepLasting = false;
+    // The counter page under the sale's dialogs; every snack bar is recorded.
+    std::unique_ptr<NavigatorHost> m_shell;
 };
 
 void TestSalesController::initTestCase()
@@ -208,34 +206,16 @@ void TestSalesController::init()
     QDir().mkpath(m_files.path());
     IoService::setFolder(m_files.path());
     qunsetenv("PDV_SAT_TEST_SCRIPT");
-    m_host = new QWidget;
-    m_host->resize(1024, 700);
-    m_navigator = new Navigator(m_host);
-    m_navigator->push(new QWidget);
-    m_navigator->top()->setObjectName(QStringLiteral("counter"));
-    m_host->show();
+    m_shell = std::make_unique<NavigatorHost>(QSize(1024, 700), new QWidget);
+    m_shell->navigator->top()->setObjectName(QStringLiteral("counter"));
+    m_shell->window->show();
     // Every snack bar is recorded and gives way at once to the next one.
-    m_snacks.clear();
-    m_closable.clear();
-    m_keepLasting = false;
-    SnackBarHost *snackBars = m_navigator->snackBars();
-    auto *timer = snackBars->findChild<QTimer *>();
-    auto *close = snackBars->findChild<QWidget *>(QStringLiteral("snackBarClose"));
-    connect(snackBars, &SnackBarHost::shown, m_host, [this, timer, close, snackBars](const QString &text) {
-        m_snacks << text;
-        const bool lasting = close->isVisibleTo(snackBars);
-        m_closable << lasting;
-        if (!(lasting && m_keepLasting))
-            timer->start(1);
-    });
+    m_shell->recordSnackBars();
 }
 
 void TestSalesController::cleanup()
 {
-    delete m_host;
-    m_host = nullptr;
-    m_navigator = nullptr;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_shell.reset();
     qunsetenv("PDV_SAT_TEST_SCRIPT");
     m_spooler.reset();
     m_backOffice.reset();
@@ -243,15 +223,10 @@ void TestSalesController::cleanup()
 
 void TestSalesController::storeCompany(const QString &state, const Json &autoIssue, const QString &model)
 {
-    Json company{{"id", 1},
-                 {"env_id", 2},
-                 {"name", "Loja Centro"},
-                 {"state", state.toStdString()},
-                 {"sat_activation_code", "codigo-123"},
-                 {"sat_model", model.toStdString()}};
+    Json company = CompanyFixtures::satUnit(state, model);
     if (!autoIssue.is_null())
         company["auto_issue"] = autoIssue;
-    LocalStore::instance().write("company", company);
+    CompanyFixtures::store(company);
 }
 
 void TestSalesController::scriptSale(const Json &sale)
@@ -270,7 +245,7 @@ QString TestSalesController::file(const QString &name) const
 
 QString TestSalesController::errorText() const
 {
-    auto *dialog = m_host->findChild<ResultDialog *>(QStringLiteral("errorDialog"));
+    auto *dialog = m_shell->find<ResultDialog>(QStringLiteral("errorDialog"));
     return dialog ? dialog->text() : QString();
 }
 
@@ -284,21 +259,12 @@ void TestSalesController::sendsTheSaleBodyAsTheDialogBuildsIt()
     rows.addRow(QStringLiteral("Shampoo"), 2, 12.5, 10, QStringLiteral("Product"), 10, false, std::nullopt);
     rows.setDiscount(0, 1.25);
     rows.addRow(QStringLiteral("Corte"), 1, 30.0, 20, QStringLiteral("Service"), 10, false, std::nullopt);
-    ComboComponent product;
-    product.itemId = 11;
-    product.itemType = QStringLiteral("Product");
-    product.itemPrice = QStringLiteral("5.00");
-    product.itemAvailable = 10;
-    product.qty = QStringLiteral("1");
-    product.subtotal = QStringLiteral("5.00");
-    ComboComponent service = product;
-    service.itemId = 21;
-    service.itemType = QStringLiteral("Service");
-    service.itemPrice = service.subtotal = QStringLiteral("10.00");
+    const ComboComponent product = SaleFixtures::comboItem(11, "Product", "5.00", "5.00");
+    const ComboComponent service = SaleFixtures::comboItem(21, "Service", "10.00", "10.00");
     rows.addRow(QStringLiteral("Combo"), 1, 15.0, 30, QStringLiteral("Combo"), 10, false,
                 QList<ComboComponent>{product, service});
 
-    SaleOutcome::record(SalesController::create(), m_navigator, 
+    SaleOutcome::record(SalesController::create(), m_shell->navigator, 
         SaleRequest(rows, 0, {{1, 5000, QStringLiteral(" ")}, {3, 1875, QStringLiteral("3")}}, std::nullopt, 3, 9));
 
     QTRY_COMPARE(requestsTo("POST", "/private/v1/pos"), 1);
@@ -339,7 +305,7 @@ void TestSalesController::followsTheAutoIssueFlag()
     server().onJson("POST", "/private/v1/pos", 201, {{"content", {{"id", kSaleId}}}});
     scriptSale(saleMap(Json::array({serviceLine()})));
 
-    SaleOutcome::record(SalesController::create(), m_navigator, counterSale());
+    SaleOutcome::record(SalesController::create(), m_shell->navigator, counterSale());
 
     QTRY_COMPARE(topName(), QStringLiteral("successCard"));
     QCOMPARE(find<SuccessCard>("successCard")->text(), QStringLiteral("Venda concluída com sucesso!"));
@@ -353,7 +319,7 @@ void TestSalesController::followsTheAutoIssueFlag()
     QCOMPARE(topName(), QStringLiteral("successCard"));
     if (returnsHome) {
         QTRY_COMPARE_WITH_TIMEOUT(topName(), QStringLiteral("homePage"), 1500);
-        QCOMPARE(m_navigator->count(), 1);
+        QCOMPARE(m_shell->navigator->count(), 1);
         QCOMPARE(homeSection(), 0);
     } else {
         QTest::qWait(1000);
@@ -381,7 +347,7 @@ void TestSalesController::offeredIssueButtons()
     server().onJson("POST", "/private/v1/pos", 201, {{"content", {{"id", kSaleId}}}});
     scriptSale(saleMap(Json::array({serviceLine()})));
     auto controller = SalesController::create();
-    SaleOutcome::record(controller, m_navigator, counterSale());
+    SaleOutcome::record(controller, m_shell->navigator, counterSale());
     QTRY_VERIFY(find<QPushButton>(button));
     controller.reset(); // the card keeps what its buttons need
 
@@ -393,7 +359,7 @@ void TestSalesController::offeredIssueButtons()
         QCOMPARE(topName(), QStringLiteral("counter"));
     }
     QTRY_COMPARE_WITH_TIMEOUT(topName(), QStringLiteral("homePage"), 1500);
-    QCOMPARE(m_navigator->count(), 1);
+    QCOMPARE(m_shell->navigator->count(), 1);
     QCOMPARE(homeSection(), 0);
     QTRY_COMPARE(requestsTo("GET", "/private/v1/sales/77"), fetches);
 }
@@ -403,11 +369,11 @@ void TestSalesController::keepsTheCounterWhenRecordingFails()
     storeCompany("MG", true);
     server().onJson("POST", "/private/v1/pos", 422, {{"messages", "sem estoque"}});
 
-    SaleOutcome::record(SalesController::create(), m_navigator, counterSale());
+    SaleOutcome::record(SalesController::create(), m_shell->navigator, counterSale());
 
     QTRY_COMPARE(errorText(), QStringLiteral("Não foi possivel realizar a venda!"));
     QTest::qWait(2300);
-    QCOMPARE(m_navigator->at(0)->objectName(), QStringLiteral("counter"));
+    QCOMPARE(m_shell->navigator->at(0)->objectName(), QStringLiteral("counter"));
     QCOMPARE(requestsTo("GET", "/private/v1/sales/77"), 0);
 }
 
@@ -422,10 +388,10 @@ void TestSalesController::recordsOneSaleAtATime()
     auto controller = SalesController::create();
     QSignalSpy updates(controller.get(), &Controller::updated);
 
-    SaleOutcome::record(controller, m_navigator, counterSale());
+    SaleOutcome::record(controller, m_shell->navigator, counterSale());
     QVERIFY(controller->isLoading());
     QVERIFY(!updates.isEmpty());
-    SaleOutcome::record(controller, m_navigator, counterSale());
+    SaleOutcome::record(controller, m_shell->navigator, counterSale());
 
     QTRY_VERIFY(!controller->isLoading());
     QTRY_COMPARE(topName(), QStringLiteral("successCard"));
@@ -433,7 +399,7 @@ void TestSalesController::recordsOneSaleAtATime()
     QCOMPARE(LocalStore::instance().read("idXML"), Json(91));
 
     // Once recorded, the next sale goes.
-    SaleOutcome::record(controller, m_navigator, counterSale());
+    SaleOutcome::record(controller, m_shell->navigator, counterSale());
     QTRY_COMPARE(requestsTo("POST", "/private/v1/pos"), 2);
 }
 
@@ -468,7 +434,7 @@ void TestSalesController::issuesAndSynchronisesACfeInSp()
 
     SalesController::create()->emitNfe(kSaleId);
 
-    QTRY_COMPARE(m_snacks, snacks);
+    QTRY_COMPARE(m_shell->snacks, snacks);
     const QString input = file("sale_77_cfe.xml");
     QVERIFY(input.startsWith("<CFe>"));
     QVERIFY(!input.contains("<nserieSAT>"));
@@ -529,7 +495,7 @@ void TestSalesController::keepsDocumentsAndPersonalDataOutOfTheLog()
     loggedMessages.clear();
     const QtMessageHandler previous = qInstallMessageHandler(captureMessages);
     SalesController::create()->emitNfe(kSaleId);
-    QTRY_VERIFY(m_snacks.contains(QStringLiteral("Cupom Fiscal impresso com sucesso.")));
+    QTRY_VERIFY(m_shell->snacks.contains(QStringLiteral("Cupom Fiscal impresso com sucesso.")));
     qInstallMessageHandler(previous);
 
     const QString authorised = state == u"SP" ? file("sale_77_cfe_autorizado.xml") : nfce;
@@ -576,7 +542,7 @@ void TestSalesController::neverSendsAnAuthorisedCfeAgain()
 
     SalesController::create()->emitNfe(kSaleId);
 
-    QTRY_COMPARE(m_snacks, snacks);
+    QTRY_COMPARE(m_shell->snacks, snacks);
     QVERIFY(file("sale_77_cfe.xml").isEmpty()); // no sale data went to the device
     QCOMPARE(requestsTo("GET", "/private/v1/products/list"), 0);
     QCOMPARE(requestsTo("PUT", "/private/v1/pos/cfe_issue"), 1);
@@ -612,19 +578,19 @@ void TestSalesController::issuesOneCfeWhenItsFileCannotBeSaved()
 
     for (int followUp = 1; followUp <= refusedSyncs; ++followUp) {
         SalesController::create()->emitNfe(saleId);
-        QTRY_COMPARE(m_snacks.count(QString::fromUtf8(kSyncFailed)), followUp);
-        QCOMPARE(m_snacks.count(QString::fromUtf8(kFileNotSaved)), followUp);
+        QTRY_COMPARE(m_shell->snacks.count(QString::fromUtf8(kSyncFailed)), followUp);
+        QCOMPARE(m_shell->snacks.count(QString::fromUtf8(kFileNotSaved)), followUp);
     }
-    QCOMPARE(m_snacks.count(kIssued), 1);
-    QVERIFY(m_closable.at(m_snacks.indexOf(QString::fromUtf8(kFileNotSaved))));
+    QCOMPARE(m_shell->snacks.count(kIssued), 1);
+    QVERIFY(m_shell->lasting.at(m_shell->snacks.indexOf(QString::fromUtf8(kFileNotSaved))));
     QVERIFY(m_spooler->writtenBytes().isEmpty());
 
     // Once the folder takes it, the next follow-up writes the file and synchronises.
     IoService::setFolder(m_files.path());
     SalesController::create()->emitNfe(saleId);
-    QTRY_VERIFY(m_snacks.contains(kFiscalPrinted));
-    QVERIFY(m_snacks.contains(kSynchronised));
-    QCOMPARE(m_snacks.count(QString::fromUtf8(kFileNotSaved)), refusedSyncs);
+    QTRY_VERIFY(m_shell->snacks.contains(kFiscalPrinted));
+    QVERIFY(m_shell->snacks.contains(kSynchronised));
+    QCOMPARE(m_shell->snacks.count(QString::fromUtf8(kFileNotSaved)), refusedSyncs);
 
     // One CF-e: built and sent to the device once, the same access key at every sync.
     QCOMPARE(requestsTo("GET", "/private/v1/products/list"), 1);
@@ -674,11 +640,11 @@ void TestSalesController::trustsAKeptCfeOnlyWhenItIsTheSales()
     loggedMessages.clear();
     const QtMessageHandler previous = qInstallMessageHandler(captureMessages);
     SalesController::create()->emitNfe(kSaleId);
-    QTRY_VERIFY(m_snacks.contains(kFiscalPrinted));
+    QTRY_VERIFY(m_shell->snacks.contains(kFiscalPrinted));
     qInstallMessageHandler(previous);
 
-    QCOMPARE(m_snacks.contains(kIssued), !trusted);
-    QVERIFY(m_snacks.contains(kSynchronised));
+    QCOMPARE(m_shell->snacks.contains(kIssued), !trusted);
+    QVERIFY(m_shell->snacks.contains(kSynchronised));
     QCOMPARE(requestsTo("GET", "/private/v1/products/list"), trusted ? 0 : 1);
     const QString synced = QString::fromStdString(
         server().requestsTo("PUT", "/private/v1/pos/cfe_issue").first().json().at("access_key").get<std::string>());
@@ -717,21 +683,21 @@ void TestSalesController::closesAStandingFailureWhenTheSaleIsFollowedUpAgain()
     QFETCH(bool, retrySyncs);
     QFETCH(QStringList, retrySnacks);
     QFETCH(QString, left);
-    m_keepLasting = true;
+    m_shell->keepLasting = true;
     storeCompany("SP", true);
     scriptSale(saleMap(Json::array({productLine()})));
     server().onJson("PUT", "/private/v1/pos/cfe_issue", 500, {{"messages", "erro"}});
     if (retrySyncs)
         server().onJson("PUT", "/private/v1/pos/cfe_issue", 200, Json{{"content", {{"result", "success"}}}});
-    SnackBarHost *bars = m_navigator->snackBars();
+    SnackBarHost *bars = m_shell->navigator->snackBars();
 
     SalesController::create()->emitNfe(kSaleId);
     QTRY_COMPARE(bars->currentText(), QString::fromUtf8(kSyncFailed));
     const QStringList failed{kIssued, kSyncFailed};
-    QCOMPARE(m_snacks, failed);
+    QCOMPARE(m_shell->snacks, failed);
 
     SalesController::create()->emitNfe(kSaleId);
-    QTRY_COMPARE(m_snacks, failed + retrySnacks);
+    QTRY_COMPARE(m_shell->snacks, failed + retrySnacks);
     QTRY_COMPARE(bars->currentText(), left);
     QCOMPARE(bars->pendingCount(), 0);
     QCOMPARE(requestsTo("PUT", "/private/v1/pos/cfe_issue"), 2);
@@ -742,11 +708,11 @@ void TestSalesController::closesAStandingFailureWhenTheSaleIsFollowedUpAgain()
 // shows at once, and the failure is back on screen afterwards.
 void TestSalesController::printsPastAStandingFailure()
 {
-    m_keepLasting = true;
+    m_shell->keepLasting = true;
     storeCompany("SP", true);
     scriptSale(saleMap(Json::array({productLine()})));
     server().onJson("PUT", "/private/v1/pos/cfe_issue", 500, {{"messages", "erro"}});
-    SnackBarHost *bars = m_navigator->snackBars();
+    SnackBarHost *bars = m_shell->navigator->snackBars();
     SalesController::create()->emitNfe(kSaleId);
     QTRY_COMPARE(bars->currentText(), QString::fromUtf8(kSyncFailed));
 
@@ -755,8 +721,8 @@ void TestSalesController::printsPastAStandingFailure()
     next.authorizationXml = fixture("nfce_proc.xml");
     SalesController::create()->printCfe(next);
 
-    QTRY_VERIFY(m_snacks.contains(kFiscalPrinted));
-    QVERIFY(m_snacks.contains(QStringLiteral("Cupom impresso com sucesso.")));
+    QTRY_VERIFY(m_shell->snacks.contains(kFiscalPrinted));
+    QVERIFY(m_shell->snacks.contains(QStringLiteral("Cupom impresso com sucesso.")));
     QTRY_COMPARE(bars->currentText(), QString::fromUtf8(kSyncFailed));
     QCOMPARE(bars->pendingCount(), 0);
 }
@@ -772,7 +738,7 @@ void TestSalesController::sendsNothingForServicesOnlyInSp()
     QTRY_VERIFY(loggedMessages.join('\n').contains(QStringLiteral("services only")));
     qInstallMessageHandler(previous);
     QTest::qWait(200);
-    QVERIFY(m_snacks.isEmpty());
+    QVERIFY(m_shell->snacks.isEmpty());
     QVERIFY(file("sale_77_cfe.xml").isEmpty());
     QCOMPARE(requestsTo("GET", "/private/v1/products/list"), 0);
     QCOMPARE(requestsTo("PUT", "/private/v1/pos/cfe_issue"), 0);
@@ -787,8 +753,8 @@ void TestSalesController::refusesWithoutASoftwareHouseInProduction()
 
     SalesController::create()->emitNfe(kSaleId);
 
-    QTRY_COMPARE(m_snacks, QStringList{"O CNPJ da software house não está configurado; o CF-e não foi enviado ao SAT"});
-    QCOMPARE(m_closable, QList<bool>{true});
+    QTRY_COMPARE(m_shell->snacks, QStringList{"O CNPJ da software house não está configurado; o CF-e não foi enviado ao SAT"});
+    QCOMPARE(m_shell->lasting, QList<bool>{true});
     QVERIFY(file("sale_77_cfe.xml").isEmpty());
     QVERIFY(file("sale_77_cfe_autorizado.xml").isEmpty());
     QCOMPARE(requestsTo("PUT", "/private/v1/pos/cfe_issue"), 0);
@@ -818,7 +784,7 @@ void TestSalesController::issuesAnNfceElsewhere()
 
     QTRY_COMPARE(requestsTo("GET", "/private/v1/sales/77"), 1);
     if (issued) {
-        QTRY_COMPARE(m_snacks, (QStringList{"Cupom impresso com sucesso.", "Cupom Fiscal impresso com sucesso."}));
+        QTRY_COMPARE(m_shell->snacks, (QStringList{"Cupom impresso com sucesso.", "Cupom Fiscal impresso com sucesso."}));
         QCOMPARE(server().requestsTo("POST", "/private/v1/nfces").first().bodyText(), QStringLiteral(R"({"sale_id":77})"));
         QCOMPARE(file("sale_77_cfe.xml"), xml);
         QVERIFY(!m_spooler->writtenBytes().isEmpty());
@@ -826,7 +792,7 @@ void TestSalesController::issuesAnNfceElsewhere()
         QTest::qWait(300);
         QCOMPARE(requestsTo("POST", "/private/v1/nfces"), 0);
         QVERIFY(m_spooler->writtenBytes().isEmpty());
-        QVERIFY(m_snacks.isEmpty());
+        QVERIFY(m_shell->snacks.isEmpty());
     }
 }
 
@@ -848,7 +814,7 @@ void TestSalesController::printsASaleThatHasAnAccessKey()
 
     SalesController::create()->emitNfe(kSaleId);
 
-    QTRY_COMPARE(m_snacks, (QStringList{"Cupom impresso com sucesso.", "Cupom Fiscal impresso com sucesso."}));
+    QTRY_COMPARE(m_shell->snacks, (QStringList{"Cupom impresso com sucesso.", "Cupom Fiscal impresso com sucesso."}));
     QCOMPARE(requestsTo("POST", "/private/v1/nfces"), 0);
     QCOMPARE(requestsTo("PUT", "/private/v1/pos/cfe_issue"), 0);
     QCOMPARE(requestsTo("GET", "/private/v1/products/list"), 0); // no CF-e built
@@ -883,11 +849,11 @@ void TestSalesController::reportsAFailedFiscalFollowUp()
     server().onJson("POST", "/private/v1/nfces", 422, {{"message", "rejeitada"}});
     server().onJson("POST", "/private/v1/pos", 201, {{"content", {{"id", kSaleId}}}});
 
-    SaleOutcome::record(SalesController::create(), m_navigator, counterSale());
+    SaleOutcome::record(SalesController::create(), m_shell->navigator, counterSale());
 
-    QTRY_COMPARE(m_snacks, QStringList{snack});
+    QTRY_COMPARE(m_shell->snacks, QStringList{snack});
     // It stays until the operator closes it.
-    QCOMPARE(m_closable, QList<bool>{true});
+    QCOMPARE(m_shell->lasting, QList<bool>{true});
     QCOMPARE(requestsTo("PUT", "/private/v1/pos/cfe_issue"), 0);
     QVERIFY(m_spooler->writtenBytes().isEmpty());
     // The recording's card and return stay.
@@ -926,7 +892,7 @@ void TestSalesController::reportsThePrint()
         controller->printCfe(sale);
     }
 
-    QTRY_COMPARE(m_snacks, snacks);
+    QTRY_COMPARE(m_shell->snacks, snacks);
 }
 
 // Cancellation and e-mail
@@ -969,7 +935,7 @@ void TestSalesController::cancelsOnTheDeviceOnlyWithinItsWindow()
     if (issuedMinutesAgo >= 0)
         sale.emissionAt = QDateTime::currentDateTime().addSecs(-60 * issuedMinutesAgo);
 
-    SaleOutcome::cancel(SalesController::create(), m_navigator, sale, QStringLiteral("cliente desistiu"));
+    SaleOutcome::cancel(SalesController::create(), m_shell->navigator, sale, QStringLiteral("cliente desistiu"));
 
     if (onServer) {
         QTRY_COMPARE(find<SuccessCard>("successCard") ? find<SuccessCard>("successCard")->text() : QString(),
@@ -1004,7 +970,7 @@ void TestSalesController::sendsTheNfeByEmail()
     storeCompany("MG", true);
     server().onJson("GET", "/private/v1/nfces/print", status, {{"message", "ok"}});
 
-    SaleOutcome::sendNfeEmail(SalesController::create(), m_navigator, kSaleId, QStringLiteral("ana@x.com"));
+    SaleOutcome::sendNfeEmail(SalesController::create(), m_shell->navigator, kSaleId, QStringLiteral("ana@x.com"));
 
     QTRY_COMPARE(requestsTo("GET", "/private/v1/nfces/print"), 1);
     QCOMPARE(server().lastRequest().queryValue("email"), QStringLiteral("ana@x.com"));

@@ -2,13 +2,11 @@
 #include <nlohmann/json.hpp>
 
 #include <QPushButton>
-#include <QTimer>
 
 #include "app/controllers/sales_controller.h"
 #include "app/models/sale_request.h"
 #include "app/models/check_cashier.h"
 #include "app/routes/navigator.h"
-#include "app/routes/snack_bar_host.h"
 #include "app/views/sales/sale_outcome.h"
 #include "app/widgets/success_card.h"
 #include "back_office_server.h"
@@ -17,6 +15,8 @@
 #include "services/api_service.h"
 #include "services/io_service.h"
 #include "support/capturing_spooler.h"
+#include "support/navigator_host.h"
+#include "support/sale_fixtures.h"
 #include "support/sat_device_folder.h"
 #include "support/task_runner.h"
 #include "support/temp_store.h"
@@ -44,9 +44,7 @@ private:
     std::unique_ptr<TempStore> m_store;
     std::unique_ptr<BackOfficeServer> m_server;
     std::unique_ptr<CapturingSpooler> m_spooler;
-    QWidget *m_host = nullptr;
-    Navigator *m_navigator = nullptr;
-    QStringList m_snacks;
+    std::unique_ptr<NavigatorHost> m_shell;
 };
 
 void TestSalesRoad::initTestCase()
@@ -71,24 +69,14 @@ void TestSalesRoad::init()
     m_spooler = std::make_unique<CapturingSpooler>();
     m_files = std::make_unique<QTemporaryDir>();
     IoService::setFolder(m_files->path());
-    m_host = new QWidget;
-    m_host->resize(1024, 700);
-    m_navigator = new Navigator(m_host);
-    m_navigator->push(new QWidget);
-    m_host->show();
-    m_snacks.clear();
-    SnackBarHost *snackBars = m_navigator->snackBars();
-    auto *timer = snackBars->findChild<QTimer *>();
-    connect(snackBars, &SnackBarHost::shown, m_host, [this, timer](const QString &text) {
-        m_snacks << text;
-        timer->start(1);
-    });
+    m_shell = std::make_unique<NavigatorHost>(QSize(1024, 700), new QWidget);
+    m_shell->window->show();
+    m_shell->recordSnackBars();
 }
 
 void TestSalesRoad::cleanup()
 {
-    delete m_host;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_shell.reset();
     m_spooler.reset();
     m_server.reset();
     m_store.reset();
@@ -119,17 +107,8 @@ void TestSalesRoad::sellsIssuesAndCancels()
     const qint64 registerId = registers.value->first().id.value();
 
     // A product, a weighed product and a combo's two services, paid in cash.
-    ComboComponent cut;
-    cut.itemId = 201;
-    cut.itemType = QStringLiteral("Service");
-    cut.itemPrice = QStringLiteral("45.00");
-    cut.itemAvailable = 10;
-    cut.qty = QStringLiteral("1");
-    cut.subtotal = QStringLiteral("40.00");
-    ComboComponent beard = cut;
-    beard.itemId = 202;
-    beard.itemPrice = QStringLiteral("35.00");
-    beard.subtotal = QStringLiteral("30.00");
+    const ComboComponent cut = SaleFixtures::comboItem(201, "Service", "45.00", "40.00");
+    const ComboComponent beard = SaleFixtures::comboItem(202, "Service", "35.00", "30.00");
     SaleRows rows;
     rows.addRow(QStringLiteral("Shampoo"), 1, 29.9, 101, QStringLiteral("Product"), 10, false, std::nullopt);
     rows.addRow(QStringLiteral("Café"), 0.35, 79.9, 104, QStringLiteral("Product"), 10, true, std::nullopt);
@@ -137,16 +116,16 @@ void TestSalesRoad::sellsIssuesAndCancels()
                 QList<ComboComponent>{cut, beard});
     QCOMPARE(rows.calculateTotal(), 127.87);
     auto controller = SalesController::create();
-    SaleOutcome::record(controller, m_navigator, SaleRequest(rows, 0, {{1, 13000, QStringLiteral(" ")}}, std::nullopt, registerId, 3));
+    SaleOutcome::record(controller, m_shell->navigator, SaleRequest(rows, 0, {{1, 13000, QStringLiteral(" ")}}, std::nullopt, registerId, 3));
 
     // SP issues at once; MG offers the issue on the card.
-    QTRY_VERIFY_WITH_TIMEOUT(m_host->findChild<SuccessCard *>(QStringLiteral("successCard")), 10000);
-    if (auto *issue = m_host->findChild<QPushButton *>(QStringLiteral("emitNfeButton")))
+    QTRY_VERIFY_WITH_TIMEOUT(m_shell->find<SuccessCard>(QStringLiteral("successCard")), 10000);
+    if (auto *issue = m_shell->find<QPushButton>(QStringLiteral("emitNfeButton")))
         QTest::mouseClick(issue, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(m_snacks.contains(QStringLiteral("Cupom Fiscal impresso com sucesso.")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_shell->snacks.contains(QStringLiteral("Cupom Fiscal impresso com sucesso.")), 10000);
     if (!issuedSnack.isEmpty())
-        QVERIFY(m_snacks.contains(issuedSnack));
-    QVERIFY(!m_snacks.contains(QStringLiteral("Não foi possível emitir o documento fiscal")));
+        QVERIFY(m_shell->snacks.contains(issuedSnack));
+    QVERIFY(!m_shell->snacks.contains(QStringLiteral("Não foi possível emitir o documento fiscal")));
     QVERIFY(!m_spooler->writtenBytes().isEmpty());
 
     const qint64 saleId = LocalStore::instance().read("idXML").get<qint64>();
@@ -163,12 +142,12 @@ void TestSalesRoad::sellsIssuesAndCancels()
                         [&](const Sale &sale) { return sale.accessKey == issued.value->accessKey; }));
 
     // The counter comes back fresh once the recording's card has gone.
-    QTRY_COMPARE_WITH_TIMEOUT(m_navigator->top()->objectName(), QStringLiteral("homePage"), 5000);
-    SaleOutcome::sendNfeEmail(controller, m_navigator, saleId, QStringLiteral("cliente@example.com"));
-    QTRY_COMPARE_WITH_TIMEOUT(m_navigator->top()->objectName(), QStringLiteral("successCard"), 5000);
-    QCOMPARE(qobject_cast<SuccessCard *>(m_navigator->top())->text(), QStringLiteral("NFE enviada com sucesso!"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_shell->navigator->top()->objectName(), QStringLiteral("homePage"), 5000);
+    SaleOutcome::sendNfeEmail(controller, m_shell->navigator, saleId, QStringLiteral("cliente@example.com"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_shell->navigator->top()->objectName(), QStringLiteral("successCard"), 5000);
+    QCOMPARE(qobject_cast<SuccessCard *>(m_shell->navigator->top())->text(), QStringLiteral("NFE enviada com sucesso!"));
 
-    SaleOutcome::cancel(controller, m_navigator, *issued.value, QStringLiteral("cliente desistiu"));
+    SaleOutcome::cancel(controller, m_shell->navigator, *issued.value, QStringLiteral("cliente desistiu"));
     QTRY_VERIFY_WITH_TIMEOUT(!controller->isLoading(), 5000);
     const auto cancelled = runTask(ApiService::getSale(saleId));
     QVERIFY(cancelled.succeeded());
@@ -187,23 +166,16 @@ void TestSalesRoad::issuesAComboSoldBelowItsComponentsPrices()
     QVERIFY(registers.succeeded() && !registers.value->isEmpty());
     const qint64 registerId = registers.value->first().id.value();
 
-    ComboComponent shampoo;
-    shampoo.itemId = 101;
-    shampoo.itemType = QStringLiteral("Product");
-    shampoo.itemPrice = QStringLiteral("40.00");
-    shampoo.itemAvailable = 10;
-    shampoo.qty = QStringLiteral("1");
-    shampoo.subtotal = QStringLiteral("25.00");
-    ComboComponent conditioner = shampoo;
-    conditioner.itemId = 102;
+    const ComboComponent shampoo = SaleFixtures::comboItem(101, "Product", "40.00", "25.00");
+    const ComboComponent conditioner = SaleFixtures::comboItem(102, "Product", "40.00", "25.00");
     SaleRows rows;
     rows.addRow(QStringLiteral("Kit Cuidados"), 1, 50.0, 302, QStringLiteral("Combo"), 10, false,
                 QList<ComboComponent>{shampoo, conditioner});
     auto controller = SalesController::create();
-    SaleOutcome::record(controller, m_navigator, SaleRequest(rows, 0, {{1, 5000, QStringLiteral(" ")}}, std::nullopt, registerId, 3));
+    SaleOutcome::record(controller, m_shell->navigator, SaleRequest(rows, 0, {{1, 5000, QStringLiteral(" ")}}, std::nullopt, registerId, 3));
 
-    QTRY_VERIFY_WITH_TIMEOUT(m_snacks.contains(QStringLiteral("Cupom Fiscal Sincronizado com sucesso")), 10000);
-    QVERIFY(!m_snacks.contains(QStringLiteral("Não foi possível emitir o documento fiscal")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_shell->snacks.contains(QStringLiteral("Cupom Fiscal Sincronizado com sucesso")), 10000);
+    QVERIFY(!m_shell->snacks.contains(QStringLiteral("Não foi possível emitir o documento fiscal")));
     const qint64 saleId = LocalStore::instance().read("idXML").get<qint64>();
     const auto issued = runTask(ApiService::getSale(saleId));
     QVERIFY(issued.succeeded());

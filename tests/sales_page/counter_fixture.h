@@ -3,14 +3,13 @@
 #include <QTest>
 #include <QWidget>
 
-#include <memory>
-
 #include "app/routes/navigator.h"
 #include "app/views/sales/sales_page.h"
 #include "platform/json.h"
 #include "services/store_policy.h"
 #include "platform/local_store.h"
 #include "support/back_office_fixture.h"
+#include "support/navigator_host.h"
 
 namespace CounterPaths {
 inline const QString items = QStringLiteral("/private/v1/items/list");
@@ -21,26 +20,20 @@ inline const QString check = QStringLiteral("/private/v1/cashiers/check_cashier"
 // A main window whose first page is a sales counter, over a fresh store with
 // a signed-in operator and the fake back office. The catalogue and the
 // register check are scripted before the counter is built.
-struct CounterFixture {
+struct CounterFixture : NavigatorHost {
     BackOfficeFixture backOffice;
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    Navigator *navigator = nullptr;
     QPointer<SalesPage> page;
 
     CounterFixture()
+        : NavigatorHost(QSize(1280, 800), nullptr)
     {
-        window->resize(1280, 800);
-        navigator = new Navigator(window.get());
         StorePolicy::store().write(QStringLiteral("operatorName"), "Ana");
         StorePolicy::store().write(QStringLiteral("operatorId"), 3);
         StorePolicy::store().write(QStringLiteral("operatorPhoto"), "");
     }
 
-    ~CounterFixture()
-    {
-        window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    // The window goes before the back office it may still use.
+    ~CounterFixture() { close(); }
 
     FakeBackOffice &server() { return backOffice.server(); }
 

@@ -70,6 +70,7 @@ private slots:
 private:
     SalesPage *openVisible();
     void scan(const QString &code);
+    void payCashSale(QPointer<SalesPage> &page);
     QList<FakeBackOffice::Request> lookups() { return m_fixture->server().requestsTo("GET", CounterPaths::barcode); }
 
     std::unique_ptr<CounterFixture> m_fixture;
@@ -101,6 +102,25 @@ void TestCounterCodes::scan(const QString &code)
     QWidget *target = QApplication::focusWidget();
     QTest::keyClicks(target, code);
     QTest::keyClick(target, Qt::Key_Return);
+}
+
+// One service of 40,00 paid in cash at the counter, for a company that issues
+// on request: the sale is recorded and its card waits for the operator.
+void TestCounterCodes::payCashSale(QPointer<SalesPage> &page)
+{
+    StorePolicy::store().write(QStringLiteral("company"), Json{{"id", 1}, {"state", "MG"}, {"auto_issue", false}});
+    m_fixture->server().onJson("GET", QStringLiteral("/private/v1/payment_methods/list"), 200,
+                               {{"content", Json::array({{{"id", 1}, {"name", "Dinheiro"}}})}});
+    m_fixture->server().onJson("POST", QStringLiteral("/private/v1/pos"), 201, {{"content", {{"id", 77}}}});
+    m_fixture->server().on("GET", CounterPaths::barcode, productReply(product(105, "Água", false)));
+    page = openVisible();
+    page->addRow(QStringLiteral("Corte"), 1, 40, 201, QStringLiteral("Service"), 10, false, {});
+    QTest::mouseClick(page->payButton(), Qt::LeftButton);
+    auto *payment = m_fixture->top<SalesModal>();
+    QVERIFY(payment);
+    QTRY_VERIFY(payment->methodButton(QStringLiteral("Dinheiro")));
+    QTest::mouseClick(payment->methodButton(QStringLiteral("Dinheiro")), Qt::LeftButton);
+    QTest::mouseClick(payment->finishButton(), Qt::LeftButton);
 }
 
 void TestCounterCodes::scannedCodeAddsTheProduct()
@@ -337,19 +357,10 @@ void TestCounterCodes::answerUnderThePaymentIsNotAdded()
 // counter takes nothing: not the two seconds after " EMITIR NFE" either.
 void TestCounterCodes::recordedSaleLeavesTheCounterInert()
 {
-    StorePolicy::store().write(QStringLiteral("company"), Json{{"id", 1}, {"state", "MG"}, {"auto_issue", false}});
-    m_fixture->server().onJson("GET", QStringLiteral("/private/v1/payment_methods/list"), 200,
-                               {{"content", Json::array({{{"id", 1}, {"name", "Dinheiro"}}})}});
-    m_fixture->server().onJson("POST", QStringLiteral("/private/v1/pos"), 201, {{"content", {{"id", 77}}}});
-    m_fixture->server().on("GET", CounterPaths::barcode, productReply(product(105, "Água", false)));
-    QPointer<SalesPage> page = openVisible();
-    page->addRow(QStringLiteral("Corte"), 1, 40, 201, QStringLiteral("Service"), 10, false, {});
-    QTest::mouseClick(page->payButton(), Qt::LeftButton);
-    auto *payment = m_fixture->top<SalesModal>();
-    QVERIFY(payment);
-    QTRY_VERIFY(payment->methodButton(QStringLiteral("Dinheiro")));
-    QTest::mouseClick(payment->methodButton(QStringLiteral("Dinheiro")), Qt::LeftButton);
-    QTest::mouseClick(payment->finishButton(), Qt::LeftButton);
+    QPointer<SalesPage> page;
+    payCashSale(page);
+    if (QTest::currentTestFailed())
+        return;
     QPushButton *issue = nullptr;
     QTRY_VERIFY((issue = m_fixture->window->findChild<QPushButton *>(QStringLiteral("emitNfeButton"))) != nullptr);
     QVERIFY(!page->isEnabled());
@@ -396,19 +407,10 @@ void TestCounterCodes::scannerEnterPressesNothingOnTheWaitingCard()
     QFETCH(QString, code);
     QFETCH(int, key);
     QFETCH(int, modifiers);
-    StorePolicy::store().write(QStringLiteral("company"), Json{{"id", 1}, {"state", "MG"}, {"auto_issue", false}});
-    m_fixture->server().onJson("GET", QStringLiteral("/private/v1/payment_methods/list"), 200,
-                               {{"content", Json::array({{{"id", 1}, {"name", "Dinheiro"}}})}});
-    m_fixture->server().onJson("POST", QStringLiteral("/private/v1/pos"), 201, {{"content", {{"id", 77}}}});
-    m_fixture->server().on("GET", CounterPaths::barcode, productReply(product(105, "Água", false)));
-    SalesPage *page = openVisible();
-    page->addRow(QStringLiteral("Corte"), 1, 40, 201, QStringLiteral("Service"), 10, false, {});
-    QTest::mouseClick(page->payButton(), Qt::LeftButton);
-    auto *payment = m_fixture->top<SalesModal>();
-    QVERIFY(payment);
-    QTRY_VERIFY(payment->methodButton(QStringLiteral("Dinheiro")));
-    QTest::mouseClick(payment->methodButton(QStringLiteral("Dinheiro")), Qt::LeftButton);
-    QTest::mouseClick(payment->finishButton(), Qt::LeftButton);
+    QPointer<SalesPage> page;
+    payCashSale(page);
+    if (QTest::currentTestFailed())
+        return;
     QPointer<SuccessCard> card;
     QTRY_VERIFY((card = m_fixture->top<SuccessCard>()) != nullptr);
     auto *issue = card->findChild<QPushButton *>(QStringLiteral("emitNfeButton"));

@@ -21,7 +21,7 @@
 #include "app/widgets/calendar/month_cell.h"
 #include "app/widgets/calendar/month_grid.h"
 #include "app/widgets/calendar/time_grid.h"
-#include "shell/shell_fixture.h"
+#include "support/shell_fixture.h"
 #include "support/test_registry.h"
 
 namespace {

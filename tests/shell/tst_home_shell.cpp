@@ -26,7 +26,7 @@
 #include "app/widgets/network_image.h"
 #include "services/connectivity_stream.h"
 #include "services/session.h"
-#include "shell_fixture.h"
+#include "support/shell_fixture.h"
 #include "support/test_registry.h"
 
 using Kind = ConnectivitySource::Kind;

@@ -14,7 +14,7 @@
 #include "app/views/users/change_password.h"
 #include "app/widgets/fandrico_submit_button.h"
 #include "app/widgets/result_dialog.h"
-#include "shell_fixture.h"
+#include "support/shell_fixture.h"
 #include "support/test_registry.h"
 
 namespace {

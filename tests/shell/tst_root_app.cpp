@@ -10,7 +10,7 @@
 #include "app/routes/app_pages.h"
 #include "app/views/login_page.h"
 #include "app/widgets/app_theme.h"
-#include "shell_fixture.h"
+#include "support/shell_fixture.h"
 #include "support/test_registry.h"
 
 class TestRootApp : public QObject

@@ -17,7 +17,7 @@
 #include "app/views/login_page.h"
 #include "app/widgets/fandrico_submit_button.h"
 #include "app/widgets/result_dialog.h"
-#include "shell_fixture.h"
+#include "support/shell_fixture.h"
 #include "sign_in_script.h"
 #include "support/test_registry.h"
 

@@ -16,7 +16,7 @@
 #include "app/widgets/record_table_model.h"
 #include "app/widgets/result_dialog.h"
 #include "app/widgets/success_card.h"
-#include "shell/shell_fixture.h"
+#include "support/shell_fixture.h"
 #include "support/test_registry.h"
 
 namespace {

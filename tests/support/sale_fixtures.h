@@ -7,20 +7,27 @@
 
 #include "app/models/sale_rows.h"
 
-// Sales the payment tests share.
+// Sales and combos the payment and sales tests share.
 namespace SaleFixtures {
+
+// One of a combo's items at its catalogue price, with its share of the
+// combo's price as its subtotal; ten in stock.
+inline ComboComponent comboItem(qint64 id, const char *type, const char *price, const char *share)
+{
+    ComboComponent c;
+    c.itemId = id;
+    c.itemType = QString::fromLatin1(type);
+    c.itemPrice = QString::fromLatin1(price);
+    c.itemAvailable = 10;
+    c.qty = QStringLiteral("1");
+    c.subtotal = QString::fromLatin1(share);
+    return c;
+}
 
 // A service of a combo, one of it at the given price.
 inline ComboComponent component(qint64 id, const char *price)
 {
-    ComboComponent c;
-    c.itemId = id;
-    c.itemType = QStringLiteral("Service");
-    c.itemPrice = QString::fromLatin1(price);
-    c.itemAvailable = 10;
-    c.qty = QStringLiteral("1");
-    c.subtotal = QString::fromLatin1(price);
-    return c;
+    return comboItem(id, "Service", price, price);
 }
 
 // A product, a service with a row discount, a combo of two services and a

@@ -9,6 +9,7 @@
 #include "app/views/update_offer_dialog.h"
 #include "platform/settings.h"
 #include "platform/updater.h"
+#include "support/navigator_host.h"
 #include "updater_fixtures.h"
 #include "support/test_registry.h"
 
@@ -24,26 +25,21 @@ private slots:
 
 private:
     QTemporaryDir m_downloads;
-    QWidget *m_host = nullptr;
-    Navigator *m_navigator = nullptr;
+    std::unique_ptr<NavigatorHost> m_shell;
 };
 
 void TestUpdateOffer::init()
 {
     Settings::instance().reset();
-    m_host = new QWidget;
-    m_host->resize(800, 600);
-    m_navigator = new Navigator(m_host);
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("page"));
-    m_navigator->push(page);
-    m_host->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_host));
+    m_shell = std::make_unique<NavigatorHost>(QSize(800, 600), page);
+    QVERIFY(m_shell->show());
 }
 
 void TestUpdateOffer::cleanup()
 {
-    delete m_host;
+    m_shell.reset();
     Settings::instance().reset();
 }
 
@@ -97,10 +93,10 @@ void TestUpdateOffer::offerAndAnswer()
     updater.checkForUpdates(true);
     QVERIFY(checked.wait(5000));
 
-    auto *offer = qobject_cast<UpdateOfferDialog *>(m_navigator->top());
+    auto *offer = qobject_cast<UpdateOfferDialog *>(m_shell->navigator->top());
     if (answer.isEmpty()) {
         QVERIFY(!offer);
-        QCOMPARE(m_navigator->count(), 1);
+        QCOMPARE(m_shell->navigator->count(), 1);
         return;
     }
     QVERIFY(offer);
@@ -108,13 +104,13 @@ void TestUpdateOffer::offerAndAnswer()
     QCOMPARE(offer->acceptButton()->text(), QStringLiteral("Atualizar"));
     QCOMPARE(offer->laterButton()->text(), QStringLiteral("Depois"));
     // Only an answer closes the offer.
-    QTest::mouseClick(m_host, Qt::LeftButton, {}, QPoint(3, 3));
-    QCOMPARE(m_navigator->top(), offer);
+    QTest::mouseClick(m_shell->window.get(), Qt::LeftButton, {}, QPoint(3, 3));
+    QCOMPARE(m_shell->navigator->top(), offer);
 
     if (!installed && answer == "Atualizar")
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("failed signature verification; deleted"));
     QTest::mouseClick(answer == "Atualizar" ? offer->acceptButton() : offer->laterButton(), Qt::LeftButton);
-    QCOMPARE(m_navigator->count(), 1);
+    QCOMPARE(m_shell->navigator->count(), 1);
 
     if (answer == "Depois") {
         QTest::qWait(100);
@@ -130,7 +126,7 @@ void TestUpdateOffer::offerAndAnswer()
         QCOMPARE(handedBytes, package);
     } else {
         QVERIFY(handedOver.isEmpty());
-        QCOMPARE(m_navigator->snackBars()->currentText(), QStringLiteral("Não foi possível instalar a atualização."));
+        QCOMPARE(m_shell->navigator->snackBars()->currentText(), QStringLiteral("Não foi possível instalar a atualização."));
     }
 }
 
@@ -147,13 +143,13 @@ void TestUpdateOffer::oneOfferAtATime()
         updater.checkForUpdates(true);
         QTRY_COMPARE(checked.count(), i + 1);
     }
-    QCOMPARE(m_navigator->count(), 2);
+    QCOMPARE(m_shell->navigator->count(), 2);
     // Once answered "Depois", the next check offers it again.
-    QTest::mouseClick(qobject_cast<UpdateOfferDialog *>(m_navigator->top())->laterButton(), Qt::LeftButton);
-    QCOMPARE(m_navigator->count(), 1);
+    QTest::mouseClick(qobject_cast<UpdateOfferDialog *>(m_shell->navigator->top())->laterButton(), Qt::LeftButton);
+    QCOMPARE(m_shell->navigator->count(), 1);
     updater.checkForUpdates(true);
     QTRY_COMPARE(checked.count(), 3);
-    QVERIFY(qobject_cast<UpdateOfferDialog *>(m_navigator->top()));
+    QVERIFY(qobject_cast<UpdateOfferDialog *>(m_shell->navigator->top()));
 }
 
 PDV_TEST_MAIN(TestUpdateOffer)

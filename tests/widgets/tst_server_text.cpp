@@ -37,7 +37,7 @@
 #include "app/widgets/error_dialog.h"
 #include "app/widgets/row_action_bar.h"
 #include "app/widgets/success_card.h"
-#include "shell/shell_fixture.h"
+#include "support/shell_fixture.h"
 #include "support/test_registry.h"
 
 // Named, not anonymous: the folder's files compile as one unit in the CI build.
