@@ -10,7 +10,6 @@
 
 #include "app/controllers/controller_action.h"
 #include "app/routes/app_routes.h"
-#include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
 #include "app/views/sales/customer_card.h"
 #include "app/views/sales/customer_results.h"
@@ -127,9 +126,7 @@ void ModalSalesType::report(std::optional<qint64> id, const QString &name)
 
 void ModalSalesType::openCustomerDialog(std::optional<Customer> customer)
 {
-    Navigator *navigator = navigatorOf(this);
-    if (navigator && isOnScreen(this))
-        navigator->showDialog(Routes::customerDialog(std::move(customer)), true);
+    openOver(this, Routes::customerDialog(std::move(customer)));
 }
 
 QList<CustomerCard *> ModalSalesType::cards() const
