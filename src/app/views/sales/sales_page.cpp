@@ -105,9 +105,12 @@ SalesPage::~SalesPage() = default;
 
 Routes::AddRow SalesPage::rowAdder()
 {
-    return [this](const QString &name, double quantity, double amount, qint64 itemId, const QString &itemType,
-                  double available, std::optional<bool> weightScale, std::optional<QList<ComboComponent>> items) {
-        addRow(name, quantity, amount, itemId, itemType, available, weightScale, std::move(items));
+    return [self = QPointer<SalesPage>(this)](const QString &name, double quantity, double amount, qint64 itemId,
+                                              const QString &itemType, double available,
+                                              std::optional<bool> weightScale,
+                                              std::optional<QList<ComboComponent>> items) {
+        if (self)
+            self->addRow(name, quantity, amount, itemId, itemType, available, weightScale, std::move(items));
     };
 }
 
