@@ -226,19 +226,19 @@ void TestAccessibility::openScreen(const QString &screen)
         item.version = QStringLiteral("2.1");
         navigator.showDialog(new UpdateOfferDialog(m_updater.get(), item), false);
     } else if (screen == "discount") {
-        navigator.showDialog(Routes::discountDialog({}, {}, {}, 1.0, 2.0, "", true), true);
+        navigator.showDialog(Routes::discountDialog(nullptr, {}, {}, {}, 1.0, 2.0, "", true), true);
     } else if (screen == "credit") {
         Json brands = Json::array();
         for (int id : {100, 101})
             brands.push_back({{"id", id}, {"name", "Bandeira " + std::to_string(id)}, {"image_url", ""}});
         m_fixture->server.onJson(QStringLiteral("GET"), QStringLiteral("/private/v1/payment_method_flags/list"), 200,
                                  {{"content", brands}});
-        navigator.showDialog(Routes::creditDialog("10.00", {}), true);
+        navigator.showDialog(Routes::creditDialog(nullptr, "10.00", {}), true);
         QTRY_VERIFY(m_fixture->find<QPushButton>(QStringLiteral("creditBrand_101")));
     } else if (screen == "code") {
-        navigator.showDialog(Routes::codeDialog({}), true);
+        navigator.showDialog(Routes::codeDialog(nullptr, {}), true);
     } else if (screen == "weight") {
-        navigator.showDialog(Routes::weightDialog(1.0, {}), true);
+        navigator.showDialog(Routes::weightDialog(nullptr, 1.0, {}), true);
     } else if (screen == "barcode error") {
         navigator.showDialog(Routes::barcodeErrorDialog(), true);
     } else if (screen == "open register") {
@@ -266,7 +266,8 @@ void TestAccessibility::openScreen(const QString &screen)
             methods.push_back({{"id", i + 1}, {"name", names.at(i).toStdString()}});
         m_fixture->server.onJson(QStringLiteral("GET"), QStringLiteral("/private/v1/payment_methods/list"), 200,
                                  {{"content", methods}});
-        auto *dialog = qobject_cast<SalesModal *>(Routes::salesModal([] {}, SaleFixtures::mixedSale(), 1, 1, 1, 42));
+        auto *dialog = qobject_cast<SalesModal *>(
+            Routes::salesModal(nullptr, [] {}, {}, SaleFixtures::mixedSale(), 1, 1, 1, 42));
         navigator.showDialog(dialog, true);
         QTRY_VERIFY(dialog->methodButton(QStringLiteral("Dinheiro")));
         const QList<std::pair<QString, QString>> payments{{"5000", "PIX"}, {"2000", "Dinheiro"}};
@@ -311,9 +312,9 @@ void TestAccessibility::openScreen(const QString &screen)
         QTRY_VERIFY(m_fixture->find<QComboBox>(QStringLiteral("customerState"))
                     && m_fixture->find<QComboBox>(QStringLiteral("customerState"))->count() > 1);
     } else if (screen == "customer picker") {
-        navigator.showDialog(Routes::customerPicker({}), true);
+        navigator.showDialog(Routes::customerPicker(nullptr, {}), true);
     } else if (screen == "item picker") {
-        navigator.showDialog(Routes::modalProducts({}, {}), true);
+        navigator.showDialog(Routes::modalProducts(nullptr, {}, {}), true);
     } else if (screen == "appointment form") {
         scriptAppointmentBackOffice(m_fixture->server);
         navigator.showDialog(Routes::appointmentNew(QDateTime(QDate(2024, 5, 10), QTime(9, 0)), std::nullopt), true);
@@ -346,7 +347,7 @@ void TestAccessibility::openScreen(const QString &screen)
         openHome();
         navigator.replaceAll(Routes::home(6));
         if (screen == "new material")
-            navigator.showDialog(Routes::newMaterials({}), true);
+            navigator.showDialog(Routes::newMaterials(nullptr, {}), true);
         else
             QTRY_VERIFY_WITH_TIMEOUT(m_fixture->find<QWidget>(QStringLiteral("materialsTable"))->isVisible(), 3000);
     } else if (screen == "report" || screen == "report breakdown") {

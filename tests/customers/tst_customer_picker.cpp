@@ -87,7 +87,7 @@ void TestCustomerPicker::cleanup()
 ModalSalesType *TestCustomerPicker::show()
 {
     std::shared_ptr<Report> report = m_report;
-    QWidget *widget = Routes::customerPicker([report](std::optional<qint64> id, QString name) {
+    QWidget *widget = Routes::customerPicker(this, [report](std::optional<qint64> id, QString name) {
         ++report->calls;
         report->id = id;
         report->name = name;

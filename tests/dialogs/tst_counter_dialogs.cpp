@@ -125,7 +125,7 @@ void TestCounterDialogs::discountField()
     QFETCH(double, applied);
 
     std::optional<double> reported;
-    auto *dialog = show<DiscountDialog>(Routes::discountDialog([&](double v) { reported = v; }, {}, {}, initial,
+    auto *dialog = show<DiscountDialog>(Routes::discountDialog(this, [&](double v) { reported = v; }, {}, {}, initial,
                                                                maximum, QString(), true));
     QLineEdit *field = dialog->valueField();
     QCOMPARE(dialog->title(), QStringLiteral("Desconto"));
@@ -163,7 +163,7 @@ void TestCounterDialogs::discountWithinMaximumInCents()
     QFETCH(QString, typed);
     QFETCH(bool, enabled);
     const double maximum = 19.90 * 3;
-    auto *dialog = show<DiscountDialog>(Routes::discountDialog({}, {}, {}, 0.0, maximum, QString(), false));
+    auto *dialog = show<DiscountDialog>(Routes::discountDialog(nullptr, {}, {}, {}, 0.0, maximum, QString(), false));
     QTRY_VERIFY(dialog->applyButton()->isEnabled());
     QTest::keyClicks(dialog->valueField(), typed);
     QCOMPARE(dialog->applyButton()->isEnabled(), enabled);
@@ -176,7 +176,7 @@ void TestCounterDialogs::discountApplyReportsInOrderThenCloses()
     QStringList calls;
     QWidget *dialog = nullptr;
     auto record = [&](const QString &call) { calls << call + (isOpen(dialog) ? "" : " (closed)"); };
-    dialog = Routes::discountDialog([&](double v) { record(QStringLiteral("apply %1").arg(v)); },
+    dialog = Routes::discountDialog(this, [&](double v) { record(QStringLiteral("apply %1").arg(v)); },
                                     [&](QVariant v) { record(QStringLiteral("recalculate %1").arg(v.toInt())); },
                                     [&](QString r) { record(QStringLiteral("reason ") + r); }, 2.5, 10.0,
                                     QStringLiteral("cliente fiel"), false);
@@ -191,8 +191,9 @@ void TestCounterDialogs::discountApplyReportsInOrderThenCloses()
 void TestCounterDialogs::discountCloseReportsNothing()
 {
     int calls = 0;
-    auto *dialog = show<DiscountDialog>(Routes::discountDialog([&](double) { ++calls; }, [&](QVariant) { ++calls; },
-                                                               [&](QString) { ++calls; }, 1.0, 10.0, "", true));
+    auto *dialog = show<DiscountDialog>(Routes::discountDialog(this, [&](double) { ++calls; },
+                                                               [&](QVariant) { ++calls; }, [&](QString) { ++calls; },
+                                                               1.0, 10.0, "", true));
     QVERIFY(dialog->reasonField()->isVisibleTo(dialog));
     QCOMPARE(dialog->reasonField()->placeholderText(), QStringLiteral("Motivo do desconto"));
     QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("discountCloseButton")), Qt::LeftButton);
@@ -207,7 +208,7 @@ CreditDialog *TestCounterDialogs::showCredit(const QString &amountText, int bran
         m_fixture->server.onJson(QStringLiteral("GET"), kBrands, 200, brandList(brands));
     else
         m_fixture->server.onJson(QStringLiteral("GET"), kBrands, 500, Json{{"messages", "falhou"}});
-    return show<CreditDialog>(Routes::creditDialog(amountText, [reported](PaymentDetails details) {
+    return show<CreditDialog>(Routes::creditDialog(this, amountText, [reported](PaymentDetails details) {
         if (reported)
             *reported = details;
     }));
@@ -381,7 +382,7 @@ void TestCounterDialogs::chosenBrandStaysDrawnAndFramed()
                         {"name", "B" + std::to_string(i)},
                         {"image_url", m_fixture->server.baseUrl().toStdString() + "/brands/logo.png"}});
     m_fixture->server.onJson(QStringLiteral("GET"), kBrands, 200, Json{{"content", list}});
-    auto *dialog = show<CreditDialog>(Routes::creditDialog(QStringLiteral("10.00"), {}));
+    auto *dialog = show<CreditDialog>(Routes::creditDialog(nullptr, QStringLiteral("10.00"), {}));
     QTRY_COMPARE(dialog->shownBrands().size(), 3);
     const NetworkImage::State state = imageLoads ? NetworkImage::State::Loaded : NetworkImage::State::Failed;
     for (NetworkImage *view : dialog->findChildren<NetworkImage *>(QStringLiteral("creditBrandImage")))
@@ -437,7 +438,7 @@ void TestCounterDialogs::codeDialog()
     QFETCH(QStringList, reported);
     QFETCH(bool, open);
     QStringList codes;
-    auto *dialog = show<codModal>(Routes::codeDialog([&](QString code) { codes << code; }));
+    auto *dialog = show<codModal>(Routes::codeDialog(this, [&](QString code) { codes << code; }));
     QCOMPARE(dialog->title(), QStringLiteral("Código de Barras"));
     QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("codModalHint"))->text(),
              QStringLiteral("Informe o código de barras do produto"));
@@ -480,7 +481,7 @@ void TestCounterDialogs::weightFormatterThroughKeys()
     QFETCH(QStringList, texts);
     QFETCH(double, weight);
     std::optional<double> reported;
-    auto *dialog = show<kGModal>(Routes::weightDialog(initial, [&](double w) { reported = w; }));
+    auto *dialog = show<kGModal>(Routes::weightDialog(this, initial, [&](double w) { reported = w; }));
     QCOMPARE(dialog->title(), QStringLiteral("Balança"));
     QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("kGModalFieldSuffix"))->text(), QStringLiteral("KG"));
     QLineEdit *field = dialog->field();
@@ -502,7 +503,7 @@ void TestCounterDialogs::weightFormatterThroughKeys()
 void TestCounterDialogs::emptyWeightStaysOpen()
 {
     std::optional<double> reported;
-    auto *dialog = show<kGModal>(Routes::weightDialog(1.0, [&](double w) { reported = w; }));
+    auto *dialog = show<kGModal>(Routes::weightDialog(this, 1.0, [&](double w) { reported = w; }));
     QTRY_COMPARE(dialog->field()->selectedText(), QStringLiteral("1,0"));
     QTest::keyClick(dialog->field(), Qt::Key_Backspace);
     QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("kGModalConfirmButton")), Qt::LeftButton);
@@ -538,13 +539,13 @@ void TestCounterDialogs::everyControlIsNamed()
     m_fixture->server.onJson(QStringLiteral("GET"), kBrands, 200, brandList(3));
     QWidget *widget = nullptr;
     if (dialog == "discount")
-        widget = Routes::discountDialog({}, {}, {}, 1.0, 2.0, "", true);
+        widget = Routes::discountDialog(nullptr, {}, {}, {}, 1.0, 2.0, "", true);
     else if (dialog == "credit")
-        widget = Routes::creditDialog("10.00", {});
+        widget = Routes::creditDialog(nullptr, "10.00", {});
     else if (dialog == "code")
-        widget = Routes::codeDialog({});
+        widget = Routes::codeDialog(nullptr, {});
     else if (dialog == "weight")
-        widget = Routes::weightDialog(1.0, {});
+        widget = Routes::weightDialog(nullptr, 1.0, {});
     else if (dialog == "barcodeError")
         widget = Routes::barcodeErrorDialog();
     else if (dialog == "openCash")

@@ -235,17 +235,17 @@ void TestDialogBase::fitsASmallWindow_data()
     QTest::addColumn<QString>("control");
 
     QTest::newRow("professional picker")
-        << DialogFactory([] { return Routes::modalProfessional({}); }) << "modalProfessionalCloseButton";
+        << DialogFactory([] { return Routes::modalProfessional(nullptr, {}); }) << "modalProfessionalCloseButton";
     QTest::newRow("last professional")
-        << DialogFactory([] { return Routes::modalProfessional({}); }) << "+professionalTile39";
+        << DialogFactory([] { return Routes::modalProfessional(nullptr, {}); }) << "+professionalTile39";
     QTest::newRow("payment: debit card") << DialogFactory([] {
-        return Routes::salesModal([] {}, oneRow(), 1, 1, 1, std::nullopt);
+        return Routes::salesModal(nullptr, [] {}, {}, oneRow(), 1, 1, 1, std::nullopt);
     }) << "+salesMethod_3";
     QTest::newRow("payment: every method") << DialogFactory([] {
-        return Routes::salesModal([] {}, oneRow(), 1, 1, 1, std::nullopt);
+        return Routes::salesModal(nullptr, [] {}, {}, oneRow(), 1, 1, 1, std::nullopt);
     }) << "+salesMethod_*";
     QTest::newRow("payment: finish") << DialogFactory([] {
-        return Routes::salesModal([] {}, oneRow(), 1, 1, 1, std::nullopt);
+        return Routes::salesModal(nullptr, [] {}, {}, oneRow(), 1, 1, 1, std::nullopt);
     }) << "salesFinishButton";
     QTest::newRow("sale details") << DialogFactory([] { return Routes::salesInfo(saleWithLines(40)); })
                                   << "salesInfoCloseButton";
@@ -255,9 +255,9 @@ void TestDialogBase::fitsASmallWindow_data()
             sales.append(saleWithLines(1));
         return Routes::salesCashier(sales);
     }) << "salesCashierCloseButton";
-    QTest::newRow("customer picker") << DialogFactory([] { return Routes::customerPicker({}); })
+    QTest::newRow("customer picker") << DialogFactory([] { return Routes::customerPicker(nullptr, {}); })
                                      << "customerPickerNewButton";
-    QTest::newRow("item picker") << DialogFactory([] { return Routes::modalProducts({}, {}); })
+    QTest::newRow("item picker") << DialogFactory([] { return Routes::modalProducts(nullptr, {}, {}); })
                                  << "itemPickerCloseButton";
     QTest::newRow("combo details") << DialogFactory([] { return Routes::comboDetail(comboOf(60)); })
                                    << "comboDetailCloseButton";
@@ -316,7 +316,7 @@ void TestDialogBase::fitsASmallWindow()
 
 void TestDialogBase::followsTheWindowWhenItShrinks()
 {
-    auto *dialog = qobject_cast<ModalDialog *>(show(Routes::modalProfessional({})));
+    auto *dialog = qobject_cast<ModalDialog *>(show(Routes::modalProfessional(nullptr, {})));
     QTRY_VERIFY(dialog->width() >= 1000);
     m_fixture->window->resize(800, 600);
     QApplication::processEvents();
@@ -380,7 +380,7 @@ void TestDialogBase::returnKey_data()
     QTest::newRow("customer dialog: never by Return")
         << DialogFactory([] { return Routes::customerDialog(std::nullopt); }) << "customerSendButton" << false;
     QTest::newRow("payment: never by Return") << DialogFactory([] {
-        return Routes::salesModal([] {}, oneRow(), 1, 1, 1, std::nullopt);
+        return Routes::salesModal(nullptr, [] {}, {}, oneRow(), 1, 1, 1, std::nullopt);
     }) << "salesFinishButton" << false;
     QTest::newRow("sale details: EMITIR NFE never by Return") << DialogFactory([] {
         Sale sale = saleWithLines(1);
@@ -448,11 +448,11 @@ void TestDialogBase::fieldsKeepTheirEnter()
     auto counter = std::make_shared<int>(0);
     QWidget *widget = nullptr;
     if (dialogKind == QStringLiteral("code"))
-        widget = Routes::codeDialog([counter](const QString &) { ++*counter; });
+        widget = Routes::codeDialog(this, [counter](const QString &) { ++*counter; });
     else if (dialogKind == QStringLiteral("weight"))
-        widget = Routes::weightDialog(0.5, [counter](double) { ++*counter; });
+        widget = Routes::weightDialog(this, 0.5, [counter](double) { ++*counter; });
     else if (dialogKind == QStringLiteral("discount"))
-        widget = Routes::discountDialog([counter](double) { ++*counter; }, {}, {}, 0, 10, QString(), false);
+        widget = Routes::discountDialog(this, [counter](double) { ++*counter; }, {}, {}, 0, 10, QString(), false);
     else if (dialogKind == QStringLiteral("remove"))
         widget = new RemoveItemDialog(QStringLiteral("Corte"), [counter] { ++*counter; });
     else
@@ -509,7 +509,8 @@ void TestDialogBase::focusedControlShows_data()
 
     QTest::newRow("unit button") << DialogFactory([] { return Routes::companySelection(companies(3)); })
                                  << "companyButton1";
-    QTest::newRow("filled button") << DialogFactory([] { return Routes::codeDialog({}); }) << "codModalCloseButton";
+    QTest::newRow("filled button") << DialogFactory([] { return Routes::codeDialog(nullptr, {}); })
+                                   << "codModalCloseButton";
     QTest::newRow("text button") << DialogFactory([] {
         return new ResultDialog(QStringLiteral("Aviso"), QStringLiteral("Texto"), QStringLiteral("OK"));
     }) << "resultDialogButton";
@@ -546,7 +547,7 @@ void TestDialogBase::underADialogNothingTakesInput()
     auto *pay = m_fixture->window->findChild<QPushButton *>(QStringLiteral("payButton"));
     QWidget *page = m_fixture->navigator().currentPage();
     QVERIFY(page);
-    const QPointer<QWidget> first = show(Routes::codeDialog({}));
+    const QPointer<QWidget> first = show(Routes::codeDialog(nullptr, {}));
     const QPointer<QWidget> second = show(new ErrorDialog(QStringLiteral("Falhou.")));
 
     for (int i = 0; i < 30; ++i) {

@@ -251,14 +251,15 @@ void TestScreenFit::everyScreenFitsTheScreen()
     expectDialogFits(QStringLiteral("register details"), Routes::cashierDetails({}));
     expectDialogFits(QStringLiteral("register sales"), Routes::salesCashier({}));
     expectDialogFits(QStringLiteral("delete entry"), Routes::deleteEntryDialog(1));
-    expectDialogFits(QStringLiteral("cancel sale"), Routes::cancelSaleDialog([](const QString &) {}));
+    expectDialogFits(QStringLiteral("cancel sale"), Routes::cancelSaleDialog(nullptr, [](const QString &) {}));
     expectDialogFits(QStringLiteral("send by e-mail"), Routes::emailSendModal(1));
     expectDialogFits(QStringLiteral("change password"), Routes::changePassword());
     expectDialogFits(QStringLiteral("professional payments"),
                      Routes::detailsModal({}, QStringLiteral("Profissional de Nome Bem Comprido da Silva")));
     expectDialogFits(QStringLiteral("appointment history"), Routes::historyModal({}));
-    expectDialogFits(QStringLiteral("weight"), Routes::weightDialog(1.234, [](double) {}));
-    expectDialogFits(QStringLiteral("credit"), Routes::creditDialog(QStringLiteral("R$ 123.456,78"), [](PaymentDetails) {}));
+    expectDialogFits(QStringLiteral("weight"), Routes::weightDialog(nullptr, 1.234, [](double) {}));
+    expectDialogFits(QStringLiteral("credit"),
+                     Routes::creditDialog(nullptr, QStringLiteral("R$ 123.456,78"), [](PaymentDetails) {}));
     expectDialogFits(QStringLiteral("unknown code"), Routes::barcodeErrorDialog());
     expectDialogFits(QStringLiteral("register entries"), Routes::entryPage(1));
     expectDialogFits(QStringLiteral("new finance entry"), Routes::costModal());
@@ -278,9 +279,9 @@ void TestScreenFit::everyScreenFitsTheScreen()
     sale.accessKey = QStringLiteral("35261212345678000199650010000012341000012345");
     sale.reasonForCancel = QStringLiteral("Cliente desistiu da compra depois de pagar");
     expectDialogFits(QStringLiteral("sale details"), Routes::salesInfo(sale));
-    expectDialogFits(QStringLiteral("product stock"), Routes::fit(101, [] {}));
-    expectDialogFits(QStringLiteral("material stock"), Routes::fit(401, [] {}));
-    expectDialogFits(QStringLiteral("new material"), Routes::newMaterials([] {}));
+    expectDialogFits(QStringLiteral("product stock"), Routes::fit(nullptr, 101, [] {}));
+    expectDialogFits(QStringLiteral("material stock"), Routes::fit(nullptr, 401, [] {}));
+    expectDialogFits(QStringLiteral("new material"), Routes::newMaterials(nullptr, [] {}));
     expectDialogFits(QStringLiteral("appointment form"),
                      Routes::appointmentNew(QDateTime::currentDateTime(), std::nullopt));
     expectDialogFits(QStringLiteral("appointment details"), Routes::appointmentDetails(1));

@@ -98,7 +98,7 @@ void TestPaymentRoad::paysAndRecords()
     rows.addRow("Shampoo", 1, 29.9, 101, "Product", 10, false, std::nullopt);
     rows.addRow("Combo", 1, 70.0, 301, "Combo", 10, false, combo->items);
 
-    QWidget *widget = Routes::salesModal({}, rows, 1, 1, registerId, std::nullopt);
+    QWidget *widget = Routes::salesModal(nullptr, {}, {}, rows, 1, 1, registerId, std::nullopt);
     m_shell->navigator->showDialog(widget, true);
     QPointer<SalesModal> dialog(qobject_cast<SalesModal *>(widget));
     QVERIFY(dialog);

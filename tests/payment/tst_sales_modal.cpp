@@ -122,7 +122,7 @@ void TestSalesModal::cleanup()
 
 SalesModal *TestSalesModal::open(SaleRows rows, std::optional<qint64> customerId)
 {
-    QWidget *widget = Routes::salesModal([this] { ++m_finished; }, std::move(rows), 5, 6, 3, customerId);
+    QWidget *widget = Routes::salesModal(this, [this] { ++m_finished; }, {}, std::move(rows), 5, 6, 3, customerId);
     m_fixture->navigator().showDialog(widget, true);
     return qobject_cast<SalesModal *>(widget);
 }

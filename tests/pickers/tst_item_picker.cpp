@@ -111,7 +111,7 @@ ModalProducts *TestItemPicker::openPicker()
         m_weightDialog = dialog;
         return dialog;
     };
-    return m_fixture->open<ModalProducts>(Routes::modalProducts(addRow, askWeight));
+    return m_fixture->open<ModalProducts>(Routes::modalProducts(this, addRow, askWeight));
 }
 
 bool TestItemPicker::search(const QString &text, int tiles)

@@ -75,8 +75,10 @@ void TestProfessionalPicker::cleanup()
 
 ModalProfessional *TestProfessionalPicker::openPicker()
 {
-    return m_fixture->open<ModalProfessional>(Routes::modalProfessional(
-        [this](qint64 id, const QString &name, const QString &avatarUrl) { m_report = Report{id, name, avatarUrl}; }));
+    return m_fixture->open<ModalProfessional>(
+        Routes::modalProfessional(this, [this](qint64 id, const QString &name, const QString &avatarUrl) {
+            m_report = Report{id, name, avatarUrl};
+        }));
 }
 
 void TestProfessionalPicker::listsEveryUserInOrderAndReportsTheChoice_data()

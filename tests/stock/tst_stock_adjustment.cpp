@@ -70,7 +70,7 @@ void TestStockAdjustment::cleanup()
 
 Fit *TestStockAdjustment::show()
 {
-    QWidget *dialog = Routes::fit(42, [this] { ++m_callbacks; });
+    QWidget *dialog = Routes::fit(this, 42, [this] { ++m_callbacks; });
     m_fixture->navigator().showDialog(dialog, true);
     m_dialog = qobject_cast<Fit *>(dialog);
     return m_dialog;

@@ -336,7 +336,8 @@ QPushButton *paymentMethod(ShellFixture &fixture, const QString &text)
                           {{"content", nlohmann::ordered_json::array({{{"id", 1}, {"name", text.toStdString()}}})}});
     SaleRows sale;
     sale.addRow("Corte", 1, 10.0, 201, "Service", 10, false, std::nullopt);
-    QWidget *dialog = overRoutes(fixture, Routes::salesModal([] {}, std::move(sale), 5, 6, 3, std::nullopt));
+    QWidget *dialog =
+        overRoutes(fixture, Routes::salesModal(nullptr, [] {}, {}, std::move(sale), 5, 6, 3, std::nullopt));
     QPushButton *button = nullptr;
     if (!QTest::qWaitFor([&] { return (button = dialog->findChild<QPushButton *>(QStringLiteral("salesMethod_1"))); }))
         return nullptr;

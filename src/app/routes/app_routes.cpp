@@ -1,8 +1,14 @@
 #include "app/routes/app_routes.h"
 
+#include <QPointer>
+
+#include "app/controllers/sales_controller.h"
+
 #include "app/views/appointments/appointment_details.h"
 #include "app/views/appointments/appointment_new.h"
+#include "app/views/appointments/delete_appointment_dialog.h"
 #include "app/views/appointments/history_modal.h"
+#include "app/views/appointments/time_picker_dialog.h"
 #include "app/views/cashier/cashier_details.h"
 #include "app/views/cashier/cashier_page.h"
 #include "app/views/cashier/close_cashier.h"
@@ -35,11 +41,13 @@
 #include "app/views/sales/combo_detail_modal.h"
 #include "app/views/sales/credit_dialog.h"
 #include "app/views/sales/discount_dialog.h"
+#include "app/views/sales/empty_fields_dialog.h"
 #include "app/views/sales/email_send_modal.h"
 #include "app/views/sales/kg_modal.h"
 #include "app/views/sales/modal_products.h"
 #include "app/views/sales/modal_professional.h"
 #include "app/views/sales/modal_sales_type.h"
+#include "app/views/sales/remove_item_dialog.h"
 #include "app/views/sales/sales_info.h"
 #include "app/views/sales/sales_modal.h"
 #include "app/views/sales/sales_page.h"
@@ -47,6 +55,23 @@
 #include "app/views/schedule/schedule_screen.h"
 #include "app/views/users/change_password.h"
 #include "app/widgets/fit.h"
+
+namespace {
+
+// callback, run only while context lives; an empty callback stays empty.
+template <typename R, typename... Args>
+std::function<R(Args...)> routesWhileAlive(const QObject *context, std::function<R(Args...)> callback)
+{
+    if (!callback)
+        return {};
+    return [context = QPointer<const QObject>(context), callback = std::move(callback)](Args... args) -> R {
+        if (!context)
+            return R();
+        return callback(std::forward<Args>(args)...);
+    };
+}
+
+} // namespace
 
 namespace Routes {
 
@@ -101,27 +126,29 @@ QWidget *changePassword()
     return new ChangePasswordModal;
 }
 
-QWidget *discountDialog(std::function<void(double)> onApply, std::function<void(QVariant)> onRecalculate,
-                        std::function<void(QString)> onReason, double initialValue, double maxDiscount,
-                        QString initialReason, bool showReason)
+QWidget *discountDialog(const QObject *context, std::function<void(double)> onApply,
+                        std::function<void(QVariant)> onRecalculate, std::function<void(QString)> onReason,
+                        double initialValue, double maxDiscount, QString initialReason, bool showReason)
 {
-    return new DiscountDialog(std::move(onApply), std::move(onRecalculate), std::move(onReason), initialValue,
-                              maxDiscount, std::move(initialReason), showReason);
+    return new DiscountDialog(routesWhileAlive(context, std::move(onApply)),
+                              routesWhileAlive(context, std::move(onRecalculate)),
+                              routesWhileAlive(context, std::move(onReason)), initialValue, maxDiscount,
+                              std::move(initialReason), showReason);
 }
 
-QWidget *creditDialog(QString amountText, std::function<void(PaymentDetails)> onConfirm)
+QWidget *creditDialog(const QObject *context, QString amountText, std::function<void(PaymentDetails)> onConfirm)
 {
-    return new CreditDialog(std::move(amountText), std::move(onConfirm));
+    return new CreditDialog(std::move(amountText), routesWhileAlive(context, std::move(onConfirm)));
 }
 
-QWidget *codeDialog(std::function<void(QString)> onConfirm)
+QWidget *codeDialog(const QObject *context, std::function<void(QString)> onConfirm)
 {
-    return new codModal(std::move(onConfirm));
+    return new codModal(routesWhileAlive(context, std::move(onConfirm)));
 }
 
-QWidget *weightDialog(double initialWeight, std::function<void(double)> onConfirm)
+QWidget *weightDialog(const QObject *context, double initialWeight, std::function<void(double)> onConfirm)
 {
-    return new kGModal(initialWeight, std::move(onConfirm));
+    return new kGModal(initialWeight, routesWhileAlive(context, std::move(onConfirm)));
 }
 
 QWidget *barcodeErrorDialog()
@@ -139,15 +166,21 @@ QWidget *startAmountDialog(double startAmount, qint64 cashierId)
     return new EditModal(startAmount, cashierId);
 }
 
-QWidget *salesModal(std::function<void()> onFinished, SaleRows saleRows, qint64 salesmanId, qint64 operatorId,
-                    qint64 cashierId, std::optional<qint64> customerId)
+QWidget *salesModal(const QObject *context, std::function<void()> onFinished, std::function<void()> onRecorded,
+                    SaleRows saleRows, qint64 salesmanId, qint64 operatorId, qint64 cashierId,
+                    std::optional<qint64> customerId)
 {
-    return new SalesModal(std::move(onFinished), std::move(saleRows), salesmanId, operatorId, cashierId, customerId);
+    auto *modal = new SalesModal(routesWhileAlive(context, std::move(onFinished)), std::move(saleRows), salesmanId,
+                                 operatorId, cashierId, customerId);
+    if (context && onRecorded && modal->controller())
+        QObject::connect(modal->controller(), &SalesController::saleRecorded, context,
+                         [onRecorded = std::move(onRecorded)] { onRecorded(); });
+    return modal;
 }
 
-QWidget *customerPicker(std::function<void(std::optional<qint64>, QString)> onSelected)
+QWidget *customerPicker(const QObject *context, std::function<void(std::optional<qint64>, QString)> onSelected)
 {
-    return new ModalSalesType(std::move(onSelected));
+    return new ModalSalesType(routesWhileAlive(context, std::move(onSelected)));
 }
 
 QWidget *customerDialog(std::optional<Customer> customer)
@@ -210,14 +243,14 @@ QWidget *emailSendModal(qint64 saleId)
     return new EmailSendModal(saleId);
 }
 
-QWidget *cancelSaleDialog(std::function<void(QString)> onConfirm)
+QWidget *cancelSaleDialog(const QObject *context, std::function<void(QString)> onConfirm)
 {
-    return new CancelSaleDialog(std::move(onConfirm));
+    return new CancelSaleDialog(routesWhileAlive(context, std::move(onConfirm)));
 }
 
-QWidget *modalProfessional(OnProfessional onSelect)
+QWidget *modalProfessional(const QObject *context, OnProfessional onSelect)
 {
-    return new ModalProfessional(std::move(onSelect));
+    return new ModalProfessional(routesWhileAlive(context, std::move(onSelect)));
 }
 
 QWidget *comboDetail(Item item)
@@ -225,9 +258,20 @@ QWidget *comboDetail(Item item)
     return new ComboDetailModal(std::move(item));
 }
 
-QWidget *modalProducts(AddRow addRow, AskWeight askWeight)
+QWidget *modalProducts(const QObject *context, AddRow addRow, AskWeight askWeight)
 {
-    return new ModalProducts(std::move(addRow), std::move(askWeight));
+    return new ModalProducts(routesWhileAlive(context, std::move(addRow)),
+                             routesWhileAlive(context, std::move(askWeight)));
+}
+
+QWidget *removeItemDialog(const QObject *context, QString itemName, std::function<void()> onConfirm)
+{
+    return new RemoveItemDialog(itemName, routesWhileAlive(context, std::move(onConfirm)));
+}
+
+QWidget *emptyFieldsDialog(bool noProfessional, bool noOperator, bool noRow)
+{
+    return new EmptyFieldsDialog(noProfessional, noOperator, noRow);
 }
 
 QWidget *customerInfo(qint64 customerId)
@@ -240,9 +284,9 @@ QWidget *productImageDialog(QString address)
     return new ProductImageDialog(address);
 }
 
-QWidget *fit(qint64 itemId, std::function<void()> onSaved)
+QWidget *fit(const QObject *context, qint64 itemId, std::function<void()> onSaved)
 {
-    return new Fit(itemId, std::move(onSaved));
+    return new Fit(itemId, routesWhileAlive(context, std::move(onSaved)));
 }
 
 QWidget *appointmentNew(QDateTime date, std::optional<AppoitmentModel> appointment)
@@ -255,14 +299,24 @@ QWidget *appointmentDetails(qint64 appointmentId)
     return new AppointmentDetails(appointmentId);
 }
 
+QWidget *deleteAppointmentDialog(AppoitmentModel appointment)
+{
+    return new DeleteAppointmentDialog(std::move(appointment));
+}
+
+QWidget *timePicker(const QObject *context, QTime initial, std::function<void(QTime)> onPicked)
+{
+    return new TimePickerDialog(initial, routesWhileAlive(context, std::move(onPicked)));
+}
+
 QWidget *historyModal(QList<AppoitmentModel> history)
 {
     return new HistoryModal(std::move(history));
 }
 
-QWidget *newMaterials(std::function<void()> onMaterialCreated)
+QWidget *newMaterials(const QObject *context, std::function<void()> onMaterialCreated)
 {
-    return new NewMaterials(std::move(onMaterialCreated));
+    return new NewMaterials(routesWhileAlive(context, std::move(onMaterialCreated)));
 }
 
 QWidget *detailsModal(QList<ReportPayment> payments, QString professionalName)

@@ -20,11 +20,17 @@
 #include "app/models/sale.h"
 #include "app/models/sale_rows.h"
 
+class QObject;
 class QWidget;
 
 // Builds every screen and dialog that is opened by object through the
 // Navigator, so that controllers and the home shell need no view headers.
-// Each call makes a fresh widget for the Navigator to own.
+// Each call makes a fresh widget for the Navigator to own; views show it
+// with openOver() (navigator_of.h).
+//
+// A factory with callbacks takes a context first: the callbacks run only
+// while the context lives (a null context runs none), so that a dialog that
+// outlives the screen that opened it reports to nobody.
 namespace Routes {
 
 // Adds a row to the sale in progress: name, quantity, price, item id, item
@@ -48,19 +54,23 @@ QWidget *home(int section);
 QWidget *section(int index);
 QWidget *changePassword();
 // The professional picker of the sale.
-QWidget *modalProfessional(OnProfessional onSelect);
+QWidget *modalProfessional(const QObject *context, OnProfessional onSelect);
 // The components of a combo.
 QWidget *comboDetail(Item item);
 // The item picker: adds through addRow, asks weights through askWeight.
-QWidget *modalProducts(AddRow addRow, AskWeight askWeight);
+QWidget *modalProducts(const QObject *context, AddRow addRow, AskWeight askWeight);
+// Asks before the sale's row for itemName is removed; onConfirm removes it.
+QWidget *removeItemDialog(const QObject *context, QString itemName, std::function<void()> onConfirm);
+// Says which of the professional, the operator and the rows a sale still lacks.
+QWidget *emptyFieldsDialog(bool noProfessional, bool noOperator, bool noRow);
 
 // The dialogs of the sales counter.
-QWidget *discountDialog(std::function<void(double)> onApply, std::function<void(QVariant)> onRecalculate,
-                        std::function<void(QString)> onReason, double initialValue, double maxDiscount,
-                        QString initialReason, bool showReason);
-QWidget *creditDialog(QString amountText, std::function<void(PaymentDetails)> onConfirm);
-QWidget *codeDialog(std::function<void(QString)> onConfirm);
-QWidget *weightDialog(double initialWeight, std::function<void(double)> onConfirm);
+QWidget *discountDialog(const QObject *context, std::function<void(double)> onApply,
+                        std::function<void(QVariant)> onRecalculate, std::function<void(QString)> onReason,
+                        double initialValue, double maxDiscount, QString initialReason, bool showReason);
+QWidget *creditDialog(const QObject *context, QString amountText, std::function<void(PaymentDetails)> onConfirm);
+QWidget *codeDialog(const QObject *context, std::function<void(QString)> onConfirm);
+QWidget *weightDialog(const QObject *context, double initialWeight, std::function<void(double)> onConfirm);
 QWidget *barcodeErrorDialog();
 
 // The register dialogs; the open-register one is shown with taps beside it
@@ -69,10 +79,13 @@ QWidget *openCashDialog();
 QWidget *startAmountDialog(double startAmount, qint64 cashierId);
 
 // Payment of the sale in progress; the rows are the counter's, read only.
-QWidget *salesModal(std::function<void()> onFinished, SaleRows saleRows, qint64 salesmanId, qint64 operatorId,
-                    qint64 cashierId, std::optional<qint64> customerId);
+// onFinished runs when the operator finishes the payment, onRecorded once
+// the sale is recorded.
+QWidget *salesModal(const QObject *context, std::function<void()> onFinished, std::function<void()> onRecorded,
+                    SaleRows saleRows, qint64 salesmanId, qint64 operatorId, qint64 cashierId,
+                    std::optional<qint64> customerId);
 // Customer picker: reports the chosen id (none for "VENDA BALCÃO") and name.
-QWidget *customerPicker(std::function<void(std::optional<qint64>, QString)> onSelected);
+QWidget *customerPicker(const QObject *context, std::function<void(std::optional<qint64>, QString)> onSelected);
 // Create (no customer) or edit a customer.
 QWidget *customerDialog(std::optional<Customer> customer);
 // One customer's details and last sales.
@@ -88,7 +101,7 @@ QWidget *salesCashier(QList<Sale> sales);
 QWidget *salesInfo(Sale sale);
 QWidget *emailSendModal(qint64 saleId);
 // Asks for a cancellation reason and hands it to onConfirm.
-QWidget *cancelSaleDialog(std::function<void(QString)> onConfirm);
+QWidget *cancelSaleDialog(const QObject *context, std::function<void(QString)> onConfirm);
 // The register history's dialogs: a past register's figures and the reopening.
 QWidget *cashierDetails(QList<PositionCashier> position);
 QWidget *reopenCashierDialog();
@@ -98,9 +111,9 @@ QWidget *deleteEntryDialog(qint64 entryId);
 // A product's picture, fetched afresh from its address.
 QWidget *productImageDialog(QString address);
 // The stock adjustment of one item; onSaved runs once the adjustment is stored.
-QWidget *fit(qint64 itemId, std::function<void()> onSaved);
+QWidget *fit(const QObject *context, qint64 itemId, std::function<void()> onSaved);
 // A new material; onMaterialCreated runs once it is stored.
-QWidget *newMaterials(std::function<void()> onMaterialCreated);
+QWidget *newMaterials(const QObject *context, std::function<void()> onMaterialCreated);
 // One professional's takings of the report by payment method.
 QWidget *detailsModal(QList<ReportPayment> payments, QString professionalName);
 
@@ -108,6 +121,10 @@ QWidget *detailsModal(QList<ReportPayment> payments, QString professionalName);
 QWidget *appointmentNew(QDateTime date, std::optional<AppoitmentModel> appointment);
 // One appointment's details and actions, fetched afresh by its id.
 QWidget *appointmentDetails(qint64 appointmentId);
+// Asks before the appointment is deleted, and deletes it.
+QWidget *deleteAppointmentDialog(AppoitmentModel appointment);
+// A time of day, handed to onPicked on "OK".
+QWidget *timePicker(const QObject *context, QTime initial, std::function<void(QTime)> onPicked);
 // The recorded changes of one appointment.
 QWidget *historyModal(QList<AppoitmentModel> history);
 

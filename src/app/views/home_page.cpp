@@ -247,8 +247,7 @@ void HomePage::openChangePassword()
     closeDrawer();
     if (!online)
         return;
-    if (Navigator *navigator = navigatorOf(this))
-        navigator->showDialog(Routes::changePassword(), true);
+    openOver(this, Routes::changePassword());
 }
 
 void HomePage::placeDrawer()

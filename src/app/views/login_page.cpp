@@ -96,7 +96,7 @@ void LoginPage::openNext(const std::optional<QList<Company>> &companies)
         ResultDialog::open(navigator, QStringLiteral("Login inválido"), QStringLiteral("Email e/ou senha inválido"),
                            QStringLiteral("Fechar"));
     else if (!companies->isEmpty())
-        navigator->showDialog(Routes::companySelection(*companies), true);
+        openOver(this, Routes::companySelection(*companies));
     else
         navigator->replaceAll(Routes::home(0));
 }

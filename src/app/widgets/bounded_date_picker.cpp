@@ -1,13 +1,10 @@
 #include "app/widgets/bounded_date_picker.h"
 
 #include <QCalendarWidget>
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
-#include "app/routes/navigator.h"
-#include "app/routes/navigator_of.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
 #include "platform/local_date_time.h"
@@ -36,21 +33,6 @@ BoundedDatePicker::BoundedDatePicker(QDate initial, QDate first, QDate last, Loo
     connect(cancel, &QPushButton::clicked, this, &ModalDialog::closeDialog);
     connect(ok, &QPushButton::clicked, this, &BoundedDatePicker::confirm);
     setDefaultButton(ok);
-}
-
-BoundedDatePicker *BoundedDatePicker::open(QWidget *from, QDate initial, QDate first, QDate last, Look look,
-                                           OnPicked onPicked)
-{
-    Navigator *navigator = from ? navigatorOf(from) : nullptr;
-    if (!navigator || !isOnScreen(from))
-        return nullptr;
-    QPointer<QWidget> context(from);
-    auto *picker = new BoundedDatePicker(initial, first, last, look, [context, onPicked](QDateTime day) {
-        if (context && onPicked)
-            onPicked(day);
-    });
-    navigator->showDialog(picker, true);
-    return picker;
 }
 
 void BoundedDatePicker::pick(QDate day)

@@ -23,11 +23,6 @@ public:
     BoundedDatePicker(QDate initial, QDate first, QDate last, Look look, OnPicked onPicked,
                       QWidget *parent = nullptr);
 
-    // Shows the picker over the window of from; the callback runs only while
-    // from lives. Returns the picker, null when from is on no screen.
-    static BoundedDatePicker *open(QWidget *from, QDate initial, QDate first, QDate last, Look look,
-                                   OnPicked onPicked);
-
     QCalendarWidget *calendar() const { return m_calendar; }
     // Chooses day (kept within the bounds) and confirms it, as "OK" does.
     void pick(QDate day);

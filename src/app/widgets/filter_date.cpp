@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/routes/navigator_of.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/bounded_date_picker.h"
 #include "app/widgets/icons.h"
@@ -70,16 +71,16 @@ QPushButton *FilterDate::addDayButton(const QString &objectName, const QString &
 QWidget *FilterDate::selectDate(bool start)
 {
     QPointer<FilterDate> self(this);
-    return BoundedDatePicker::open(this, (start ? m_selectedStartDate : m_selectedEndDate).date(), QDate(2000, 1, 1),
-                                   QDate(2100, 1, 1), BoundedDatePicker::Look::Themed,
-                                   [self, start](QDateTime day) {
-                                       if (!self)
-                                           return;
-                                       if (start)
-                                           self->pickedStart(std::move(day));
-                                       else
-                                           self->pickedEnd(std::move(day));
-                                   });
+    return openOver(this, new BoundedDatePicker((start ? m_selectedStartDate : m_selectedEndDate).date(),
+                                                QDate(2000, 1, 1), QDate(2100, 1, 1), BoundedDatePicker::Look::Themed,
+                                                [self, start](QDateTime day) {
+                                                    if (!self)
+                                                        return;
+                                                    if (start)
+                                                        self->pickedStart(std::move(day));
+                                                    else
+                                                        self->pickedEnd(std::move(day));
+                                                }));
 }
 
 void FilterDate::pickedStart(QDateTime day)

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/routes/navigator_of.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/bounded_date_picker.h"
 #include "app/widgets/icons.h"
@@ -54,14 +55,14 @@ FilterDate::FilterDate(const QString &label, QDateTime date, OnChanged onChanged
 QWidget *FilterDate::selectDate()
 {
     QPointer<FilterDate> self(this);
-    return BoundedDatePicker::open(this, m_selectedStartDate.date(), QDate(2000, 1, 1), QDate(2100, 1, 1),
-                                   BoundedDatePicker::Look::Themed, [self](QDateTime day) {
-                                       if (!self)
-                                           return;
-                                       self->setSelectedStartDate(day);
-                                       if (self->m_onChanged)
-                                           self->m_onChanged(day, day);
-                                   });
+    return openOver(this, new BoundedDatePicker(m_selectedStartDate.date(), QDate(2000, 1, 1), QDate(2100, 1, 1),
+                                                BoundedDatePicker::Look::Themed, [self](QDateTime day) {
+                                                    if (!self)
+                                                        return;
+                                                    self->setSelectedStartDate(day);
+                                                    if (self->m_onChanged)
+                                                        self->m_onChanged(day, day);
+                                                }));
 }
 
 void FilterDate::setSelectedStartDate(QDateTime day)

@@ -12,7 +12,6 @@
 #include "app/routes/navigator_of.h"
 #include "app/views/appointments/appointment_clock.h"
 #include "app/views/appointments/appointment_status_change.h"
-#include "app/views/appointments/delete_appointment_dialog.h"
 #include "app/widgets/accessible_label.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
@@ -256,8 +255,8 @@ void AppointmentDetails::openHistory()
                             if (!dialog)
                                 co_return;
                             dialog->m_historyLoading = false;
-                            if (history && isOnScreen(dialog))
-                                navigatorOf(dialog)->showDialog(Routes::historyModal(*history));
+                            if (history)
+                                openOver(dialog, Routes::historyModal(*history));
                         });
 }
 
@@ -286,19 +285,18 @@ void AppointmentDetails::changeStatus(const QString &status)
 
 void AppointmentDetails::edit()
 {
-    Navigator *navigator = navigatorOf(this);
-    if (!m_appointment || !navigator)
+    if (!m_appointment)
         return;
     const std::optional<QDateTime> start = AppointmentClock::instant(m_appointment->startedAt);
     if (!AppointmentStatusChange::canSend(*m_appointment) || !start) {
         refuse();
         return;
     }
-    navigator->showDialog(Routes::appointmentNew(AppointmentClock::shifted(*start), *m_appointment));
+    openOver(this, Routes::appointmentNew(AppointmentClock::shifted(*start), *m_appointment));
 }
 
 void AppointmentDetails::askDelete()
 {
-    if (Navigator *navigator = navigatorOf(this); navigator && m_appointment)
-        navigator->showDialog(new DeleteAppointmentDialog(*m_appointment));
+    if (m_appointment)
+        openOver(this, Routes::deleteAppointmentDialog(*m_appointment));
 }

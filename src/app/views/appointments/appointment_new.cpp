@@ -286,13 +286,8 @@ void AppointmentNew::fillServices(const QList<Service> &services)
 
 void AppointmentNew::chooseCustomer()
 {
-    Navigator *navigator = navigatorOf(this);
-    if (!navigator)
-        return;
-    QPointer<AppointmentNew> self(this);
-    navigator->showDialog(Routes::customerPicker([self](std::optional<qint64> id, QString name) {
-        if (self)
-            self->handleSelectedCustomer(id, name);
+    openOver(this, Routes::customerPicker(this, [this](std::optional<qint64> id, QString name) {
+        handleSelectedCustomer(id, name);
     }));
 }
 

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "app/routes/navigator_of.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/bounded_date_picker.h"
 #include "app/widgets/captioned_button.h"
@@ -23,14 +24,14 @@ FilterDate::FilterDate(const QString &label, QDateTime date, OnChanged onChanged
 QWidget *FilterDate::selectDate()
 {
     QPointer<FilterDate> self(this);
-    return BoundedDatePicker::open(this, m_selectedDate.date(), QDate(2000, 1, 1), QDate(2100, 1, 1),
-                                   BoundedDatePicker::Look::Plain, [self](QDateTime day) {
-                                       if (!self)
-                                           return;
-                                       self->setSelectedDate(day);
-                                       if (self->m_onChanged)
-                                           self->m_onChanged(day);
-                                   });
+    return openOver(this, new BoundedDatePicker(m_selectedDate.date(), QDate(2000, 1, 1), QDate(2100, 1, 1),
+                                                BoundedDatePicker::Look::Plain, [self](QDateTime day) {
+                                                    if (!self)
+                                                        return;
+                                                    self->setSelectedDate(day);
+                                                    if (self->m_onChanged)
+                                                        self->m_onChanged(day);
+                                                }));
 }
 
 void FilterDate::setSelectedDate(QDateTime day)

@@ -1,9 +1,9 @@
 #include "app/views/appointments/filter_time.h"
 
-#include <QPointer>
 #include <QPushButton>
 
-#include "app/views/appointments/time_picker_dialog.h"
+#include "app/routes/app_routes.h"
+#include "app/routes/navigator_of.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/captioned_button.h"
 #include "app/widgets/icons.h"
@@ -20,14 +20,11 @@ FilterTime::FilterTime(const QString &label, QTime time, OnChanged onChanged, QW
 
 QWidget *FilterTime::selectTime()
 {
-    QPointer<FilterTime> self(this);
-    return TimePickerDialog::open(this, m_selectedTime, [self](QTime time) {
-        if (!self)
-            return;
-        self->setSelectedTime(time);
-        if (self->m_onChanged)
-            self->m_onChanged(time);
-    });
+    return openOver(this, Routes::timePicker(this, m_selectedTime, [this](QTime time) {
+        setSelectedTime(time);
+        if (m_onChanged)
+            m_onChanged(time);
+    }));
 }
 
 void FilterTime::setSelectedTime(QTime time)

@@ -1,11 +1,8 @@
 #include "app/views/appointments/time_picker_dialog.h"
 
-#include <QPointer>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-#include "app/routes/navigator.h"
-#include "app/routes/navigator_of.h"
 #include "app/widgets/app_theme.h"
 
 TimePickerDialog::TimePickerDialog(QTime initial, OnPicked onPicked, QWidget *parent)
@@ -23,20 +20,6 @@ TimePickerDialog::TimePickerDialog(QTime initial, OnPicked onPicked, QWidget *pa
     connect(ok, &QPushButton::clicked, this, &TimePickerDialog::confirm);
     setDefaultButton(ok);
     setFocusProxy(m_edit);
-}
-
-TimePickerDialog *TimePickerDialog::open(QWidget *from, QTime initial, OnPicked onPicked)
-{
-    Navigator *navigator = navigatorOf(from);
-    if (!navigator)
-        return nullptr;
-    QPointer<QWidget> owner(from);
-    auto *dialog = new TimePickerDialog(initial, [owner, onPicked = std::move(onPicked)](QTime time) {
-        if (owner && onPicked)
-            onPicked(time);
-    });
-    navigator->showDialog(dialog, true);
-    return dialog;
 }
 
 void TimePickerDialog::pick(QTime time)

@@ -18,10 +18,6 @@ public:
 
     TimePickerDialog(QTime initial, OnPicked onPicked, QWidget *parent = nullptr);
 
-    // Shows the picker over the window of from; the callback runs only while
-    // from lives. Null when from is on no screen.
-    static TimePickerDialog *open(QWidget *from, QTime initial, OnPicked onPicked);
-
     QTimeEdit *timeEdit() const { return m_edit; }
     // Sets time and confirms it, as "OK" does.
     void pick(QTime time);

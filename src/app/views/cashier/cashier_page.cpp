@@ -11,7 +11,6 @@
 #include "app/controllers/controller_action.h"
 #include "app/controllers/controller_binding.h"
 #include "app/routes/app_routes.h"
-#include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
@@ -160,13 +159,11 @@ void Cashiers::showDetails(qint64 cashierId)
     runAction(m_controller, this, QStringLiteral("Register details"),
               [cashierId](std::shared_ptr<CashierController> controller, QPointer<Cashiers> screen) -> QCoro::Task<> {
                   QList<PositionCashier> position = co_await controller->position(cashierId);
-                  if (isOnScreen(screen))
-                      navigatorOf(screen)->showDialog(Routes::cashierDetails(std::move(position)));
+                  openOver(screen, Routes::cashierDetails(std::move(position)));
               });
 }
 
 void Cashiers::askReopen()
 {
-    if (Navigator *navigator = navigatorOf(this); navigator && isOnScreen(this))
-        navigator->showDialog(Routes::reopenCashierDialog());
+    openOver(this, Routes::reopenCashierDialog());
 }

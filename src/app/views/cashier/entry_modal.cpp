@@ -9,7 +9,6 @@
 #include "app/controllers/controller_binding.h"
 #include "app/controllers/entry_controller.h"
 #include "app/routes/app_routes.h"
-#include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/created_at_text.h"
@@ -94,12 +93,10 @@ void EntryPage::getEntries()
 
 void EntryPage::openExpense()
 {
-    if (isOnScreen(this))
-        navigatorOf(this)->showDialog(Routes::costModal());
+    openOver(this, Routes::costModal());
 }
 
 void EntryPage::openSangria(std::optional<qint64> categoryId, const QString &operation, const QString &title)
 {
-    if (isOnScreen(this))
-        navigatorOf(this)->showDialog(Routes::sangriaModal(categoryId, operation, title));
+    openOver(this, Routes::sangriaModal(categoryId, operation, title));
 }

@@ -15,7 +15,6 @@
 #include "app/controllers/controller_action.h"
 #include "app/controllers/controller_binding.h"
 #include "app/routes/app_routes.h"
-#include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
 #include "app/widgets/accessible_label.h"
 #include "app/widgets/app_style.h"
@@ -206,16 +205,14 @@ void PositionModal::fittedToWindow(const QSize &window)
 
 void PositionModal::openStartAmount()
 {
-    if (!m_startAmount || !m_cashierId || !isOnScreen(this))
-        return;
-    navigatorOf(this)->showDialog(Routes::startAmountDialog(*m_startAmount, *m_cashierId));
+    if (m_startAmount && m_cashierId)
+        openOver(this, Routes::startAmountDialog(*m_startAmount, *m_cashierId));
 }
 
 void PositionModal::openEntries()
 {
-    if (!m_cashierId || !isOnScreen(this))
-        return;
-    navigatorOf(this)->showDialog(Routes::entryPage(*m_cashierId));
+    if (m_cashierId)
+        openOver(this, Routes::entryPage(*m_cashierId));
 }
 
 void PositionModal::openSales()
@@ -227,16 +224,14 @@ void PositionModal::openSales()
                                          QPointer<PositionModal> dialog) -> QCoro::Task<> {
                   // A failed read opens nothing.
                   const QList<Sale> sales = co_await controller->salesOfCashier(cashierId);
-                  if (isOnScreen(dialog))
-                      navigatorOf(dialog)->showDialog(Routes::salesCashier(sales));
+                  openOver(dialog, Routes::salesCashier(sales));
               });
 }
 
 void PositionModal::openClosing()
 {
-    if (!m_closing || !isOnScreen(this))
-        return;
-    navigatorOf(this)->showDialog(Routes::closeCashierDialog(*m_closing));
+    if (m_closing)
+        openOver(this, Routes::closeCashierDialog(*m_closing));
 }
 
 void PositionModal::refresh()

@@ -172,14 +172,7 @@ void SalesCashier::onAction(const QString &actionId, int row)
 
 void SalesCashier::askCancel(int index)
 {
-    Navigator *navigator = navigatorOf(this);
-    if (!navigator || !isOnScreen(this))
-        return;
-    QPointer<SalesCashier> self(this);
-    navigator->showDialog(Routes::cancelSaleDialog([self, index](QString reason) {
-        if (self)
-            self->cancel(index, reason);
-    }));
+    openOver(this, Routes::cancelSaleDialog(this, [this, index](QString reason) { cancel(index, reason); }));
 }
 
 void SalesCashier::cancel(int index, const QString &reason)
@@ -197,15 +190,11 @@ void SalesCashier::cancel(int index, const QString &reason)
 
 void SalesCashier::showDetails(int index)
 {
-    Navigator *navigator = navigatorOf(this);
-    if (navigator && isOnScreen(this))
-        navigator->showDialog(Routes::salesInfo(m_sales.at(index)));
+    openOver(this, Routes::salesInfo(m_sales.at(index)));
 }
 
 void SalesCashier::sendEmail(int index)
 {
-    Navigator *navigator = navigatorOf(this);
-    const std::optional<qint64> id = m_sales.at(index).id;
-    if (navigator && id && isOnScreen(this))
-        navigator->showDialog(Routes::emailSendModal(*id));
+    if (const std::optional<qint64> id = m_sales.at(index).id)
+        openOver(this, Routes::emailSendModal(*id));
 }

@@ -14,7 +14,6 @@
 #include "app/controllers/controller_binding.h"
 #include "app/controllers/costomer_controller.h"
 #include "app/routes/app_routes.h"
-#include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
@@ -183,7 +182,6 @@ void CustomerInfo::showSale(int row)
                         [id = *m_model->record(row).id](std::shared_ptr<CostomerController> controller,
                                                         QPointer<CustomerInfo> dialog) -> QCoro::Task<> {
                             Sale sale = co_await controller->sale(id);
-                            if (isOnScreen(dialog))
-                                navigatorOf(dialog)->showDialog(Routes::salesInfo(std::move(sale)), true);
+                            openOver(dialog, Routes::salesInfo(std::move(sale)));
                         });
 }

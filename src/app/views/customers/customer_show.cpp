@@ -12,7 +12,6 @@
 #include "app/controllers/controller_binding.h"
 #include "app/controllers/costomer_controller.h"
 #include "app/routes/app_routes.h"
-#include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
 #include "app/views/sales/customer_results.h"
 #include "app/widgets/app_style.h"
@@ -104,14 +103,13 @@ void CustomerShow::rebuild()
 // A customer without id has no details to open.
 void CustomerShow::openDetails(const Customer &customer)
 {
-    if (customer.id && isOnScreen(this))
-        navigatorOf(this)->showDialog(Routes::customerInfo(*customer.id), true);
+    if (customer.id)
+        openOver(this, Routes::customerInfo(*customer.id));
 }
 
 void CustomerShow::openCustomerDialog(std::optional<Customer> customer)
 {
-    if (isOnScreen(this))
-        navigatorOf(this)->showDialog(Routes::customerDialog(std::move(customer)), true);
+    openOver(this, Routes::customerDialog(std::move(customer)));
 }
 
 QList<CustomerCard *> CustomerShow::cards() const

@@ -14,7 +14,6 @@
 #include "app/controllers/entry_controller.h"
 #include "app/controllers/sales_controller.h"
 #include "app/routes/app_routes.h"
-#include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
@@ -286,8 +285,7 @@ void Entry::onAction(const QString &actionId, int row)
     if (actionId == kEntryDetailsAction) {
         openSale(entry);
     } else if (actionId == kEntryDeleteAction && entry.id) {
-        if (Navigator *navigator = navigatorOf(this); navigator && isOnScreen(this))
-            navigator->showDialog(Routes::deleteEntryDialog(*entry.id));
+        openOver(this, Routes::deleteEntryDialog(*entry.id));
     }
 }
 
@@ -299,7 +297,6 @@ void Entry::openSale(const Entries &entry)
     runAction(m_sales, this, QStringLiteral("Sale of a finance entry"),
               [saleId](std::shared_ptr<SalesController> controller, QPointer<Entry> screen) -> QCoro::Task<> {
                   Sale sale = co_await controller->saleShow(saleId);
-                  if (isOnScreen(screen))
-                      navigatorOf(screen)->showDialog(Routes::salesInfo(std::move(sale)));
+                  openOver(screen, Routes::salesInfo(std::move(sale)));
               });
 }

@@ -13,7 +13,6 @@
 #include "app/controllers/controller_action.h"
 #include "app/controllers/controller_binding.h"
 #include "app/routes/app_routes.h"
-#include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
 #include "app/views/inventory/product_photos.h"
 #include "app/widgets/icons.h"
@@ -229,17 +228,10 @@ bool Products::eventFilter(QObject *watched, QEvent *event)
 
 void Products::showImageDialog(const QString &photos)
 {
-    if (isOnScreen(this))
-        navigatorOf(this)->showDialog(Routes::productImageDialog(photos), true);
+    openOver(this, Routes::productImageDialog(photos));
 }
 
 void Products::openFit(qint64 productId)
 {
-    if (!isOnScreen(this))
-        return;
-    navigatorOf(this)->showDialog(Routes::fit(productId, [screen = QPointer<Products>(this)] {
-                                      if (screen)
-                                          screen->refreshTable();
-                                  }),
-                                  true);
+    openOver(this, Routes::fit(this, productId, [this] { refreshTable(); }));
 }

@@ -16,7 +16,6 @@
 #include "app/controllers/controller_binding.h"
 #include "app/controllers/materials_controller.h"
 #include "app/routes/app_routes.h"
-#include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/icons.h"
@@ -211,23 +210,11 @@ void Mymaterials::onAction(const QString &actionId, int row)
 // However the dialog closes, the list loads at once.
 void Mymaterials::openNewMaterial()
 {
-    if (!isOnScreen(this))
-        return;
-    QWidget *dialog = Routes::newMaterials([screen = QPointer<Mymaterials>(this)] {
-        if (screen)
-            screen->refreshTable();
-    });
-    connect(dialog, &QObject::destroyed, this, &Mymaterials::fetchMaterials);
-    navigatorOf(this)->showDialog(dialog, true);
+    if (QWidget *dialog = openOver(this, Routes::newMaterials(this, [this] { refreshTable(); })))
+        connect(dialog, &QObject::destroyed, this, &Mymaterials::fetchMaterials);
 }
 
 void Mymaterials::openFit(qint64 materialId)
 {
-    if (!isOnScreen(this))
-        return;
-    navigatorOf(this)->showDialog(Routes::fit(materialId, [screen = QPointer<Mymaterials>(this)] {
-                                      if (screen)
-                                          screen->refreshTable();
-                                  }),
-                                  true);
+    openOver(this, Routes::fit(this, materialId, [this] { refreshTable(); }));
 }

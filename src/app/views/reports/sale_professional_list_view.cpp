@@ -5,7 +5,6 @@
 #include <QVBoxLayout>
 
 #include "app/routes/app_routes.h"
-#include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/icons.h"
@@ -151,10 +150,9 @@ QList<Line> SaleProfessionalListView::linesOf(const QList<SalePerProfessional> &
 
 void SaleProfessionalListView::onAction(const QString &actionId, int row)
 {
-    if (actionId != kDetailsAction || row < 0 || row >= m_model->rowCount() || !isOnScreen(this))
+    if (actionId != kDetailsAction || row < 0 || row >= m_model->rowCount())
         return;
     const Line &line = m_model->record(row);
-    if (line.isTotal)
-        return;
-    navigatorOf(this)->showDialog(Routes::detailsModal(line.payments, line.professional), true);
+    if (!line.isTotal)
+        openOver(this, Routes::detailsModal(line.payments, line.professional));
 }

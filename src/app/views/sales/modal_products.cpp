@@ -10,7 +10,6 @@
 #include "app/controllers/controller_binding.h"
 #include "app/controllers/counter_controller.h"
 #include "app/routes/app_routes.h"
-#include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
 #include "app/views/sales/product_tile.h"
 #include "app/views/sales/products_list_view.h"
@@ -139,6 +138,5 @@ void ModalProducts::addWeighed(ProductTile *tile)
 
 void ModalProducts::openComboDetails(const Item &item)
 {
-    if (Navigator *navigator = navigatorOf(this))
-        navigator->showDialog(Routes::comboDetail(item));
+    openOver(this, Routes::comboDetail(item));
 }

@@ -12,7 +12,6 @@
 #include "app/controllers/controller_binding.h"
 #include "app/controllers/costomer_controller.h"
 #include "app/routes/app_routes.h"
-#include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
 #include "app/views/sales/customer_card.h"
 #include "app/views/sales/customer_results.h"
@@ -121,9 +120,7 @@ void ModalSalesType::report(std::optional<qint64> id, const QString &name)
 
 void ModalSalesType::openCustomerDialog(std::optional<Customer> customer)
 {
-    Navigator *navigator = navigatorOf(this);
-    if (navigator && isOnScreen(this))
-        navigator->showDialog(Routes::customerDialog(std::move(customer)), true);
+    openOver(this, Routes::customerDialog(std::move(customer)));
 }
 
 QList<CustomerCard *> ModalSalesType::cards() const

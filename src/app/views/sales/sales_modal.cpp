@@ -20,7 +20,6 @@
 #include "app/controllers/controller_binding.h"
 #include "app/controllers/sales_controller.h"
 #include "app/routes/app_routes.h"
-#include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
 #include "app/views/sales/payment_history_panel.h"
 #include "app/views/sales/payment_look.h"
@@ -377,15 +376,9 @@ void SalesModal::pay(const Payment &method)
     if (!canPayWith(method) || isRecording() || m_finishing)
         return;
     if (method.name == kCreditCardMethod) {
-        QPointer<SalesModal> self(this);
-        QWidget *credit = Routes::creditDialog(amountText(), [self, method](PaymentDetails details) {
-            if (self)
-                self->onSubmitted(method, self->amountText(), details.parcelCount);
-        });
-        if (Navigator *navigator = navigatorOf(this))
-            navigator->showDialog(credit, true);
-        else
-            delete credit;
+        openOver(this, Routes::creditDialog(this, amountText(), [this, method](PaymentDetails details) {
+            onSubmitted(method, amountText(), details.parcelCount);
+        }));
         return;
     }
     onSubmitted(method, amountText(), QStringLiteral(" "));
@@ -448,17 +441,9 @@ void SalesModal::openGeneralDiscount()
     // A discount may not bring the total under what cards and the like have
     // paid: their excess cannot be handed back as cash.
     const qint64 maximum = std::max<qint64>(0, m_totalPriceFix - nonCashPaidCents());
-    QPointer<SalesModal> self(this);
-    QWidget *dialog = Routes::discountDialog(
-        [self](double value) {
-            if (self)
-                self->applyGeneralDiscount(value);
-        },
-        {}, {}, MoneyText::fromCents(m_descSale), MoneyText::fromCents(maximum), QString(), false);
-    if (Navigator *navigator = navigatorOf(this))
-        navigator->showDialog(dialog, true);
-    else
-        delete dialog;
+    openOver(this, Routes::discountDialog(
+                       this, [this](double value) { applyGeneralDiscount(value); }, {}, {},
+                       MoneyText::fromCents(m_descSale), MoneyText::fromCents(maximum), QString(), false));
 }
 
 void SalesModal::applyGeneralDiscount(double value)

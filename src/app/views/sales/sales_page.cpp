@@ -10,7 +10,6 @@
 #include "app/controllers/controller_action.h"
 #include "app/controllers/controller_binding.h"
 #include "app/controllers/counter_controller.h"
-#include "app/controllers/sales_controller.h"
 #include "app/routes/app_routes.h"
 #include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
@@ -18,13 +17,10 @@
 #include "app/views/sales/card_item.h"
 #include "app/views/sales/catalogue_cards.h"
 #include "app/views/sales/counter_bottom_bar.h"
-#include "app/views/sales/empty_fields_dialog.h"
 #include "app/views/sales/product_tile.h"
 #include "app/views/sales/register_check.h"
-#include "app/views/sales/remove_item_dialog.h"
 #include "app/views/sales/sale_panel.h"
 #include "app/views/sales/sale_table.h"
-#include "app/views/sales/sales_modal.h"
 #include "app/widgets/alert_dialog.h"
 #include "app/widgets/barcode_listener.h"
 #include "app/widgets/error_dialog.h"
@@ -220,12 +216,13 @@ void SalesPage::fetchProducts()
 
 void SalesPage::showModal()
 {
-    Navigator *navigator = navigatorOf(this);
+    const Navigator *navigator = navigatorOf(this);
     // A dialog closed a moment ago may wait for its deletion: it is no longer open.
-    if (!navigator || navigator->indexOfRoute(m_openCash) >= 0)
+    if (navigator && navigator->indexOfRoute(m_openCash) >= 0)
         return;
-    QWidget *dialog = Routes::openCashDialog();
-    navigator->showDialog(dialog, false);
+    QWidget *dialog = openOver(this, Routes::openCashDialog(), false, OpenOver::Window);
+    if (!dialog)
+        return;
     dialog->installEventFilter(this);
     m_openCash = dialog;
 }
@@ -293,16 +290,12 @@ void SalesPage::handleSelectedCustomer(std::optional<qint64> id, const QString &
 void SalesPage::tapCard(const Item &item, double quantity)
 {
     if (quantity > 0 && !CatalogueCards::inStock(item)) {
-        showDialog(new AlertDialog(QStringLiteral("insufficientStockDialog"),
-                                   QStringLiteral("Quantidade insuficiente no estoque!")));
+        AlertDialog::open(navigatorOf(this), QStringLiteral("insufficientStockDialog"),
+                          QStringLiteral("Quantidade insuficiente no estoque!"));
         return;
     }
     if (item.weighed.value_or(false)) {
-        QPointer<SalesPage> self(this);
-        askWeight(1.0, [self, item](double weight) {
-            if (self)
-                self->addItem(item, weight);
-        });
+        askWeight(1.0, [this, item](double weight) { addItem(item, weight); });
         return;
     }
     addItem(item, quantity);
@@ -398,11 +391,7 @@ void SalesPage::applyBarcodeAnswer(QList<Product> products)
     }
     // The weight goes to the product the dialog was opened for, whatever
     // was scanned meanwhile.
-    QPointer<SalesPage> self(this);
-    askWeight(1.0, [self, product](double weight) {
-        if (self)
-            self->addProduct(product, weight);
-    });
+    askWeight(1.0, [this, product](double weight) { addProduct(product, weight); });
 }
 
 void SalesPage::addProduct(const Product &product, double quantity)
@@ -413,63 +402,42 @@ void SalesPage::addProduct(const Product &product, double quantity)
 
 QWidget *SalesPage::askWeight(double initialWeight, std::function<void(double)> then)
 {
-    Navigator *navigator = navigatorOf(this);
-    if (!navigator)
-        return nullptr;
-    QWidget *dialog = Routes::weightDialog(initialWeight, std::move(then));
-    navigator->showDialog(dialog, true);
-    return dialog;
+    // Asked for also by the item picker over the counter.
+    return openOver(this, Routes::weightDialog(this, initialWeight, std::move(then)), true, OpenOver::Window);
 }
 
+// A scanned code is answered also under a dialog.
 void SalesPage::showBarcodeError()
 {
-    showDialog(Routes::barcodeErrorDialog());
+    openOver(this, Routes::barcodeErrorDialog(), true, OpenOver::Window);
 }
 
 // ---- dialogs ----
 
-void SalesPage::showDialog(QWidget *dialog, bool dismissOnTapOutside)
-{
-    Navigator *navigator = navigatorOf(this);
-    if (!navigator) {
-        delete dialog;
-        return;
-    }
-    navigator->showDialog(dialog, dismissOnTapOutside);
-}
-
 void SalesPage::openCodeDialog()
 {
-    QPointer<SalesPage> self(this);
-    showDialog(Routes::codeDialog([self](const QString &code) {
-        if (self)
-            self->enterCode(code);
-    }));
+    openOver(this, Routes::codeDialog(this, [this](const QString &code) { enterCode(code); }));
 }
 
 void SalesPage::openItemPicker()
 {
-    QPointer<SalesPage> self(this);
-    showDialog(Routes::modalProducts(rowAdder(), [self](double initialWeight, std::function<void(double)> then) {
-        return self ? self->askWeight(initialWeight, std::move(then)) : nullptr;
-    }));
+    openOver(this, Routes::modalProducts(this, rowAdder(),
+                                         [this](double initialWeight, std::function<void(double)> then) {
+                                             return askWeight(initialWeight, std::move(then));
+                                         }));
 }
 
 void SalesPage::openProfessionalPicker()
 {
-    QPointer<SalesPage> self(this);
-    showDialog(Routes::modalProfessional([self](qint64 id, const QString &name, const QString &photo) {
-        if (self)
-            self->handleSelectedProfessional(id, name, photo);
+    openOver(this, Routes::modalProfessional(this, [this](qint64 id, const QString &name, const QString &photo) {
+        handleSelectedProfessional(id, name, photo);
     }));
 }
 
 void SalesPage::openCustomerPicker()
 {
-    QPointer<SalesPage> self(this);
-    showDialog(Routes::customerPicker([self](std::optional<qint64> id, QString name) {
-        if (self)
-            self->handleSelectedCustomer(id, name);
+    openOver(this, Routes::customerPicker(this, [this](std::optional<qint64> id, QString name) {
+        handleSelectedCustomer(id, name);
     }));
 }
 
@@ -478,45 +446,35 @@ void SalesPage::openDiscount(int row)
     if (row < 0 || row >= m_saleRows.count() || m_saleRows.at(row).isCombo())
         return;
     const SaleRow &saleRow = m_saleRows.at(row);
-    QPointer<SalesPage> self(this);
-    showDialog(Routes::discountDialog(
-        [self, row](double discount) {
-            if (self) {
-                self->m_saleRows.setDiscount(row, discount);
-                self->refresh();
-            }
-        },
-        [self](QVariant) {
-            if (!self)
-                return;
-            self->refresh();
-            QTimer::singleShot(kRedrawAfterDiscountMs, self.data(), &SalesPage::refresh);
-        },
-        [self, row](QString reason) {
-            if (self) {
-                self->m_saleRows.setDiscountReason(row, reason);
-                self->refresh();
-            }
-        },
-        saleRow.discount, m_saleRows.maxDiscount(row), saleRow.discountReason, true));
+    openOver(this, Routes::discountDialog(
+                       this,
+                       [this, row](double discount) {
+                           m_saleRows.setDiscount(row, discount);
+                           refresh();
+                       },
+                       [this](QVariant) {
+                           refresh();
+                           QTimer::singleShot(kRedrawAfterDiscountMs, this, &SalesPage::refresh);
+                       },
+                       [this, row](QString reason) {
+                           m_saleRows.setDiscountReason(row, reason);
+                           refresh();
+                       },
+                       saleRow.discount, m_saleRows.maxDiscount(row), saleRow.discountReason, true));
 }
 
 void SalesPage::confirmRemove(int row)
 {
     if (row < 0 || row >= m_saleRows.count())
         return;
-    QPointer<SalesPage> self(this);
-    showDialog(new RemoveItemDialog(m_saleRows.at(row).name, [self, row] {
-        if (self)
-            self->destroyRow(row);
-    }));
+    openOver(this, Routes::removeItemDialog(this, m_saleRows.at(row).name, [this, row] { destroyRow(row); }));
 }
 
 void SalesPage::openComboDetails(int row)
 {
     if (row < 0 || row >= m_saleRows.count())
         return;
-    showDialog(Routes::comboDetail(CatalogueCards::comboItemFor(m_saleRows.at(row), m_cardProducts)));
+    openOver(this, Routes::comboDetail(CatalogueCards::comboItemFor(m_saleRows.at(row), m_cardProducts)));
 }
 
 void SalesPage::pay()
@@ -527,7 +485,7 @@ void SalesPage::pay()
     const bool noOperator = !m_operatorId.has_value();
     const bool noRow = m_saleRows.isEmpty();
     if (noProfessional || noOperator || noRow) {
-        showDialog(new EmptyFieldsDialog(noProfessional, noOperator, noRow));
+        openOver(this, Routes::emptyFieldsDialog(noProfessional, noOperator, noRow));
         return;
     }
     if (m_registerCheck->answer().isEmpty()) {
@@ -538,12 +496,10 @@ void SalesPage::pay()
         showModal();
         return;
     }
-    QWidget *payment = Routes::salesModal([] {}, m_saleRows, *m_professionalId, *m_operatorId,
-                                          *m_registerCheck->answer().first().id, m_customerId);
-    if (auto *modal = qobject_cast<SalesModal *>(payment))
-        connect(modal->controller(), &SalesController::saleRecorded, this, &SalesPage::onSaleRecorded);
-    m_payment = payment;
-    showDialog(payment, false);
+    m_payment = openOver(this, Routes::salesModal(this, {}, [this] { onSaleRecorded(); }, m_saleRows,
+                                                  *m_professionalId, *m_operatorId,
+                                                  *m_registerCheck->answer().first().id, m_customerId),
+                         false);
 }
 
 // The position is asked for the register found when the counter was first
@@ -566,8 +522,8 @@ void SalesPage::showPosition()
                             if (!isOnScreen(page))
                                 co_return;
                             if (shown)
-                                page->showDialog(Routes::positionModal(std::move(shown->position),
-                                                                       std::move(shown->check)));
+                                openOver(page, Routes::positionModal(std::move(shown->position),
+                                                                     std::move(shown->check)));
                             else
                                 page->showModal();
                         });

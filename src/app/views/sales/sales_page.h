@@ -120,7 +120,6 @@ private:
     void openComboDetails(int row);
     void pay();
     void showPosition();
-    void showDialog(QWidget *dialog, bool dismissOnTapOutside = true);
 
     void refresh();
     void refreshCards();

@@ -345,21 +345,13 @@ void SalesShow::onAction(const QString &actionId, int row)
     } else if (actionId == kListCancelAction) {
         askCancel(sale);
     } else if (actionId == kListEmailAction) {
-        if (Navigator *navigator = navigatorOf(this); navigator && isOnScreen(this))
-            navigator->showDialog(Routes::emailSendModal(*sale.id));
+        openOver(this, Routes::emailSendModal(*sale.id));
     }
 }
 
 void SalesShow::askCancel(const Sale &sale)
 {
-    Navigator *navigator = navigatorOf(this);
-    if (!navigator || !isOnScreen(this))
-        return;
-    QPointer<SalesShow> self(this);
-    navigator->showDialog(Routes::cancelSaleDialog([self, sale](QString reason) {
-        if (self)
-            self->cancel(sale, reason);
-    }));
+    openOver(this, Routes::cancelSaleDialog(this, [this, sale](QString reason) { cancel(sale, reason); }));
 }
 
 void SalesShow::cancel(const Sale &sale, const QString &reason)
@@ -389,7 +381,6 @@ void SalesShow::showDetails(qint64 saleId)
     runAction(m_controller, this, QStringLiteral("Sale details"),
               [saleId](std::shared_ptr<SalesController> controller, QPointer<SalesShow> screen) -> QCoro::Task<> {
                   Sale sale = co_await controller->saleShow(saleId);
-                  if (isOnScreen(screen))
-                      navigatorOf(screen)->showDialog(Routes::salesInfo(std::move(sale)));
+                  openOver(screen, Routes::salesInfo(std::move(sale)));
               });
 }

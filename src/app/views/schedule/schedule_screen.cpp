@@ -9,7 +9,6 @@
 #include "app/controllers/controller_binding.h"
 #include "app/controllers/schedule_controller.h"
 #include "app/routes/app_routes.h"
-#include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
 #include "app/views/schedule/calendar_entries.h"
 #include "app/views/schedule/professionals_panel.h"
@@ -169,8 +168,7 @@ void ScheduleScreen::onSlotTapped(const QDateTime &moment)
         return;
     setDisplayDate(moment);
     emit formOpened(moment);
-    if (Navigator *navigator = navigatorOf(this))
-        navigator->showDialog(Routes::appointmentNew(moment, std::nullopt));
+    openOver(this, Routes::appointmentNew(moment, std::nullopt));
 }
 
 void ScheduleScreen::onMonthTapped(const QDateTime &moment)
@@ -187,6 +185,5 @@ void ScheduleScreen::onTileTapped(const CalendarEntry &entry)
     if (!ok)
         return;
     emit detailsOpened(id);
-    if (Navigator *navigator = navigatorOf(this))
-        navigator->showDialog(Routes::appointmentDetails(id));
+    openOver(this, Routes::appointmentDetails(id));
 }
