@@ -22,7 +22,6 @@ public:
     // from lives. Null when from is on no screen.
     static TimePickerDialog *open(QWidget *from, QTime initial, OnPicked onPicked);
 
-    QTimeEdit *timeEdit() const { return m_edit; }
     // Sets time and confirms it, as "OK" does.
     void pick(QTime time);
 

@@ -23,10 +23,6 @@ public:
 
     bool isSaving() const { return m_saving; }
 
-    // A text that is a whole decimal number within qint64 ("10", "-3"; not
-    // "10.5", " 10" or "").
-    static std::optional<qint64> wholeNumber(const QString &text);
-
 private:
     struct Quantities
     {
