@@ -24,7 +24,6 @@ public:
     char16_t *copyText(const char16_t *text, std::size_t length);
 
     void release();
-    std::size_t blockCount() const { return m_blocks.size(); }
 
 private:
     std::vector<void *> m_blocks;

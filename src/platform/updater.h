@@ -27,7 +27,6 @@ public:
     ~Updater() override;
 
     void setFeedURL(const QString &url);
-    QString feedURL() const { return m_feedUrl; }
 
     // Starts one check of the feed. updateAvailable is emitted when the feed
     // offers a version newer than the application's; checkFinished ends

@@ -11,12 +11,12 @@
 
 #include "app/routes/app_routes.h"
 #include "app/views/appointments/appointment_new.h"
-#include "app/views/appointments/filter_date.h"
 #include "app/views/appointments/filter_duration.h"
 #include "app/views/appointments/filter_time.h"
 #include "app/views/appointments/time_picker_dialog.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/bounded_date_picker.h"
+#include "app/widgets/day_field.h"
 #include "app/widgets/icons.h"
 #include "app/widgets/error_dialog.h"
 #include "app/widgets/success_card.h"
@@ -291,7 +291,7 @@ void TestAppointmentForm::sendsTheWallClockTimes()
     }
     if (pickDate.isValid()) {
         auto *picker = qobject_cast<BoundedDatePicker *>(
-            m_form->findChild<AppointmentForm::FilterDate *>(QStringLiteral("appointmentFilterDate"))->selectDate());
+            m_form->findChild<DayField::FilterDate *>(QStringLiteral("appointmentFilterDate"))->selectDate());
         QVERIFY(picker);
         picker->pick(pickDate);
     }

@@ -4,15 +4,16 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/views/sales/filter_date.h"
 #include "app/widgets/bounded_date_picker.h"
+#include "app/widgets/day_field.h"
 #include "app/widgets/filter_month_page.h"
 #include "app/widgets/icons.h"
 #include "support/shell_fixture.h"
 #include "support/test_registry.h"
 
-// The one-day fields of the sales list and of the finance entries over the
-// bounded picker: their bounds, what a pick hands on, and a dismissal.
+// The one-day fields of the sales list, the appointment form and the finance
+// entries over the bounded picker: their bounds, what a pick hands on, and a
+// dismissal.
 class TestFilterDates : public QObject
 {
     Q_OBJECT
@@ -25,6 +26,8 @@ private slots:
     void aDismissedPickerChangesNothing();
     void bothFieldsShowACalendarAfterTheDay_data();
     void bothFieldsShowACalendarAfterTheDay();
+    void eachDayFieldKeepsItsNameAndBounds_data();
+    void eachDayFieldKeepsItsNameAndBounds();
 
 private:
     template<typename Field>
@@ -62,8 +65,9 @@ void TestFilterDates::theFinanceFieldHandsThePickedDayAsStartAndEnd()
 void TestFilterDates::theSalesFieldOffersNoFutureDay()
 {
     QList<QDateTime> calls;
-    auto *field = placed(new SalesList::FilterDate(QStringLiteral("Data de Venda"), QDateTime::currentDateTime(),
-                                                   [&calls](QDateTime day) { calls.append(day); }));
+    auto *field = placed(new DayField::FilterDate(DayField::Look::salesList(), QStringLiteral("Data de Venda"),
+                                                  QDateTime::currentDateTime(),
+                                                  [&calls](QDateTime day) { calls.append(day); }));
     auto *picker = qobject_cast<BoundedDatePicker *>(field->selectDate());
     QVERIFY(picker);
     QCOMPARE(picker->calendar()->maximumDate(), QDate::currentDate());
@@ -74,9 +78,9 @@ void TestFilterDates::theSalesFieldOffersNoFutureDay()
 void TestFilterDates::aDismissedPickerChangesNothing()
 {
     int calls = 0;
-    auto *field = placed(new SalesList::FilterDate(QStringLiteral("Data de Venda"),
-                                                   QDateTime(QDate(2024, 2, 1), QTime(9, 0)),
-                                                   [&calls](QDateTime) { ++calls; }));
+    auto *field = placed(new DayField::FilterDate(DayField::Look::salesList(), QStringLiteral("Data de Venda"),
+                                                  QDateTime(QDate(2024, 2, 1), QTime(9, 0)),
+                                                  [&calls](QDateTime) { ++calls; }));
     QPointer<QWidget> picker = field->selectDate();
     QVERIFY(picker);
     picker->findChild<QPushButton *>(QStringLiteral("datePickerCancel"))->click();
@@ -111,7 +115,8 @@ void TestFilterDates::bothFieldsShowACalendarAfterTheDay()
         QTRY_VERIFY(icon->isVisible());
         QVERIFY(icon->mapTo(field, QPoint(0, 0)).x() >= button->mapTo(field, QPoint(button->width(), 0)).x() + 5);
     } else {
-        auto *sales = placed(new SalesList::FilterDate(QStringLiteral("Data de Venda"), day, [](QDateTime) {}));
+        auto *sales = placed(
+            new DayField::FilterDate(DayField::Look::salesList(), QStringLiteral("Data de Venda"), day, [](QDateTime) {}));
         field = sales;
         button = sales->button();
         QVERIFY(!button->icon().isNull());
@@ -119,6 +124,32 @@ void TestFilterDates::bothFieldsShowACalendarAfterTheDay()
     }
     QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32));
     QCOMPARE(button->text(), QStringLiteral("10/01/2024"));
+}
+
+void TestFilterDates::eachDayFieldKeepsItsNameAndBounds_data()
+{
+    QTest::addColumn<bool>("appointment");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QDate>("lastDay");
+    QTest::newRow("sales list") << false << QStringLiteral("salesFilterDate") << QDate::currentDate();
+    QTest::newRow("appointment form") << true << QStringLiteral("appointmentFilterDate") << QDate(2100, 1, 1);
+}
+
+void TestFilterDates::eachDayFieldKeepsItsNameAndBounds()
+{
+    QFETCH(bool, appointment);
+    QFETCH(QString, name);
+    QFETCH(QDate, lastDay);
+    const DayField::Look look = appointment ? DayField::Look::appointmentForm() : DayField::Look::salesList();
+    const QDateTime day(QDate(2024, 1, 10), QTime(9, 0));
+    auto *field = placed(new DayField::FilterDate(look, QStringLiteral("Dia"), day, [](QDateTime) {}));
+    QCOMPARE(field->objectName(), name);
+    QCOMPARE(field->button()->objectName(), name + QStringLiteral("Button"));
+    auto *picker = qobject_cast<BoundedDatePicker *>(field->selectDate());
+    QVERIFY(picker);
+    QCOMPARE(picker->calendar()->minimumDate(), QDate(2000, 1, 1));
+    QCOMPARE(picker->calendar()->maximumDate(), lastDay);
+    QCOMPARE(picker->calendar()->selectedDate(), QDate(2024, 1, 10));
 }
 
 PDV_TEST_MAIN(TestFilterDates)

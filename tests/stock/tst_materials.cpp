@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/routes/app_routes.h"
+#include "app/views/fit.h"
 #include "app/views/materials/mymaterials.h"
 #include "app/views/materials/new_materials.h"
-#include "app/widgets/fit.h"
 #include "app/widgets/pulsing_placeholder.h"
 #include "app/widgets/record_table.h"
 #include "app/widgets/record_table_model.h"

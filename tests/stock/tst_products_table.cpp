@@ -8,10 +8,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/routes/app_routes.h"
+#include "app/views/fit.h"
 #include "app/views/inventory/product_image_dialog.h"
 #include "app/views/inventory/product_photos.h"
 #include "app/views/inventory/products.h"
-#include "app/widgets/fit.h"
 #include "app/widgets/page_rows_model.h"
 #include "app/widgets/paged_table.h"
 #include "app/widgets/record_table.h"

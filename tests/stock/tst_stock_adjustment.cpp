@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "app/routes/app_routes.h"
-#include "app/widgets/fit.h"
+#include "app/views/fit.h"
 #include "app/widgets/result_dialog.h"
 #include "app/widgets/success_card.h"
 #include "support/shell_fixture.h"

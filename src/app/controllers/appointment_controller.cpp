@@ -1,21 +1,12 @@
 #include "app/controllers/appointment_controller.h"
 
-#include <charconv>
-
 #include "app/controllers/controller_action.h"
 #include "platform/log.h"
+#include "platform/whole_number_text.h"
 #include "services/api_service.h"
 
 namespace {
 
-std::optional<qint64> decimalId(const QString &text)
-{
-    const QByteArray digits = text.toLatin1();
-    qint64 value = 0;
-    const auto [end, error] = std::from_chars(digits.constData(), digits.constData() + digits.size(), value);
-    if (digits.isEmpty() || error != std::errc() || end != digits.constData() + digits.size())
-        return std::nullopt;
-    return value;
 }
 
 } // namespace
@@ -45,7 +36,7 @@ QCoro::Task<bool> AppointmentController::updateAppointment(QString appointmentId
                                                            QDateTime end)
 {
     update();
-    const std::optional<qint64> id = decimalId(appointmentId);
+    const std::optional<qint64> id = WholeNumberText::read(appointmentId);
     if (!id) {
         Log::warning(QStringLiteral("Appointment change failed: the id is not a number"));
         update();

@@ -26,6 +26,7 @@
 #include "app/views/customers/my_dialog.h"
 #include "app/views/finances/delete_entry_dialog.h"
 #include "app/views/finances/entry_page.h"
+#include "app/views/fit.h"
 #include "app/views/forget_password_page.h"
 #include "app/views/inventory/product_image_dialog.h"
 #include "app/views/inventory/products.h"
@@ -54,7 +55,6 @@
 #include "app/views/sales/sales_show.h"
 #include "app/views/schedule/schedule_screen.h"
 #include "app/views/users/change_password.h"
-#include "app/widgets/fit.h"
 
 namespace {
 

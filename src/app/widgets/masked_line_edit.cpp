@@ -12,11 +12,6 @@ void MaskedLineEdit::setTextMask(const TextMask &mask)
     m_mask = mask;
 }
 
-void MaskedLineEdit::setMaskedText(const QString &text)
-{
-    setText(m_mask.isEmpty() ? text : m_mask.apply(text));
-}
-
 void MaskedLineEdit::reformat(const QString &edited)
 {
     if (m_mask.isEmpty())

@@ -60,13 +60,6 @@ int PageRowsModel::sourceRow(int row) const
     return source < sourceCount() ? source : -1;
 }
 
-int PageRowsModel::rowOfSource(int sourceRow) const
-{
-    const int first = m_page * m_pageSize;
-    return sourceRow >= first && sourceRow < first + m_pageSize && sourceRow < sourceCount() ? sourceRow - first
-                                                                                              : -1;
-}
-
 void PageRowsModel::resetToSource()
 {
     beginResetModel();

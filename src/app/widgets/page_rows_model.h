@@ -24,8 +24,6 @@ public:
     void setPage(int page);
     // The source's row shown at a place of the page, -1 for a blank place.
     int sourceRow(int row) const;
-    // The place of a source row, -1 when it is on another page.
-    int rowOfSource(int sourceRow) const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

@@ -35,12 +35,6 @@ QColor PulsingPlaceholder::color() const
     return value.isValid() ? value.value<QColor>() : m_pulse.startValue().value<QColor>();
 }
 
-void PulsingPlaceholder::setRadius(int radius)
-{
-    m_radius = radius;
-    update();
-}
-
 void PulsingPlaceholder::showFor(int ms, std::function<void()> then)
 {
     QTimer::singleShot(ms, this, [this, then = std::move(then)] {

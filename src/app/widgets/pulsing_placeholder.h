@@ -23,8 +23,6 @@ public:
 
     QColor color() const;
     QVariantAnimation &animation() { return m_pulse; }
-    int radius() const { return m_radius; }
-    void setRadius(int radius);
 
     // After ms calls then, which puts the content in the placeholder's place;
     // the placeholder is deleted right after. Nothing runs if it went first.

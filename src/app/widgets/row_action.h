@@ -36,4 +36,40 @@ struct RowAction {
     QColor outline = QColor();
     // The painted button's width; 0 keeps it square (a word needs more).
     int width = 0;
+
+    // The action of that id and name in column, the rest as declared above.
+    static RowAction at(const QString &id, const QString &name, int column)
+    {
+        RowAction action;
+        action.id = id;
+        action.name = name;
+        action.column = column;
+        return action;
+    }
+    // An icon button in column, on fill when one is given.
+    static RowAction withIcon(const QString &id, const QString &name, int column, const QIcon &icon,
+                              const QColor &fill = QColor())
+    {
+        RowAction action = at(id, name, column);
+        action.icon = icon;
+        action.fill = fill;
+        return action;
+    }
+    // A word in an outlined button of that width; the word names the action too.
+    static RowAction outlinedWord(const QString &id, const QString &word, int column, const QColor &outline, int width)
+    {
+        RowAction action = at(id, word, column);
+        action.glyph = word;
+        action.outline = outline;
+        action.width = width;
+        return action;
+    }
+    // Painted by the cell itself, in no column: only the bar's button, and
+    // that only for a row that offers it.
+    static RowAction onBarOnly(const QString &id, const QString &name)
+    {
+        RowAction action = at(id, name, -1);
+        action.barOnlyWhenOffered = true;
+        return action;
+    }
 };

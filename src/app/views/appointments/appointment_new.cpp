@@ -16,15 +16,16 @@
 #include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
 #include "app/views/appointments/appointment_clock.h"
-#include "app/views/appointments/filter_date.h"
 #include "app/views/appointments/filter_duration.h"
 #include "app/views/appointments/filter_time.h"
 #include "app/widgets/accessible_combo_box.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
+#include "app/widgets/day_field.h"
 #include "app/widgets/error_dialog.h"
 #include "app/widgets/icons.h"
 #include "app/widgets/success_card.h"
+#include "platform/whole_number_text.h"
 
 namespace {
 
@@ -41,11 +42,7 @@ void selectValue(QComboBox *combo, const QString &value)
 // then shows its placeholder and has no current item) or "none" is chosen.
 std::optional<qint64> chosenId(const QComboBox *combo)
 {
-    bool isNumber = false;
-    const qint64 id = combo->currentData().toString().toLongLong(&isNumber);
-    if (!isNumber)
-        return std::nullopt;
-    return id;
+    return WholeNumberText::read(combo->currentData().toString());
 }
 
 } // namespace
@@ -178,12 +175,13 @@ QWidget *AppointmentNew::buildDateRow()
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_date = new AppointmentForm::FilterDate(QStringLiteral("Data de Agendamento"), QDateTime(m_selectedDate, QTime()),
-                                             [this](QDateTime day) {
-                                                 m_selectedDate = day.date();
-                                                 refreshEndTime();
-                                             },
-                                             row);
+    m_date = new DayField::FilterDate(DayField::Look::appointmentForm(), QStringLiteral("Data de Agendamento"),
+                                      QDateTime(m_selectedDate, QTime()),
+                                      [this](QDateTime day) {
+                                          m_selectedDate = day.date();
+                                          refreshEndTime();
+                                      },
+                                      row);
     m_time = new FilterTime(QStringLiteral("Horário de Agendamento"), m_selectedTime,
                             [this](QTime time) {
                                 m_selectedTime = time;

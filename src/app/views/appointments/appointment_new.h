@@ -19,7 +19,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-namespace AppointmentForm {
+namespace DayField {
 class FilterDate;
 }
 
@@ -74,7 +74,7 @@ private:
     QComboBox *m_service = nullptr;
     QLabel *m_professionalError = nullptr;
     QLabel *m_serviceError = nullptr;
-    AppointmentForm::FilterDate *m_date = nullptr;
+    DayField::FilterDate *m_date = nullptr;
     FilterTime *m_time = nullptr;
     FilterDuration *m_duration = nullptr;
     QLineEdit *m_endTime = nullptr;

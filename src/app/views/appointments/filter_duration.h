@@ -24,7 +24,6 @@ public:
     static QString text(int minutes);
 
     int selectedDuration() const { return m_selectedDuration; }
-    QComboBox *comboBox() const { return m_combo; }
 
 private:
     void choose(int index);

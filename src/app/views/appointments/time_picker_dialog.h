@@ -18,7 +18,6 @@ public:
 
     TimePickerDialog(QTime initial, OnPicked onPicked, QWidget *parent = nullptr);
 
-    QTimeEdit *timeEdit() const { return m_edit; }
     // Sets time and confirms it, as "OK" does.
     void pick(QTime time);
 

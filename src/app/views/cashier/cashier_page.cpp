@@ -54,18 +54,11 @@ QList<RecordColumn<Cashier>> historyColumns()
 
 QList<RowAction> historyRowActions()
 {
-    RowAction reopen;
-    reopen.id = kHistoryReopenAction;
-    reopen.name = QStringLiteral("Reabrir caixa");
-    reopen.column = kHistoryReopenColumn;
-    reopen.icon = Icons::icon(Icons::Glyph::ArrowBack, AppTheme::primary());
+    RowAction reopen = RowAction::withIcon(kHistoryReopenAction, QStringLiteral("Reabrir caixa"), kHistoryReopenColumn,
+                                           Icons::icon(Icons::Glyph::ArrowBack, AppTheme::primary()));
     reopen.barOnlyWhenOffered = true;
-    RowAction details;
-    details.id = kHistoryDetailsAction;
-    details.name = QStringLiteral("Detalhes do caixa");
-    details.column = kHistoryDetailsColumn;
-    details.icon = Icons::icon(Icons::Glyph::Search, AppTheme::primary());
-    return {reopen, details};
+    return {reopen, RowAction::withIcon(kHistoryDetailsAction, QStringLiteral("Detalhes do caixa"),
+                                        kHistoryDetailsColumn, Icons::icon(Icons::Glyph::Search, AppTheme::primary()))};
 }
 
 } // namespace

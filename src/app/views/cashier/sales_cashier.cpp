@@ -69,19 +69,13 @@ QList<RecordColumn<Sale>> columns()
 
 QList<RowAction> rowActions()
 {
-    const auto action = [](const QString &id, const QString &name, const QIcon &icon) {
-        RowAction shown;
-        shown.id = id;
-        shown.name = name;
-        shown.column = kActionsColumn;
-        shown.icon = icon;
-        return shown;
-    };
     return {
-        action(kCancelAction, QStringLiteral("Cancelar venda"), Icons::icon(Icons::Glyph::Close, kCancelRed)),
-        action(kSaleDetailsAction, QStringLiteral("Detalhes da venda"), Icons::icon(Icons::Glyph::Search, kGrey700)),
-        action(kEmailAction, QStringLiteral("Enviar NF-e por e-mail"),
-               Icons::icon(Icons::Glyph::OutgoingMail, kGrey700)),
+        RowAction::withIcon(kCancelAction, QStringLiteral("Cancelar venda"), kActionsColumn,
+                            Icons::icon(Icons::Glyph::Close, kCancelRed)),
+        RowAction::withIcon(kSaleDetailsAction, QStringLiteral("Detalhes da venda"), kActionsColumn,
+                            Icons::icon(Icons::Glyph::Search, kGrey700)),
+        RowAction::withIcon(kEmailAction, QStringLiteral("Enviar NF-e por e-mail"), kActionsColumn,
+                            Icons::icon(Icons::Glyph::OutgoingMail, kGrey700)),
     };
 }
 

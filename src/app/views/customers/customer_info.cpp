@@ -116,11 +116,8 @@ QWidget *CustomerInfo::buildSalesColumn()
     heading->setContentsMargins(0, std::max(0, accentRoom), 0, 0);
     layout->addWidget(heading);
 
-    RowAction show;
-    show.id = kShowSale;
-    show.name = QStringLiteral("Detalhes da venda");
-    show.column = kShowColumn;
-    show.icon = Icons::icon(Icons::Glyph::Search, QColor(0x61, 0x61, 0x61));
+    const RowAction show = RowAction::withIcon(kShowSale, QStringLiteral("Detalhes da venda"), kShowColumn,
+                                               Icons::icon(Icons::Glyph::Search, QColor(0x61, 0x61, 0x61)));
     m_model = new RecordTableModel<SaleRow>(customerInfoColumns(), this);
     m_model->setRowActions([](const SaleRow &row) { return row.id ? QStringList{kShowSale} : QStringList(); });
     m_table = new RecordTable({show}, QStringLiteral("customerInfoSale"), column);

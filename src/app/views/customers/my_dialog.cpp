@@ -29,6 +29,7 @@
 #include "platform/diacritics.h"
 #include "platform/log.h"
 #include "platform/text_mask.h"
+#include "platform/whole_number_text.h"
 
 namespace {
 
@@ -46,22 +47,11 @@ const TextMask kCepMask(QStringLiteral("#####-###"));
 
 constexpr int kCepLength = 8;
 
-// A whole decimal number of digits only; nullopt for anything else.
-std::optional<qint64> wholeNumber(const QString &text)
-{
-    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-    if (!digits.match(text).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 value = text.toLongLong(&ok);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
-}
-
 // 0 for an empty text; a text that is not a whole number also gives 0 (the
 // dropdowns only ever hold ids, the number input is checked before).
 qint64 idOf(const QString &text)
 {
-    return wholeNumber(text).value_or(0);
+    return WholeNumberText::readDigits(text).value_or(0);
 }
 
 // The tax-id mask of a person type: CPF for a person, CNPJ otherwise.
@@ -288,7 +278,7 @@ void MyDialog::fill(const Customer &customer)
     m_address->setText(customer.address.value_or(QString()));
     const QString number = customer.addressNumber.value_or(QString());
     m_number->setText(number == QStringLiteral("0") ? QString() : number);
-    if (!m_number->text().isEmpty() && !wholeNumber(m_number->text()))
+    if (!m_number->text().isEmpty() && !WholeNumberText::readDigits(m_number->text()))
         setError(m_numberError, kDigitsOnly);
     m_complement->setText(customer.complement.value_or(QString()));
     m_neighborhood->setText(customer.neighborhood.value_or(QString()));
@@ -354,7 +344,7 @@ void MyDialog::chooseState(int index)
     m_cityName.clear();
     m_filteredCity.clear();
     refresh();
-    if (const auto id = wholeNumber(m_stateText))
+    if (const auto id = WholeNumberText::readDigits(m_stateText))
         fetchCity(*id);
 }
 
@@ -496,7 +486,7 @@ bool MyDialog::validate()
     require(m_taxId, m_taxIdError);
     require(m_email, m_emailError);
     require(m_phone, m_phoneError);
-    const bool numberOk = m_number->text().isEmpty() || wholeNumber(m_number->text()).has_value();
+    const bool numberOk = m_number->text().isEmpty() || WholeNumberText::readDigits(m_number->text()).has_value();
     setError(m_numberError, numberOk ? QString() : kDigitsOnly);
     return valid && numberOk;
 }

@@ -44,7 +44,6 @@ public:
     const QList<Channel> &channels() const { return m_channel; }
     QString cityName() const { return m_cityName; }
     QString cityText() const { return m_cityText; }
-    QString stateText() const { return m_stateText; }
 
 private:
     void buildForm();

@@ -147,18 +147,12 @@ QList<RecordColumn<Entries>> entriesColumns()
 
 QList<RowAction> entriesRowActions()
 {
-    RowAction remove;
-    remove.id = kEntryDeleteAction;
-    remove.name = QStringLiteral("Excluir lançamento");
-    remove.column = kEntryActionsColumn;
-    remove.icon = Icons::icon(Icons::Glyph::Close, AppStyle::statusRed());
-    RowAction details;
-    details.id = kEntryDetailsAction;
-    details.name = QStringLiteral("Detalhes da venda");
-    details.column = kEntryActionsColumn;
-    details.icon = Icons::icon(Icons::Glyph::Search, kEntryGrey700);
-    details.fill = kEntryGrey500;
-    return {remove, details};
+    return {
+        RowAction::withIcon(kEntryDeleteAction, QStringLiteral("Excluir lançamento"), kEntryActionsColumn,
+                            Icons::icon(Icons::Glyph::Close, AppStyle::statusRed())),
+        RowAction::withIcon(kEntryDetailsAction, QStringLiteral("Detalhes da venda"), kEntryActionsColumn,
+                            Icons::icon(Icons::Glyph::Search, kEntryGrey700), kEntryGrey500),
+    };
 }
 
 } // namespace

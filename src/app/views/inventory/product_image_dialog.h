@@ -20,7 +20,6 @@ public:
 
     QString address() const { return m_address; }
     bool isLoaded() const { return !m_picture.isNull(); }
-    QLabel *pictureBox() const { return m_box; }
 
 protected:
     void fittedToWindow(const QSize &window) override;

@@ -47,20 +47,11 @@ bool hasFetchablePhoto(const Product &product)
 
 QList<RowAction> productActions()
 {
-    RowAction adjust;
-    adjust.id = kAdjustAction;
-    adjust.name = QStringLiteral("AJUSTE");
-    adjust.column = kAdjustColumn;
-    adjust.glyph = QStringLiteral("AJUSTE");
-    adjust.outline = kAdjustBlue;
-    adjust.width = 84;
-    RowAction photo;
-    photo.id = kPhotoAction;
-    photo.name = QStringLiteral("Ver foto");
-    // Painted as the picture itself; the bar's button is for the keyboard.
-    photo.column = -1;
-    photo.barOnlyWhenOffered = true;
-    return {adjust, photo};
+    return {
+        RowAction::outlinedWord(kAdjustAction, QStringLiteral("AJUSTE"), kAdjustColumn, kAdjustBlue, 84),
+        // Painted as the picture itself; the bar's button is for the keyboard.
+        RowAction::onBarOnly(kPhotoAction, QStringLiteral("Ver foto")),
+    };
 }
 
 QStringList productRowActions(const Product &product)

@@ -36,14 +36,8 @@ QString quantityText(const std::optional<qint64> &quantity)
 
 QList<RowAction> materialActions()
 {
-    RowAction adjust;
-    adjust.id = kMaterialAdjustAction;
-    adjust.name = QStringLiteral("AJUSTE");
-    adjust.column = kMaterialAdjustColumn;
-    adjust.glyph = QStringLiteral("AJUSTE");
-    adjust.outline = kMaterialAdjustBlue;
-    adjust.width = 84;
-    return {adjust};
+    return {RowAction::outlinedWord(kMaterialAdjustAction, QStringLiteral("AJUSTE"), kMaterialAdjustColumn,
+                                    kMaterialAdjustBlue, 84)};
 }
 
 QList<RecordColumn<Mymaterial>> materialColumns()

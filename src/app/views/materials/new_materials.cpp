@@ -4,14 +4,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <charconv>
-
 #include "app/controllers/controller_binding.h"
 #include "app/controllers/materials_controller.h"
 #include "app/routes/navigator_of.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/error_dialog.h"
 #include "app/widgets/success_card.h"
+#include "platform/whole_number_text.h"
 
 namespace {
 
@@ -22,7 +21,7 @@ QString quantityMessage(const QString &text, const QString &emptyMessage, const 
 {
     if (text.isEmpty())
         return emptyMessage;
-    return NewMaterials::wholeNumber(text) ? QString() : notWholeMessage;
+    return WholeNumberText::read(text) ? QString() : notWholeMessage;
 }
 
 } // namespace
@@ -68,18 +67,6 @@ QLineEdit *NewMaterials::addQuantityField(const QString &objectName, const QStri
     return field;
 }
 
-std::optional<qint64> NewMaterials::wholeNumber(const QString &text)
-{
-    if (text.isEmpty())
-        return std::nullopt;
-    const QByteArray digits = text.toLatin1();
-    qint64 value = 0;
-    const auto [end, error] = std::from_chars(digits.constData(), digits.constData() + digits.size(), value);
-    if (error != std::errc() || end != digits.constData() + digits.size())
-        return std::nullopt;
-    return value;
-}
-
 std::optional<NewMaterials::Quantities> NewMaterials::validate()
 {
     const bool hasName = !m_name->text().isEmpty();
@@ -94,7 +81,7 @@ std::optional<NewMaterials::Quantities> NewMaterials::validate()
     setFieldError(m_minimum, minimumMessage);
     if (!hasName || !availableMessage.isEmpty() || !minimumMessage.isEmpty())
         return std::nullopt;
-    return Quantities{*wholeNumber(m_available->text()), *wholeNumber(m_minimum->text())};
+    return Quantities{*WholeNumberText::read(m_available->text()), *WholeNumberText::read(m_minimum->text())};
 }
 
 void NewMaterials::confirm()

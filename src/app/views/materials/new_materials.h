@@ -21,9 +21,6 @@ public:
     explicit NewMaterials(std::function<void()> onMaterialCreated, QWidget *parent = nullptr);
     ~NewMaterials() override;
 
-    // A text that is a whole decimal number within qint64 ("10", "-3"; not
-    // "10.5", " 10" or "").
-    static std::optional<qint64> wholeNumber(const QString &text);
 
 private:
     struct Quantities

@@ -77,12 +77,8 @@ QList<RecordColumn<Line>> reportColumns()
 
 QList<RowAction> reportActions()
 {
-    RowAction details;
-    details.id = kDetailsAction;
-    details.name = QStringLiteral("Ver métodos de pagamento");
-    details.column = kDetailsColumn;
-    details.icon = Icons::icon(Icons::Glyph::Search, QColor(0x21, 0x21, 0x21));
-    return {details};
+    return {RowAction::withIcon(kDetailsAction, QStringLiteral("Ver métodos de pagamento"), kDetailsColumn,
+                                Icons::icon(Icons::Glyph::Search, QColor(0x21, 0x21, 0x21)))};
 }
 
 } // namespace

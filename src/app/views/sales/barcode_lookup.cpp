@@ -1,10 +1,10 @@
 #include "app/views/sales/barcode_lookup.h"
 
 #include <QPointer>
-#include <QRegularExpression>
 
 #include "app/controllers/controller_action.h"
 #include "app/controllers/counter_controller.h"
+#include "platform/whole_number_text.h"
 
 BarcodeLookup::BarcodeLookup(std::shared_ptr<CounterController> controller, QObject *parent)
     : QObject(parent)
@@ -14,10 +14,9 @@ BarcodeLookup::BarcodeLookup(std::shared_ptr<CounterController> controller, QObj
 
 std::optional<qint64> BarcodeLookup::codeNumber(const QString &code)
 {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,%1}$").arg(kMaximumCodeDigits));
-    if (!digits.match(code).hasMatch())
+    if (code.size() > kMaximumCodeDigits)
         return std::nullopt;
-    return code.toLongLong();
+    return WholeNumberText::readDigits(code);
 }
 
 void BarcodeLookup::lookUp(qint64 code)

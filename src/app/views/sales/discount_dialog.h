@@ -20,7 +20,6 @@ public:
     QLineEdit *valueField() const { return m_value; }
     QLineEdit *reasonField() const { return m_reason; }
     QPushButton *applyButton() const { return m_apply; }
-    bool isDiscountValid() const { return m_valid; }
 
     // Whether value may be applied under maximum; both are compared in cents.
     static bool withinMaximum(double value, double maximum);

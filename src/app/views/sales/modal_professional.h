@@ -28,7 +28,6 @@ public:
     explicit ModalProfessional(OnSelect onSelect, QWidget *parent = nullptr);
     ~ModalProfessional() override;
 
-    const QList<Professional> &allProfessional() const { return m_allprofessional; }
     QList<ProfessionalTile *> tiles() const { return m_tiles; }
     QPushButton *closeButton() const { return m_close; }
 

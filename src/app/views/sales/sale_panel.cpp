@@ -112,16 +112,6 @@ QString SalePanel::customerText() const
     return nameLabel(m_customer)->text();
 }
 
-QString SalePanel::subtotalText() const
-{
-    return m_subtotal->text();
-}
-
-QString SalePanel::discountText() const
-{
-    return m_discount->text();
-}
-
 QString SalePanel::totalText() const
 {
     return m_total->text();

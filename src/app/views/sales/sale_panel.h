@@ -29,10 +29,6 @@ public:
     QString customerText() const;
     // True while the customer shows the computer icon (a counter sale).
     bool showsCounterSale() const { return m_counterSale; }
-    QPushButton *professionalButton() const { return m_professional; }
-    QPushButton *customerButton() const { return m_customer; }
-    QString subtotalText() const;
-    QString discountText() const;
     QString totalText() const;
 
 signals:

@@ -71,26 +71,6 @@ void SaleTable::setRows(const SaleRows &rows)
         scrollToRow(std::min(changed, rows.count() - 1));
 }
 
-QPushButton *SaleTable::decreaseButton() const
-{
-    return actionBar()->button(kDecrease);
-}
-
-QPushButton *SaleTable::increaseButton() const
-{
-    return actionBar()->button(kIncrease);
-}
-
-QPushButton *SaleTable::discountButton() const
-{
-    return actionBar()->button(kDiscount);
-}
-
-QPushButton *SaleTable::removeButton() const
-{
-    return actionBar()->button(kRemove);
-}
-
 QPushButton *SaleTable::comboButton() const
 {
     return actionBar()->button(kCombo);

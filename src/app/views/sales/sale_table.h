@@ -25,10 +25,6 @@ public:
     // Asked before a key acts on the current row; false swallows the key.
     void setRowKeysAllowed(std::function<bool()> allowed) { setActionKeysAllowed(std::move(allowed)); }
 
-    QPushButton *decreaseButton() const;
-    QPushButton *increaseButton() const;
-    QPushButton *discountButton() const;
-    QPushButton *removeButton() const;
     QPushButton *comboButton() const;
 
 signals:

@@ -29,7 +29,6 @@ public:
     QTableView *itemsTable() const;
     QTableView *paymentsTable() const;
     // Null when the sale offers no fiscal button.
-    QPushButton *fiscalButton() const { return m_fiscal; }
 
     // The name of the stored professional who cancelled the sale; empty when none matches.
     QString getCanceledByName() const;

@@ -20,15 +20,16 @@
 #include "app/routes/app_routes.h"
 #include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
-#include "app/views/sales/filter_date.h"
 #include "app/views/sales/sale_outcome.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
+#include "app/widgets/day_field.h"
 #include "app/widgets/icons.h"
 #include "app/widgets/paged_table.h"
 #include "app/widgets/record_table.h"
 #include "app/widgets/sale_text.h"
 #include "platform/money_text.h"
+#include "platform/whole_number_text.h"
 #include "services/session.h"
 
 namespace {
@@ -148,20 +149,13 @@ QList<RecordColumn<Sale>> salesColumns()
 
 QList<RowAction> salesRowActions()
 {
-    const auto action = [](const QString &id, const QString &name, const QIcon &icon) {
-        RowAction shown;
-        shown.id = id;
-        shown.name = name;
-        shown.column = kListActionsColumn;
-        shown.icon = icon;
-        return shown;
-    };
     return {
-        action(kListDetailsAction, QStringLiteral("Detalhes da venda"), Icons::icon(Icons::Glyph::Search, kListActionGrey)),
-        action(kListCancelAction, QStringLiteral("Cancelar venda"),
-               Icons::icon(Icons::Glyph::Close, AppStyle::statusRed())),
-        action(kListEmailAction, QStringLiteral("Enviar NF-e por e-mail"),
-               Icons::icon(Icons::Glyph::OutgoingMail, kListActionGrey)),
+        RowAction::withIcon(kListDetailsAction, QStringLiteral("Detalhes da venda"), kListActionsColumn,
+                            Icons::icon(Icons::Glyph::Search, kListActionGrey)),
+        RowAction::withIcon(kListCancelAction, QStringLiteral("Cancelar venda"), kListActionsColumn,
+                            Icons::icon(Icons::Glyph::Close, AppStyle::statusRed())),
+        RowAction::withIcon(kListEmailAction, QStringLiteral("Enviar NF-e por e-mail"), kListActionsColumn,
+                            Icons::icon(Icons::Glyph::OutgoingMail, kListActionGrey)),
     };
 }
 
@@ -199,8 +193,8 @@ void SalesShow::buildHeader()
     m_salesmanFilter->setCurrentIndex(0);
     connect(m_salesmanFilter, &QComboBox::activated, this, &SalesShow::chooseSalesman);
 
-    m_dayFilter = new SalesList::FilterDate(QStringLiteral("Data de Venda"), QDateTime::currentDateTime(),
-                                            [this](QDateTime) { fetchSales(true); }, this);
+    m_dayFilter = new DayField::FilterDate(DayField::Look::salesList(), QStringLiteral("Data de Venda"),
+                                           QDateTime::currentDateTime(), [this](QDateTime) { fetchSales(true); }, this);
 
     auto *header = new QHBoxLayout;
     header->addWidget(title);
@@ -327,9 +321,8 @@ void SalesShow::loadProfessionals()
 void SalesShow::chooseSalesman(int index)
 {
     const QString value = m_salesmanFilter->itemData(index).toString();
-    bool read = false;
-    const qint64 id = value.toLongLong(&read);
-    m_salesmanId = value == QStringLiteral("none") || !read ? std::nullopt : std::optional<qint64>(id);
+    // "none", all salesmen, reads as no id.
+    m_salesmanId = WholeNumberText::read(value);
     fetchSales(true);
 }
 

@@ -18,7 +18,7 @@ class QComboBox;
 class QPushButton;
 class SalesController;
 
-namespace SalesList {
+namespace DayField {
 class FilterDate;
 }
 
@@ -38,7 +38,7 @@ public:
     PagedTable *table() const { return m_table; }
     RecordTableModel<Sale> *model() const { return m_model; }
     QComboBox *salesmanFilter() const { return m_salesmanFilter; }
-    SalesList::FilterDate *dayFilter() const { return m_dayFilter; }
+    DayField::FilterDate *dayFilter() const { return m_dayFilter; }
 
 private:
     void buildHeader();
@@ -63,7 +63,7 @@ private:
     QSet<qint64> m_cancelling;
     LatestAnswer m_latestSales;
     QComboBox *m_salesmanFilter = nullptr;
-    SalesList::FilterDate *m_dayFilter = nullptr;
+    DayField::FilterDate *m_dayFilter = nullptr;
     QPushButton *m_newSale = nullptr;
     RecordTableModel<Sale> *m_model = nullptr;
     PagedTable *m_table = nullptr;

@@ -16,6 +16,7 @@
 #include "app/widgets/calendar/appointment_data_source.h"
 #include "app/widgets/calendar/calendar_view.h"
 #include "platform/log.h"
+#include "platform/whole_number_text.h"
 
 namespace {
 
@@ -180,10 +181,10 @@ void ScheduleScreen::onMonthTapped(const QDateTime &moment)
 // A tile whose notes hold no id opens nothing.
 void ScheduleScreen::onTileTapped(const CalendarEntry &entry)
 {
-    bool ok = false;
-    const qint64 id = entry.notes.toLongLong(&ok);
-    if (!ok)
+    const std::optional<qint64> read = WholeNumberText::read(entry.notes);
+    if (!read)
         return;
+    const qint64 id = *read;
     emit detailsOpened(id);
     openOver(this, Routes::appointmentDetails(id));
 }

@@ -30,7 +30,6 @@ public:
     // Marks the slot holding moment.
     void setSelected(const QDateTime &moment);
 
-    QDate firstDay() const { return m_first; }
     int dayCount() const { return m_count; }
     const QList<CalendarSlot *> &slotButtons() const { return m_slots; }
     const QList<AppointmentTile *> &tiles() const { return m_tiles; }

@@ -1,4 +1,4 @@
-#include "app/widgets/fit.h"
+#include "app/views/fit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -8,8 +8,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <charconv>
-
 #include "app/controllers/adjust_controller.h"
 #include "app/controllers/controller_binding.h"
 #include "app/routes/navigator_of.h"
@@ -17,6 +15,7 @@
 #include "app/widgets/app_theme.h"
 #include "app/widgets/error_dialog.h"
 #include "app/widgets/success_card.h"
+#include "platform/whole_number_text.h"
 
 namespace {
 
@@ -101,22 +100,6 @@ QString Fit::quantityCharacters(const QString &text)
     return kept;
 }
 
-std::optional<qint64> Fit::readQuantity(const QString &text)
-{
-    if (text.isEmpty())
-        return std::nullopt;
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-    }
-    const QByteArray digits = text.toLatin1();
-    qint64 value = 0;
-    const auto [end, error] = std::from_chars(digits.constData(), digits.constData() + digits.size(), value);
-    if (error != std::errc() || end != digits.constData() + digits.size())
-        return std::nullopt;
-    return value;
-}
-
 void Fit::chooseOperation(bool entry)
 {
     m_entry = entry;
@@ -145,7 +128,7 @@ void Fit::filterQuantity(const QString &text)
 std::optional<qint64> Fit::validate()
 {
     const QString quantityText = m_quantity->text();
-    const std::optional<qint64> quantity = readQuantity(quantityText);
+    const std::optional<qint64> quantity = WholeNumberText::readDigits(quantityText);
     QString quantityMessage;
     if (quantityText.isEmpty())
         quantityMessage = QStringLiteral("Digite a quantidade.");

@@ -26,8 +26,6 @@ public:
 
     // Keeps the digits, commas and points of text, in order.
     static QString quantityCharacters(const QString &text);
-    // A quantity text that is a whole decimal number within qint64.
-    static std::optional<qint64> readQuantity(const QString &text);
 
 private:
     QWidget *buildQuantityRow();
