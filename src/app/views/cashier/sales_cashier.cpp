@@ -18,6 +18,7 @@
 #include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
 #include "app/widgets/app_style.h"
+#include "app/widgets/app_theme.h"
 #include "app/widgets/icons.h"
 #include "app/widgets/record_table.h"
 #include "app/widgets/sale_text.h"
@@ -33,10 +34,7 @@ constexpr int kSalesCashierContentHeight = 600;
 // Wide enough for every column whole; a smaller window gets less.
 constexpr int kSalesCashierDialogWidth = 1000;
 const QString kCanceled = QStringLiteral("CANCELED");
-const QColor kGrey500(0x9e, 0x9e, 0x9e);
 const QString kSalesCashierTitle = QStringLiteral("VENDAS DO CAIXA ATUAL");
-const QColor kGrey700(0x61, 0x61, 0x61);
-const QColor kCancelRed(0xf4, 0x43, 0x36);
 
 const QString kCancelAction = QStringLiteral("Cancel");
 const QString kSaleDetailsAction = QStringLiteral("Details");
@@ -78,10 +76,11 @@ QList<RowAction> rowActions()
         return shown;
     };
     return {
-        action(kCancelAction, QStringLiteral("Cancelar venda"), Icons::icon(Icons::Glyph::Close, kCancelRed)),
-        action(kSaleDetailsAction, QStringLiteral("Detalhes da venda"), Icons::icon(Icons::Glyph::Search, kGrey700)),
+        action(kCancelAction, QStringLiteral("Cancelar venda"), Icons::icon(Icons::Glyph::Close, AppStyle::statusRed())),
+        action(kSaleDetailsAction, QStringLiteral("Detalhes da venda"),
+               Icons::icon(Icons::Glyph::Search, AppTheme::iconGrey())),
         action(kEmailAction, QStringLiteral("Enviar NF-e por e-mail"),
-               Icons::icon(Icons::Glyph::OutgoingMail, kGrey700)),
+               Icons::icon(Icons::Glyph::OutgoingMail, AppTheme::iconGrey())),
     };
 }
 
@@ -110,7 +109,7 @@ SalesCashier::SalesCashier(QList<Sale> sales, QWidget *parent)
 
     m_table = buildTable();
 
-    auto *close = addButton(QStringLiteral("salesCashierCloseButton"), QStringLiteral("FECHAR"), kGrey500);
+    auto *close = addButton(QStringLiteral("salesCashierCloseButton"), QStringLiteral("FECHAR"), AppTheme::mutedGrey());
     connect(close, &QPushButton::clicked, this, &ModalDialog::closeDialog);
     setDefaultButton(close);
 

@@ -121,7 +121,7 @@ QWidget *CustomerInfo::buildSalesColumn()
     show.id = kShowSale;
     show.name = QStringLiteral("Detalhes da venda");
     show.column = kShowColumn;
-    show.icon = Icons::icon(Icons::Glyph::Search, QColor(0x61, 0x61, 0x61));
+    show.icon = Icons::icon(Icons::Glyph::Search, AppTheme::iconGrey());
     m_model = new RecordTableModel<SaleRow>(customerInfoColumns(), this);
     m_model->setRowActions([](const SaleRow &row) { return row.id ? QStringList{kShowSale} : QStringList(); });
     m_table = new RecordTable({show}, QStringLiteral("customerInfoSale"), column);

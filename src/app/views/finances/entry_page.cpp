@@ -34,8 +34,6 @@ constexpr int kEntryRowHeight = 35;
 constexpr int kEntryBadgePadding = 8;
 const QString kEntryDeleteAction = QStringLiteral("Delete");
 const QString kEntryDetailsAction = QStringLiteral("Details");
-const QColor kEntryGrey700(0x61, 0x61, 0x61);
-const QColor kEntryGrey500(0x9e, 0x9e, 0x9e);
 
 // An entry without a payment method was made at a register.
 bool isRegisterEntry(const Entries &entry)
@@ -157,8 +155,8 @@ QList<RowAction> entriesRowActions()
     details.id = kEntryDetailsAction;
     details.name = QStringLiteral("Detalhes da venda");
     details.column = kEntryActionsColumn;
-    details.icon = Icons::icon(Icons::Glyph::Search, kEntryGrey700);
-    details.fill = kEntryGrey500;
+    details.icon = Icons::icon(Icons::Glyph::Search, AppTheme::iconGrey());
+    details.fill = AppTheme::mutedGrey();
     return {remove, details};
 }
 

@@ -19,6 +19,7 @@
 #include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
 #include "app/widgets/app_style.h"
+#include "app/widgets/app_theme.h"
 #include "app/widgets/icons.h"
 #include "app/widgets/pulsing_placeholder.h"
 #include "app/widgets/record_table.h"
@@ -28,7 +29,6 @@ namespace {
 const QString kMaterialAdjustAction = QStringLiteral("Adjust");
 constexpr int kColumns = 4;
 constexpr int kMaterialAdjustColumn = 3;
-const QColor kMaterialAdjustBlue(0x00, 0x37, 0x4b);
 
 QString quantityText(const std::optional<qint64> &quantity)
 {
@@ -42,7 +42,7 @@ QList<RowAction> materialActions()
     adjust.name = QStringLiteral("AJUSTE");
     adjust.column = kMaterialAdjustColumn;
     adjust.glyph = QStringLiteral("AJUSTE");
-    adjust.outline = kMaterialAdjustBlue;
+    adjust.outline = AppTheme::primary();
     adjust.width = 84;
     return {adjust};
 }
@@ -78,7 +78,7 @@ Mymaterials::Mymaterials(QWidget *parent)
     m_search->setObjectName(QStringLiteral("materialsSearchField"));
     m_search->setAccessibleName(QStringLiteral("Pesquisar insumos"));
     m_search->setPlaceholderText(QStringLiteral("Pesquisar"));
-    m_search->addAction(Icons::icon(Icons::Glyph::Search, QColor(Qt::gray)), QLineEdit::LeadingPosition);
+    m_search->addAction(Icons::icon(Icons::Glyph::Search, AppTheme::searchGrey()), QLineEdit::LeadingPosition);
     if (auto *icon = m_search->findChild<QToolButton *>()) {
         icon->setObjectName(QStringLiteral("materialsSearchIcon"));
         icon->setAccessibleName(QStringLiteral("Pesquisar"));

@@ -8,6 +8,7 @@
 #include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
 #include "app/widgets/app_style.h"
+#include "app/widgets/app_theme.h"
 #include "app/widgets/icons.h"
 #include "app/widgets/record_table.h"
 #include "platform/log.h"
@@ -19,7 +20,6 @@ using Line = SaleProfessionalListView::Line;
 
 const QString kDetailsAction = QStringLiteral("Details");
 constexpr int kDetailsColumn = 6;
-const QColor kTotalGrey = QColor::fromRgba(0xFFE0E0E0);
 
 // Totals are shown as their two-decimal text reads back.
 double toTwoDecimals(double value)
@@ -47,7 +47,7 @@ QVariant lineLook(const Line &line, int role, int pixelSize)
     if (!line.isTotal)
         return QVariant();
     if (role == Qt::BackgroundRole)
-        return kTotalGrey;
+        return AppTheme::lightGrey();
     if (role == Qt::FontRole)
         return AppStyle::font(QFont(), pixelSize, AppStyle::Weight::Bold);
     return QVariant();
@@ -82,7 +82,7 @@ QList<RowAction> reportActions()
     details.id = kDetailsAction;
     details.name = QStringLiteral("Ver métodos de pagamento");
     details.column = kDetailsColumn;
-    details.icon = Icons::icon(Icons::Glyph::Search, QColor(0x21, 0x21, 0x21));
+    details.icon = Icons::icon(Icons::Glyph::Search, AppTheme::darkGrey());
     return {details};
 }
 

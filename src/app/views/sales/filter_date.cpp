@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "app/widgets/app_theme.h"
 #include "app/widgets/bounded_date_picker.h"
 #include "app/widgets/captioned_button.h"
 #include "app/widgets/icons.h"
@@ -15,7 +16,7 @@ FilterDate::FilterDate(const QString &label, QDateTime date, OnChanged onChanged
     , m_onChanged(std::move(onChanged))
 {
     m_button = CaptionedButton::build(this, QStringLiteral("salesFilterDate"), label);
-    m_button->setIcon(Icons::icon(Icons::Glyph::DateRange, QColor(0x21, 0x21, 0x21)));
+    m_button->setIcon(Icons::icon(Icons::Glyph::DateRange, AppTheme::darkGrey()));
     connect(m_button, &QPushButton::clicked, this, &FilterDate::selectDate);
     setSelectedDate(date);
 }

@@ -218,7 +218,7 @@ QWidget *SalesInfo::buildTables()
     auto *rule = new QFrame(inner);
     rule->setObjectName(QStringLiteral("salesInfoRule"));
     rule->setFrameShape(QFrame::HLine);
-    rule->setProperty("role", QStringLiteral("greyRule"));
+    AppStyle::setRole(rule, QStringLiteral("greyRule"));
     m_payments = paymentsTableOf(inner);
 
     column->addWidget(m_items);
@@ -268,7 +268,7 @@ QPushButton *SalesInfo::addButton(QLayout *row, const QString &name, const QStri
     auto *button = new QPushButton(text, this);
     button->setObjectName(name);
     button->setAccessibleName(text.trimmed());
-    button->setProperty("role", QStringLiteral("outlined"));
+    AppStyle::setRole(button, QStringLiteral("outlined"));
     button->setAutoDefault(false);
     button->setCursor(Qt::PointingHandCursor);
     button->setFixedSize(size);

@@ -43,8 +43,6 @@ const QString kListCanceledStatus = QStringLiteral("CANCELED");
 const QString kListDetailsAction = QStringLiteral("Details");
 const QString kListCancelAction = QStringLiteral("Cancel");
 const QString kListEmailAction = QStringLiteral("Email");
-const QColor kListActionGrey(0x61, 0x61, 0x61);
-const QColor kListCourtesyYellow(0xff, 0xc1, 0x07);
 
 QColor statusColourOf(const Sale &sale)
 {
@@ -124,7 +122,7 @@ QVariant customerMarks(const Sale &sale, int role)
         return QVariant();
     QVariantList marks;
     if (courtesy)
-        marks << QVariant::fromValue(Icons::icon(Icons::Glyph::Coin, kListCourtesyYellow, kListMarkSize));
+        marks << QVariant::fromValue(Icons::icon(Icons::Glyph::Coin, AppTheme::courtesyYellow(), kListMarkSize));
     if (points)
         marks << QVariant::fromValue(Icons::icon(Icons::Glyph::Money, AppStyle::statusGreen(), kListMarkSize));
     return marks;
@@ -157,11 +155,12 @@ QList<RowAction> salesRowActions()
         return shown;
     };
     return {
-        action(kListDetailsAction, QStringLiteral("Detalhes da venda"), Icons::icon(Icons::Glyph::Search, kListActionGrey)),
+        action(kListDetailsAction, QStringLiteral("Detalhes da venda"),
+               Icons::icon(Icons::Glyph::Search, AppTheme::iconGrey())),
         action(kListCancelAction, QStringLiteral("Cancelar venda"),
                Icons::icon(Icons::Glyph::Close, AppStyle::statusRed())),
         action(kListEmailAction, QStringLiteral("Enviar NF-e por e-mail"),
-               Icons::icon(Icons::Glyph::OutgoingMail, kListActionGrey)),
+               Icons::icon(Icons::Glyph::OutgoingMail, AppTheme::iconGrey())),
     };
 }
 
