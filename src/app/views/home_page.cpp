@@ -164,12 +164,13 @@ QFrame *HomePage::buildAppBar()
     auto *bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("homeAppBar"));
     bar->setProperty("backgroundColor", background);
-    AppStyle::setRole(bar, "appBar");
-    // The company's colour: a palette, since a style sheet cannot carry it.
+    // The company's colour: a palette, since a style sheet cannot carry it. Set
+    // before the role, whose polish would otherwise put back the palette it found.
     bar->setAutoFillBackground(true);
     QPalette barPalette = bar->palette();
     barPalette.setColor(QPalette::Window, background);
     bar->setPalette(barPalette);
+    AppStyle::setRole(bar, "appBar");
     bar->setFixedHeight(64);
     auto *layout = new QHBoxLayout(bar);
     layout->setContentsMargins(8, 4, 8, 4);
