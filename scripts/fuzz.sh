@@ -19,8 +19,9 @@ build=build-fuzz
 targets=(fuzz_api_answer fuzz_xml_to_json fuzz_fiscal_document fuzz_sat_reply fuzz_local_store fuzz_updater_feed
     fuzz_sale_request fuzz_cfe_builder fuzz_cep_answer fuzz_records)
 
-# Fuzz-only packages: clang and its sanitizer and libFuzzer runtimes.
-scripts/install-deps.sh clang libclang-rt-14-dev
+# Fuzz-only packages: clang and its sanitizer and libFuzzer runtimes, both
+# Debian's default version, so that the runtimes always match the compiler.
+scripts/install-deps.sh clang libclang-rt-dev
 
 # A short smoke wants a quick build more than the last executions a second:
 # -O1 with line tables, and the libraries in unity batches.

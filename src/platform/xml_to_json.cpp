@@ -97,8 +97,8 @@ Json XmlToJson::convert(const QString &xml, bool keepAttributes)
                 const auto attributes = reader.attributes();
                 for (const auto &attribute : attributes) {
                     bool added = false;
-                    memberNamed(element, "_" + attribute.qualifiedName().toString().toStdString(), &added)
-                        = attribute.value().toString().toStdString();
+                    const QString key = u'_' + attribute.qualifiedName().toString();
+                    memberNamed(element, key.toStdString(), &added) = attribute.value().toString().toStdString();
                 }
             }
             open.push_back(std::move(element));

@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(parsed.size(), std::size_t(kKeys));
         int expected = 0;
         for (auto it = parsed.begin(); it != parsed.end(); ++it, ++expected) {
-            if (it.key() != "k" + std::to_string(expected))
+            if (it.key() != QStringLiteral("k%1").arg(expected).toStdString())
                 QFAIL(qPrintable(QStringLiteral("key %1 out of place").arg(expected)));
         }
         QCOMPARE(parsed["k17"], Json("again"));

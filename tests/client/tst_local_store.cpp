@@ -266,7 +266,7 @@ private slots:
         QCOMPARE(saved.size(), std::size_t(kKeys + 1));
         int expected = 0;
         for (auto it = saved.begin(); expected < kKeys; ++it, ++expected) {
-            if (it.key() != "k" + std::to_string(expected))
+            if (it.key() != QStringLiteral("k%1").arg(expected).toStdString())
                 QFAIL(qPrintable(QStringLiteral("key %1 out of place").arg(expected)));
         }
         QCOMPARE(saved["k7"], Json("seven"));

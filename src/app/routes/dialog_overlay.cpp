@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "app/widgets/accessible_dialog.h"
+#include "app/widgets/app_style.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ DialogOverlay::DialogOverlay(QWidget *content, bool dismissOnTapOutside, QWidget
 
     m_card = new QFrame(this);
     m_card->setObjectName(QStringLiteral("dialogCard"));
-    m_card->setProperty("role", "card");
+    AppStyle::setRole(m_card, "card");
     m_card->installEventFilter(this); // its shadow follows it
 
     if (auto *dialog = qobject_cast<QDialog *>(content)) {

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "app/widgets/app_style.h"
 #include "app/widgets/plain_text.h"
 
 SnackBarHost::SnackBarHost(QWidget *host)
@@ -13,7 +14,7 @@ SnackBarHost::SnackBarHost(QWidget *host)
 {
     setObjectName(QStringLiteral("snackBar"));
     setAttribute(Qt::WA_StyledBackground);
-    setProperty("role", "snackBar");
+    AppStyle::setRole(this, "snackBar");
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 14);
     m_label = PlainText::label(this);

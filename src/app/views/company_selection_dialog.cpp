@@ -37,7 +37,7 @@ CompanySelectionDialog::CompanySelectionDialog(QList<Company> companies, QWidget
         button->setCursor(Qt::PointingHandCursor);
         button->setMinimumHeight(40);
         // A plain button: pressing it chooses, so it is announced as one.
-        button->setProperty("role", "choice");
+        AppStyle::setRole(button, "choice");
         button->setProperty("selected", false);
         connect(button, &QPushButton::clicked, this, [this, i] { select(i); });
         flow->addWidget(button);

@@ -19,9 +19,6 @@
 
 namespace {
 
-const QColor kEntryGreen = QColor::fromRgba(0xff4caf50);
-const QColor kExitRed = QColor::fromRgba(0xfff44336);
-const QColor kIdleGrey = QColor::fromRgba(0xff9e9e9e);
 constexpr int kCloseAfterSavedMs = 1000;
 
 } // namespace
@@ -71,7 +68,7 @@ QWidget *Fit::buildQuantityRow()
     connect(m_quantity, &QLineEdit::textEdited, this, &Fit::filterQuantity);
     auto *error = new QLabel(row);
     error->setObjectName(QStringLiteral("fitQuantityFieldError"));
-    error->setProperty("role", QStringLiteral("errorText"));
+    AppStyle::setRole(error, QStringLiteral("errorText"));
     error->hide();
     m_entryButton = new QPushButton(QStringLiteral("Entrada"), row);
     m_entryButton->setObjectName(QStringLiteral("fitEntryButton"));
@@ -108,8 +105,8 @@ void Fit::chooseOperation(bool entry)
 
 void Fit::refreshOperation()
 {
-    AppStyle::setFilledButton(m_entryButton, m_entry ? kEntryGreen : kIdleGrey);
-    AppStyle::setFilledButton(m_exitButton, m_entry ? kIdleGrey : kExitRed);
+    AppStyle::setFilledButton(m_entryButton, m_entry ? AppStyle::statusGreen() : AppTheme::mutedGrey());
+    AppStyle::setFilledButton(m_exitButton, m_entry ? AppTheme::mutedGrey() : AppStyle::statusRed());
     m_entryButton->setAccessibleDescription(m_entry ? QStringLiteral("Escolhida") : QString());
     m_exitButton->setAccessibleDescription(m_entry ? QString() : QStringLiteral("Escolhida"));
 }

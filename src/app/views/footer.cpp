@@ -6,6 +6,8 @@
 #include <QTimer>
 
 #include "app/routes/dialog_overlay.h"
+#include "app/widgets/app_style.h"
+#include "app/widgets/app_theme.h"
 #include "app/widgets/icons.h"
 #include "app/widgets/plain_text.h"
 #include "platform/settings.h"
@@ -32,7 +34,7 @@ CustomFooter::CustomFooter(QWidget *parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("footer"));
-    setProperty("role", "footer");
+    AppStyle::setRole(this, "footer");
     setFixedHeight(32);
 
     m_operator = footerLabel(QStringLiteral("footerOperator"), this);
@@ -91,7 +93,7 @@ void CustomFooter::refresh()
     m_unit->setText(QStringLiteral("Unidade: ") + m_unitName);
     const bool online = m_isConnectedToWifi;
     m_connectivityIcon->setPixmap(
-        Icons::pixmap(online ? Icons::Glyph::Wifi : Icons::Glyph::WifiOff, QColor(0x21, 0x21, 0x21), 18));
+        Icons::pixmap(online ? Icons::Glyph::Wifi : Icons::Glyph::WifiOff, AppTheme::darkGrey(), 18));
     m_connectivity->setText(online ? QStringLiteral("Online") : QStringLiteral("Ofline"));
     m_connectivityIcon->setAccessibleDescription(m_connectivity->text());
     m_version->setText(QStringLiteral("Versão: ") + Settings::instance().version);

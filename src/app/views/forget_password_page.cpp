@@ -11,17 +11,12 @@
 #include "app/routes/app_routes.h"
 #include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
+#include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/fandrico_submit_button.h"
 #include "app/widgets/fandrico_text_form_field.h"
 #include "app/widgets/icons.h"
 #include "app/widgets/result_dialog.h"
-
-namespace {
-
-const QColor kSendFill = QColor::fromRgba(0xff435f7a);
-
-} // namespace
 
 ForgetPasswordPage::ForgetPasswordPage(QWidget *parent)
     : QWidget(parent)
@@ -47,14 +42,14 @@ ForgetPasswordPage::ForgetPasswordPage(QWidget *parent)
 
     auto *card = new QFrame(this);
     card->setObjectName(QStringLiteral("forgetPasswordCard"));
-    card->setProperty("role", "card");
+    AppStyle::setRole(card, "card");
     auto *title = new QLabel(QStringLiteral("Esqueceu a senha?"), card);
     title->setObjectName(QStringLiteral("forgetPasswordTitle"));
-    title->setProperty("role", "title");
+    AppStyle::setRole(title, "title");
     m_email = new FandricoTextFormField(QStringLiteral("E-MAIL"), Qt::white, AppTheme::secondary(), Qt::transparent,
                                         false, [this](const QString &) { submit(); }, card);
     m_email->setObjectName(QStringLiteral("forgetPasswordEmailField"));
-    m_send = new FandricoSubmitButton(kSendFill, AppTheme::disabled(), card);
+    m_send = new FandricoSubmitButton(AppTheme::actionBlue(), AppTheme::disabled(), card);
     m_send->setObjectName(QStringLiteral("forgetPasswordSendButton"));
     m_send->showText(QStringLiteral("Enviar"));
     m_back = new FandricoSubmitButton(Qt::white, AppTheme::disabled(), card);

@@ -33,7 +33,7 @@ HomeDrawer::HomeDrawer(QWidget *parent)
 {
     setObjectName(QStringLiteral("homeDrawer"));
     setAttribute(Qt::WA_StyledBackground);
-    setProperty("role", "drawer");
+    AppStyle::setRole(this, "drawer");
     setFixedWidth(304);
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -100,7 +100,7 @@ QPushButton *HomeDrawer::addEntry(QVBoxLayout *layout, const QString &name, cons
 {
     auto *button = new QPushButton(text);
     button->setObjectName(name);
-    button->setIcon(glyphIcon(glyph, QColor::fromRgba(0x8a000000)));
+    button->setIcon(glyphIcon(glyph, AppTheme::drawerIcon()));
     button->setIconSize(QSize(24, 24));
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
@@ -156,7 +156,7 @@ void HomeDrawer::addSectionEntry(QVBoxLayout *layout, const QString &name, const
 
 void HomeDrawer::style(QPushButton *button, Look look, bool selected)
 {
-    button->setProperty("role", "drawerItem");
+    AppStyle::setRole(button, "drawerItem");
     button->setProperty("selected", selected);
     AppStyle::setLook(button, "look", look == Look::FadedGrey ? QStringLiteral("fadedGrey") : QStringLiteral("normal"));
 }

@@ -15,6 +15,7 @@
 #include "app/routes/navigator_of.h"
 #include "app/views/footer.h"
 #include "app/views/home_drawer.h"
+#include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/icons.h"
 #include "app/widgets/network_image.h"
@@ -57,7 +58,7 @@ HomePage::HomePage(int sectionIndex, QWidget *parent)
     m_scrim = new QWidget(this);
     m_scrim->setObjectName(QStringLiteral("drawerScrim"));
     m_scrim->setAttribute(Qt::WA_StyledBackground);
-    m_scrim->setProperty("role", "scrim");
+    AppStyle::setRole(m_scrim, "scrim");
     m_scrim->installEventFilter(this);
     m_scrim->hide();
     m_drawer = new HomeDrawer(this);
@@ -163,12 +164,13 @@ QFrame *HomePage::buildAppBar()
     auto *bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("homeAppBar"));
     bar->setProperty("backgroundColor", background);
-    bar->setProperty("role", "appBar");
-    // The company's colour: a palette, since a style sheet cannot carry it.
+    // The company's colour: a palette, since a style sheet cannot carry it. Set
+    // before the role, whose polish would otherwise put back the palette it found.
     bar->setAutoFillBackground(true);
     QPalette barPalette = bar->palette();
     barPalette.setColor(QPalette::Window, background);
     bar->setPalette(barPalette);
+    AppStyle::setRole(bar, "appBar");
     bar->setFixedHeight(64);
     auto *layout = new QHBoxLayout(bar);
     layout->setContentsMargins(8, 4, 8, 4);

@@ -10,16 +10,11 @@
 #include "app/routes/app_routes.h"
 #include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
+#include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/fandrico_submit_button.h"
 #include "app/widgets/fandrico_text_form_field.h"
 #include "app/widgets/result_dialog.h"
-
-namespace {
-
-const QColor kSubmitFill = QColor::fromRgba(0xff435f7a);
-
-} // namespace
 
 LoginPage::LoginPage(QWidget *parent)
     : QWidget(parent)
@@ -40,14 +35,14 @@ LoginPage::LoginPage(QWidget *parent)
                                            Qt::white, true, [this](const QString &) { submit(); }, this);
     m_password->setObjectName(QStringLiteral("loginPasswordField"));
 
-    m_submit = new FandricoSubmitButton(kSubmitFill, AppTheme::disabled(), this);
+    m_submit = new FandricoSubmitButton(AppTheme::actionBlue(), AppTheme::disabled(), this);
     m_submit->setObjectName(QStringLiteral("loginSubmitButton"));
 
     m_forgot = new QPushButton(QStringLiteral("Esqueceu a senha?"), this);
     m_forgot->setObjectName(QStringLiteral("loginForgotPasswordLink"));
     m_forgot->setFlat(true);
     m_forgot->setCursor(Qt::PointingHandCursor);
-    m_forgot->setProperty("role", "link");
+    AppStyle::setRole(m_forgot, "link");
     connect(m_forgot, &QPushButton::clicked, this, [this] { openForgetPassword(); });
 
     auto *layout = new QVBoxLayout(this);

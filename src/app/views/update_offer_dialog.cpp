@@ -29,7 +29,7 @@ UpdateOfferDialog::UpdateOfferDialog(Updater *updater, const UpdaterItem &item, 
 
     auto *text = addLabel(QStringLiteral("updateOfferText"), QStringLiteral("A versão %1 do Morvil PDV está disponível. Deseja atualizar agora?")
                                 .arg(item.displayVersion.isEmpty() ? item.version : item.displayVersion));
-    text->setProperty("role", "bodyText");
+    AppStyle::setRole(text, "bodyText");
 
     m_later = addButton(QStringLiteral("updateOfferLaterButton"), QStringLiteral("Depois"), Qt::transparent);
     m_accept = addButton(QStringLiteral("updateOfferAcceptButton"), QStringLiteral("Atualizar"), Qt::transparent);

@@ -22,7 +22,7 @@ AlertDialog::AlertDialog(const QString &objectName, const QString &text, const Q
     auto *icon = new QLabel(this);
     icon->setObjectName(objectName + QStringLiteral("Icon"));
     icon->setAccessibleName(QStringLiteral("Erro"));
-    icon->setPixmap(Icons::pixmap(Icons::Glyph::Close, QColor(0xf4, 0x43, 0x36), 50));
+    icon->setPixmap(Icons::pixmap(Icons::Glyph::Close, AppStyle::statusRed(), 50));
     icon->setFixedSize(50, 50);
     body()->addWidget(icon, 0, Qt::AlignHCenter);
 

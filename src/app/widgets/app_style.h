@@ -13,7 +13,7 @@ class QPushButton;
 class QWidget;
 
 // The application's one style sheet. Widgets take a look by role
-// (setProperty("role", "title")) instead of carrying sheets of their own:
+// (AppStyle::setRole(label, "title")) instead of carrying sheets of their own:
 //   title, bodyText, placeholder          labels
 //   dialogTitle, strongText, mutedText, largeHint, hint, mutedHint, errorText
 //   textButton, link, choice (+ selected), outlined  push buttons (outlined keeps the palette's text colour)

@@ -23,6 +23,96 @@ QColor AppTheme::success()
     return QColor::fromRgba(0xff4caf50);
 }
 
+QColor AppTheme::actionBlue()
+{
+    return QColor::fromRgba(0xff435f7a);
+}
+
+QColor AppTheme::darkGrey()
+{
+    return QColor::fromRgba(0xff212121);
+}
+
+QColor AppTheme::headingGrey()
+{
+    return QColor::fromRgba(0xff424242);
+}
+
+QColor AppTheme::iconGrey()
+{
+    return QColor::fromRgba(0xff616161);
+}
+
+QColor AppTheme::captionGrey()
+{
+    return QColor::fromRgba(0xff757575);
+}
+
+QColor AppTheme::mutedGrey()
+{
+    return QColor::fromRgba(0xff9e9e9e);
+}
+
+QColor AppTheme::lightGrey()
+{
+    return QColor::fromRgba(0xffe0e0e0);
+}
+
+QColor AppTheme::paleGrey()
+{
+    return QColor::fromRgba(0xffeeeeee);
+}
+
+QColor AppTheme::stripGrey()
+{
+    return QColor::fromRgba(0xfff7f7f7);
+}
+
+QColor AppTheme::searchGrey()
+{
+    return QColor(Qt::gray);
+}
+
+QColor AppTheme::drawerIcon()
+{
+    return QColor::fromRgba(0x8a000000);
+}
+
+QColor AppTheme::errorRed()
+{
+    return QColor::fromRgba(0xffd32f2f);
+}
+
+QColor AppTheme::createGreen()
+{
+    return QColor::fromRgba(0xff388e3c);
+}
+
+QColor AppTheme::finishGreen()
+{
+    return QColor::fromRgba(0xff148605);
+}
+
+QColor AppTheme::paidGreen()
+{
+    return QColor::fromRgba(0xff2e7d32);
+}
+
+QColor AppTheme::dueYellow()
+{
+    return QColor::fromRgba(0xffc69c00);
+}
+
+QColor AppTheme::changeBlue()
+{
+    return QColor::fromRgba(0xff1565c0);
+}
+
+QColor AppTheme::courtesyYellow()
+{
+    return QColor::fromRgba(0xffffc107);
+}
+
 QPalette AppTheme::palette()
 {
     const QColor white(Qt::white);

@@ -12,7 +12,7 @@ namespace DayField {
 
 Look Look::salesList()
 {
-    return Look{QStringLiteral("salesFilterDate"), QColor(0x21, 0x21, 0x21), 24, std::nullopt,
+    return Look{QStringLiteral("salesFilterDate"), AppTheme::darkGrey(), 24, std::nullopt,
                 BoundedDatePicker::Look::Themed};
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/routes/navigator_of.h"
 #include "app/widgets/app_style.h"
+#include "app/widgets/app_theme.h"
 #include "app/widgets/bounded_date_picker.h"
 #include "app/widgets/icons.h"
 
@@ -37,7 +38,7 @@ FilterDate::FilterDate(const QString &label, QDateTime start, QDateTime end, OnC
     auto *icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("reportFilterDateIcon"));
     icon->setAccessibleName(QStringLiteral("Calendário"));
-    icon->setPixmap(Icons::pixmap(Icons::Glyph::DateRange, QColor(0x21, 0x21, 0x21)));
+    icon->setPixmap(Icons::pixmap(Icons::Glyph::DateRange, AppTheme::darkGrey()));
 
     auto *days = new QHBoxLayout;
     days->setContentsMargins(0, 0, 0, 0);

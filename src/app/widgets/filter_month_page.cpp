@@ -8,6 +8,7 @@
 
 #include "app/routes/navigator_of.h"
 #include "app/widgets/app_style.h"
+#include "app/widgets/app_theme.h"
 #include "app/widgets/bounded_date_picker.h"
 #include "app/widgets/icons.h"
 
@@ -36,7 +37,7 @@ FilterDate::FilterDate(const QString &label, QDateTime date, OnChanged onChanged
     auto *icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("entryFilterDateIcon"));
     icon->setAccessibleName(QStringLiteral("Calendário"));
-    icon->setPixmap(Icons::pixmap(Icons::Glyph::DateRange, QColor(0x21, 0x21, 0x21)));
+    icon->setPixmap(Icons::pixmap(Icons::Glyph::DateRange, AppTheme::darkGrey()));
 
     auto *field = new QVBoxLayout;
     field->setContentsMargins(0, 0, 0, 0);

@@ -204,7 +204,7 @@ QLineEdit *ModalDialog::addField(const QString &objectName, const QString &acces
     m_body->addLayout(row);
     auto *error = PlainText::label(this);
     error->setObjectName(objectName + QStringLiteral("Error"));
-    error->setProperty("role", QStringLiteral("errorText"));
+    AppStyle::setRole(error, QStringLiteral("errorText"));
     error->hide();
     m_body->addWidget(error);
     return field;

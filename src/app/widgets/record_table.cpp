@@ -8,6 +8,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "app/widgets/app_style.h"
 #include "app/widgets/record_header_view.h"
 #include "app/widgets/record_table_model.h"
 #include "app/widgets/row_action_bar.h"
@@ -19,7 +20,7 @@ RecordTable::RecordTable(QList<RowAction> actions, const QString &namePrefix, QW
 {
     m_view = new QTableView(this);
     m_view->setHorizontalHeader(new RecordHeaderView(m_view));
-    m_view->setProperty("role", "recordTable");
+    AppStyle::setRole(m_view, "recordTable");
     m_view->verticalHeader()->hide();
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -130,7 +130,9 @@ public:
             endRemoveRows();
         } else if (newEnd > oldEnd) {
             beginInsertRows(QModelIndex(), head + facing, newEnd - 1);
-            m_records.insert(head + facing, newEnd - oldEnd, Record());
+            // Room made of copies of the first new row (a default record would be
+            // a temporary that GCC cannot follow); every one is assigned below.
+            m_records.insert(head + facing, newEnd - oldEnd, records.at(head + facing));
             for (int row = head + facing; row < newEnd; ++row)
                 m_records[row] = records.at(row);
             endInsertRows();

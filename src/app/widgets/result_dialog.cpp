@@ -25,7 +25,7 @@ ResultDialog::ResultDialog(const QString &objectName, const QString &title, cons
     AppStyle::setRole(titleLabel(), QStringLiteral("title"));
 
     m_text = addLabel(QStringLiteral("resultDialogText"), text);
-    m_text->setProperty("role", "bodyText");
+    AppStyle::setRole(m_text, "bodyText");
 
     m_button = addButton(QStringLiteral("resultDialogButton"), buttonText, Qt::transparent);
     m_button->setFlat(true);

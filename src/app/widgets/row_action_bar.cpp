@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include "app/widgets/app_style.h"
 #include "app/widgets/plain_text.h"
 
 RowActionBar::RowActionBar(const QList<RowAction> &actions, const QString &namePrefix, QWidget *parent)
@@ -34,7 +35,7 @@ RowActionBar::RowActionBar(const QList<RowAction> &actions, const QString &nameP
         button->setObjectName(namePrefix + action.id);
         button->setAccessibleName(action.name);
         button->setCursor(Qt::PointingHandCursor);
-        button->setProperty("role", "outlinedAction");
+        AppStyle::setRole(button, "outlinedAction");
         button->setProperty("actionId", action.id);
         button->setProperty("onlyWhenOffered", action.barOnlyWhenOffered);
         button->setEnabled(false);

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int kDetailsWidth = 1000;
-const QColor kDetailsRed(0xf4, 0x43, 0x36);
 
 std::optional<double> readDetailsAmount(const std::optional<QString> &amount)
 {
@@ -118,7 +117,7 @@ void CashierDetailsModal::buildOperations(QBoxLayout *column, const PositionCash
     column->addWidget(figureLine(QStringLiteral("cashierDetailsComplement"), QStringLiteral("Complemento(s)"),
                                  amountOrDash(position.complement), 17));
     column->addWidget(figureLine(QStringLiteral("cashierDetailsPickup"), QStringLiteral("Sangria(s)"),
-                                 amountOrDash(position.pickup), 17, kDetailsRed));
+                                 amountOrDash(position.pickup), 17, AppStyle::statusRed()));
     column->addSpacing(10);
     column->addWidget(label(QStringLiteral("cashierDetailsSalesTitle"), QStringLiteral("VENDAS"), 23, true));
     auto *card = new QFrame(this);
@@ -138,7 +137,7 @@ void CashierDetailsModal::buildOperations(QBoxLayout *column, const PositionCash
                                  amountOrDash(position.total), 22));
     const std::optional<double> pickup = readDetailsAmount(position.pickup);
     column->addWidget(figureLine(QStringLiteral("cashierDetailsExpenses"), QStringLiteral("TOTAL DE DESPESAS"),
-                                 pickup ? MoneyText::currency(*pickup) : QStringLiteral("R$ -"), 22, kDetailsRed));
+                                 pickup ? MoneyText::currency(*pickup) : QStringLiteral("R$ -"), 22, AppStyle::statusRed()));
 }
 
 QLabel *CashierDetailsModal::label(const QString &objectName, const QString &text, int pixelSize, bool bold)

@@ -7,6 +7,7 @@
 #include "app/controllers/controller_binding.h"
 #include "app/routes/navigator_of.h"
 #include "app/views/change_outcome.h"
+#include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/custom_number_text_input_formatter.h"
 #include "platform/real_text.h"
@@ -22,7 +23,7 @@ EditModal::EditModal(double startAmount, qint64 cashierId, QWidget *parent)
                        QStringLiteral("R$"));
     m_field->setAlignment(Qt::AlignCenter);
     m_field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_field->setProperty("role", QStringLiteral("largeEntry"));
+    AppStyle::setRole(m_field, QStringLiteral("largeEntry"));
     m_field->setProperty("padded", true);
     // The initial text is shown as given; every later edit is formatted.
     m_field->setText(RealText::plainWithComma(startAmount));

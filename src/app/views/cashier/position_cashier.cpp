@@ -25,8 +25,6 @@
 
 namespace {
 
-const QColor kGreen(0x4c, 0xaf, 0x50);
-
 QLabel *lineLabel(QWidget *parent, const QString &objectName, const QString &text, int pixelSize,
                   const QColor &color = {}, bool bold = false)
 {
@@ -56,7 +54,7 @@ QFrame *positionRule(QWidget *parent)
 {
     auto *line = new QFrame(parent);
     line->setFixedHeight(1);
-    line->setProperty("role", QStringLiteral("divider"));
+    AppStyle::setRole(line, QStringLiteral("divider"));
     return line;
 }
 
@@ -94,7 +92,8 @@ PositionModal::PositionModal(QList<PositionCashier> position, QList<CheckCashier
     auto *entries = addButton(QStringLiteral("positionEntriesButton"), QStringLiteral("LANÇAMENTOS"),
                               AppTheme::primary());
     m_salesButton = addButton(QStringLiteral("positionSalesButton"), QStringLiteral("VENDAS"), AppTheme::primary());
-    auto *closing = addButton(QStringLiteral("positionCloseCashierButton"), QStringLiteral("FECHAR CAIXA"), kGreen);
+    auto *closing = addButton(QStringLiteral("positionCloseCashierButton"), QStringLiteral("FECHAR CAIXA"),
+                              AppStyle::statusGreen());
     auto *close = addButton(QStringLiteral("positionCloseButton"), QStringLiteral("FECHAR"), AppTheme::disabled());
     entries->setEnabled(m_cashierId.has_value());
     closing->setEnabled(m_closing.has_value());
@@ -142,7 +141,7 @@ void PositionModal::buildFigures(QBoxLayout *column)
     const Figure figures[] = {
         {"Outgoing", QStringLiteral("Despesas:"), known ? position.outgoing : none, AppStyle::statusRed()},
         {"Pickup", QStringLiteral("Sangrias:"), known ? std::optional(position.pickup) : none, AppStyle::statusRed()},
-        {"Complement", QStringLiteral("Complementos:"), known ? position.complement : none, kGreen},
+        {"Complement", QStringLiteral("Complementos:"), known ? position.complement : none, AppStyle::statusGreen()},
         {"Total", QStringLiteral("Total de Vendas:"), known ? std::optional(position.total) : none, QColor()},
     };
     for (const Figure &figure : figures) {
@@ -166,7 +165,7 @@ QPushButton *PositionModal::buildStartAmountLine()
     line->setObjectName(QStringLiteral("positionStartAmountButton"));
     line->setAccessibleName(QStringLiteral("Valor de abertura:"));
     line->setCursor(Qt::PointingHandCursor);
-    line->setProperty("role", QStringLiteral("shadedLine"));
+    AppStyle::setRole(line, QStringLiteral("shadedLine"));
     auto *layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 4, 0, 4);
     layout->addWidget(lineLabel(line, QStringLiteral("positionStartAmountLabel"), QStringLiteral("Valor de abertura:"),

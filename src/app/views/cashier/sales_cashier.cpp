@@ -18,6 +18,7 @@
 #include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
 #include "app/widgets/app_style.h"
+#include "app/widgets/app_theme.h"
 #include "app/widgets/icons.h"
 #include "app/widgets/record_table.h"
 #include "app/widgets/sale_text.h"
@@ -33,10 +34,7 @@ constexpr int kSalesCashierContentHeight = 600;
 // Wide enough for every column whole; a smaller window gets less.
 constexpr int kSalesCashierDialogWidth = 1000;
 const QString kCanceled = QStringLiteral("CANCELED");
-const QColor kGrey500(0x9e, 0x9e, 0x9e);
 const QString kSalesCashierTitle = QStringLiteral("VENDAS DO CAIXA ATUAL");
-const QColor kGrey700(0x61, 0x61, 0x61);
-const QColor kCancelRed(0xf4, 0x43, 0x36);
 
 const QString kCancelAction = QStringLiteral("Cancel");
 const QString kSaleDetailsAction = QStringLiteral("Details");
@@ -71,11 +69,11 @@ QList<RowAction> rowActions()
 {
     return {
         RowAction::withIcon(kCancelAction, QStringLiteral("Cancelar venda"), kActionsColumn,
-                            Icons::icon(Icons::Glyph::Close, kCancelRed)),
+                            Icons::icon(Icons::Glyph::Close, AppStyle::statusRed())),
         RowAction::withIcon(kSaleDetailsAction, QStringLiteral("Detalhes da venda"), kActionsColumn,
-                            Icons::icon(Icons::Glyph::Search, kGrey700)),
+                            Icons::icon(Icons::Glyph::Search, AppTheme::iconGrey())),
         RowAction::withIcon(kEmailAction, QStringLiteral("Enviar NF-e por e-mail"), kActionsColumn,
-                            Icons::icon(Icons::Glyph::OutgoingMail, kGrey700)),
+                            Icons::icon(Icons::Glyph::OutgoingMail, AppTheme::iconGrey())),
     };
 }
 
@@ -104,7 +102,7 @@ SalesCashier::SalesCashier(QList<Sale> sales, QWidget *parent)
 
     m_table = buildTable();
 
-    auto *close = addButton(QStringLiteral("salesCashierCloseButton"), QStringLiteral("FECHAR"), kGrey500);
+    auto *close = addButton(QStringLiteral("salesCashierCloseButton"), QStringLiteral("FECHAR"), AppTheme::mutedGrey());
     connect(close, &QPushButton::clicked, this, &ModalDialog::closeDialog);
     setDefaultButton(close);
 

@@ -117,7 +117,7 @@ QWidget *CustomerInfo::buildSalesColumn()
     layout->addWidget(heading);
 
     const RowAction show = RowAction::withIcon(kShowSale, QStringLiteral("Detalhes da venda"), kShowColumn,
-                                               Icons::icon(Icons::Glyph::Search, QColor(0x61, 0x61, 0x61)));
+                                               Icons::icon(Icons::Glyph::Search, AppTheme::iconGrey()));
     m_model = new RecordTableModel<SaleRow>(customerInfoColumns(), this);
     m_model->setRowActions([](const SaleRow &row) { return row.id ? QStringList{kShowSale} : QStringList(); });
     m_table = new RecordTable({show}, QStringLiteral("customerInfoSale"), column);

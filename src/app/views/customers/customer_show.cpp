@@ -15,6 +15,7 @@
 #include "app/routes/navigator_of.h"
 #include "app/views/sales/customer_results.h"
 #include "app/widgets/app_style.h"
+#include "app/widgets/app_theme.h"
 #include "app/widgets/icons.h"
 
 namespace {
@@ -33,7 +34,7 @@ CustomerShow::CustomerShow(QWidget *parent)
 
     auto *title = new QLabel(QStringLiteral("CLIENTES"), this);
     title->setObjectName(QStringLiteral("customerShowTitle"));
-    title->setProperty("role", "title");
+    AppStyle::setRole(title, "title");
     layout->addWidget(title);
 
     auto *bar = new QHBoxLayout;
@@ -41,7 +42,7 @@ CustomerShow::CustomerShow(QWidget *parent)
     m_search->setObjectName(QStringLiteral("customerShowSearchField"));
     m_search->setAccessibleName(QStringLiteral("Pesquisar clientes"));
     m_search->setPlaceholderText(QStringLiteral("Pesquisar"));
-    m_search->addAction(Icons::icon(Icons::Glyph::Search, QColor(Qt::gray)), QLineEdit::LeadingPosition);
+    m_search->addAction(Icons::icon(Icons::Glyph::Search, AppTheme::searchGrey()), QLineEdit::LeadingPosition);
     if (auto *icon = m_search->findChild<QToolButton *>()) {
         icon->setObjectName(QStringLiteral("customerShowSearchIcon"));
         icon->setAccessibleName(QStringLiteral("Pesquisar"));
@@ -50,7 +51,7 @@ CustomerShow::CustomerShow(QWidget *parent)
     auto *create = new QPushButton(QStringLiteral("Novo Cliente"), this);
     create->setObjectName(QStringLiteral("customerShowNewButton"));
     create->setAccessibleName(QStringLiteral("Novo Cliente"));
-    create->setProperty("role", "outlined");
+    AppStyle::setRole(create, "outlined");
     bar->addWidget(m_search, 1);
     bar->addWidget(create);
     layout->addLayout(bar);

@@ -126,7 +126,7 @@ QWidget *MyDialog::cellOf(QWidget *field, QLabel **error)
         auto *label = PlainText::label(cell);
         label->setObjectName(field->objectName() + QStringLiteral("Error"));
         label->setAccessibleName(field->accessibleName() + QStringLiteral(": erro"));
-        label->setProperty("role", QStringLiteral("errorText"));
+        AppStyle::setRole(label, QStringLiteral("errorText"));
         label->hide();
         column->addWidget(label);
         *error = label;
@@ -207,7 +207,7 @@ QPushButton *MyDialog::addFormButton(const QString &objectName, const QString &t
     button->setAccessibleName(text);
     button->setAutoDefault(false);
     button->setCursor(Qt::PointingHandCursor);
-    AppStyle::setLook(button, "role", role);
+    AppStyle::setRole(button, role);
     return button;
 }
 

@@ -33,8 +33,6 @@ constexpr int kEntryRowHeight = 35;
 constexpr int kEntryBadgePadding = 8;
 const QString kEntryDeleteAction = QStringLiteral("Delete");
 const QString kEntryDetailsAction = QStringLiteral("Details");
-const QColor kEntryGrey700(0x61, 0x61, 0x61);
-const QColor kEntryGrey500(0x9e, 0x9e, 0x9e);
 
 // An entry without a payment method was made at a register.
 bool isRegisterEntry(const Entries &entry)
@@ -151,7 +149,7 @@ QList<RowAction> entriesRowActions()
         RowAction::withIcon(kEntryDeleteAction, QStringLiteral("Excluir lançamento"), kEntryActionsColumn,
                             Icons::icon(Icons::Glyph::Close, AppStyle::statusRed())),
         RowAction::withIcon(kEntryDetailsAction, QStringLiteral("Detalhes da venda"), kEntryActionsColumn,
-                            Icons::icon(Icons::Glyph::Search, kEntryGrey700), kEntryGrey500),
+                            Icons::icon(Icons::Glyph::Search, AppTheme::iconGrey()), AppTheme::mutedGrey()),
     };
 }
 

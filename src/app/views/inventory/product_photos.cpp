@@ -3,13 +3,11 @@
 #include <QPainter>
 #include <QUrl>
 
+#include "app/widgets/app_theme.h"
 #include "app/widgets/icons.h"
 #include "app/widgets/image_network.h"
 
 namespace {
-
-const QColor kLoadingGrey(0xEE, 0xEE, 0xEE);
-const QColor kDefaultGrey(0xE0, 0xE0, 0xE0);
 
 // A picture scaled to cover the square, cropped at the centre.
 QPixmap coverSquare(const QPixmap &source, int side)
@@ -41,10 +39,10 @@ bool ProductPhotos::isFetchable(const QString &address)
 
 QPixmap ProductPhotos::defaultPicture()
 {
-    QPixmap picture = filledSquare(kDefaultGrey);
+    QPixmap picture = filledSquare(AppTheme::lightGrey());
     QPainter painter(&picture);
     const int inset = kSize / 5;
-    painter.drawPixmap(inset, inset, Icons::pixmap(Icons::Glyph::BrokenImage, QColor(0x9E, 0x9E, 0x9E), kSize - 2 * inset));
+    painter.drawPixmap(inset, inset, Icons::pixmap(Icons::Glyph::BrokenImage, AppTheme::mutedGrey(), kSize - 2 * inset));
     return picture;
 }
 
@@ -55,7 +53,7 @@ QPixmap ProductPhotos::photo(const QString &address)
     const auto found = m_entries.constFind(address);
     if (found == m_entries.constEnd()) {
         fetch(address);
-        return filledSquare(kLoadingGrey);
+        return filledSquare(AppTheme::paleGrey());
     }
     switch (found->state) {
     case State::Loaded:
@@ -65,7 +63,7 @@ QPixmap ProductPhotos::photo(const QString &address)
     case State::Loading:
         break;
     }
-    return filledSquare(kLoadingGrey);
+    return filledSquare(AppTheme::paleGrey());
 }
 
 void ProductPhotos::fetch(const QString &address)

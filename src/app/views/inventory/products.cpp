@@ -15,6 +15,8 @@
 #include "app/routes/app_routes.h"
 #include "app/routes/navigator_of.h"
 #include "app/views/inventory/product_photos.h"
+#include "app/widgets/app_style.h"
+#include "app/widgets/app_theme.h"
 #include "app/widgets/icons.h"
 #include "app/widgets/paged_table.h"
 #include "app/widgets/record_table.h"
@@ -31,7 +33,6 @@ constexpr int kAdjustColumn = 4;
 constexpr int kProductRowHeight = 52;
 // The picture and the margin before it, from the cell's left edge.
 constexpr int kPictureReach = ProductPhotos::kSize + 8;
-const QColor kAdjustBlue(0x00, 0x37, 0x4b);
 
 double productPrice(const Product &product)
 {
@@ -48,7 +49,7 @@ bool hasFetchablePhoto(const Product &product)
 QList<RowAction> productActions()
 {
     return {
-        RowAction::outlinedWord(kAdjustAction, QStringLiteral("AJUSTE"), kAdjustColumn, kAdjustBlue, 84),
+        RowAction::outlinedWord(kAdjustAction, QStringLiteral("AJUSTE"), kAdjustColumn, AppTheme::primary(), 84),
         // Painted as the picture itself; the bar's button is for the keyboard.
         RowAction::onBarOnly(kPhotoAction, QStringLiteral("Ver foto")),
     };
@@ -76,13 +77,13 @@ Products::Products(QWidget *parent)
     layout->setContentsMargins(24, 16, 24, 16);
     auto *title = new QLabel(QStringLiteral("PRODUTOS"), this);
     title->setObjectName(QStringLiteral("productsTitle"));
-    title->setProperty("role", "title");
+    AppStyle::setRole(title, "title");
     layout->addWidget(title);
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("productsSearchField"));
     m_search->setAccessibleName(QStringLiteral("Pesquisar produtos"));
     m_search->setPlaceholderText(QStringLiteral("Pesquisar"));
-    m_search->addAction(Icons::icon(Icons::Glyph::Search, QColor(Qt::gray)), QLineEdit::LeadingPosition);
+    m_search->addAction(Icons::icon(Icons::Glyph::Search, AppTheme::searchGrey()), QLineEdit::LeadingPosition);
     if (auto *icon = m_search->findChild<QToolButton *>()) {
         icon->setObjectName(QStringLiteral("productsSearchIcon"));
         icon->setAccessibleName(QStringLiteral("Pesquisar"));

@@ -18,6 +18,7 @@
 #include "app/routes/app_routes.h"
 #include "app/routes/navigator_of.h"
 #include "app/widgets/app_style.h"
+#include "app/widgets/app_theme.h"
 #include "app/widgets/icons.h"
 #include "app/widgets/pulsing_placeholder.h"
 #include "app/widgets/record_table.h"
@@ -27,7 +28,6 @@ namespace {
 const QString kMaterialAdjustAction = QStringLiteral("Adjust");
 constexpr int kColumns = 4;
 constexpr int kMaterialAdjustColumn = 3;
-const QColor kMaterialAdjustBlue(0x00, 0x37, 0x4b);
 
 QString quantityText(const std::optional<qint64> &quantity)
 {
@@ -37,7 +37,7 @@ QString quantityText(const std::optional<qint64> &quantity)
 QList<RowAction> materialActions()
 {
     return {RowAction::outlinedWord(kMaterialAdjustAction, QStringLiteral("AJUSTE"), kMaterialAdjustColumn,
-                                    kMaterialAdjustBlue, 84)};
+                                    AppTheme::primary(), 84)};
 }
 
 QList<RecordColumn<Mymaterial>> materialColumns()
@@ -71,7 +71,7 @@ Mymaterials::Mymaterials(QWidget *parent)
     m_search->setObjectName(QStringLiteral("materialsSearchField"));
     m_search->setAccessibleName(QStringLiteral("Pesquisar insumos"));
     m_search->setPlaceholderText(QStringLiteral("Pesquisar"));
-    m_search->addAction(Icons::icon(Icons::Glyph::Search, QColor(Qt::gray)), QLineEdit::LeadingPosition);
+    m_search->addAction(Icons::icon(Icons::Glyph::Search, AppTheme::searchGrey()), QLineEdit::LeadingPosition);
     if (auto *icon = m_search->findChild<QToolButton *>()) {
         icon->setObjectName(QStringLiteral("materialsSearchIcon"));
         icon->setAccessibleName(QStringLiteral("Pesquisar"));

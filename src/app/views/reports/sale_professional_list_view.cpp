@@ -7,6 +7,7 @@
 #include "app/routes/app_routes.h"
 #include "app/routes/navigator_of.h"
 #include "app/widgets/app_style.h"
+#include "app/widgets/app_theme.h"
 #include "app/widgets/icons.h"
 #include "app/widgets/record_table.h"
 #include "platform/log.h"
@@ -18,7 +19,6 @@ using Line = SaleProfessionalListView::Line;
 
 const QString kDetailsAction = QStringLiteral("Details");
 constexpr int kDetailsColumn = 6;
-const QColor kTotalGrey = QColor::fromRgba(0xFFE0E0E0);
 
 // Totals are shown as their two-decimal text reads back.
 double toTwoDecimals(double value)
@@ -46,7 +46,7 @@ QVariant lineLook(const Line &line, int role, int pixelSize)
     if (!line.isTotal)
         return QVariant();
     if (role == Qt::BackgroundRole)
-        return kTotalGrey;
+        return AppTheme::lightGrey();
     if (role == Qt::FontRole)
         return AppStyle::font(QFont(), pixelSize, AppStyle::Weight::Bold);
     return QVariant();
@@ -78,7 +78,7 @@ QList<RecordColumn<Line>> reportColumns()
 QList<RowAction> reportActions()
 {
     return {RowAction::withIcon(kDetailsAction, QStringLiteral("Ver métodos de pagamento"), kDetailsColumn,
-                                Icons::icon(Icons::Glyph::Search, QColor(0x21, 0x21, 0x21)))};
+                                Icons::icon(Icons::Glyph::Search, AppTheme::darkGrey()))};
 }
 
 } // namespace

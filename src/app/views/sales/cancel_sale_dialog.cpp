@@ -44,12 +44,12 @@ CancelSaleDialog::CancelSaleDialog(std::function<void(QString)> onConfirm, QWidg
 
     m_error = new QLabel(this);
     m_error->setObjectName(QStringLiteral("cancelSaleDialogReasonFieldError"));
-    m_error->setProperty("role", QStringLiteral("errorText"));
+    AppStyle::setRole(m_error, QStringLiteral("errorText"));
     m_error->hide();
     body()->addWidget(m_error);
 
     auto *cancel = addButton(QStringLiteral("cancelSaleDialogCancelButton"), QStringLiteral("CANCELAR"), Qt::transparent);
-    cancel->setProperty("role", QStringLiteral("textButton"));
+    AppStyle::setRole(cancel, QStringLiteral("textButton"));
     AppStyle::setFilledButton(cancel, Qt::transparent, Qt::black);
     auto *confirmButton = addButton(QStringLiteral("cancelSaleDialogConfirmButton"), QStringLiteral("CONFIRMAR"),
                                     AppStyle::statusRed());

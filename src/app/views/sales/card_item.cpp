@@ -27,7 +27,7 @@ CardItem::CardItem(const QString &name, const QString &availabilityText, const Q
     setObjectName(QStringLiteral("cardItem"));
     setAccessibleName(name);
     setAccessibleDescription(QStringLiteral("R$") + MoneyText::brl(amount) + QStringLiteral(", ") + availabilityText);
-    setProperty("role", "catalogueCard");
+    AppStyle::setRole(this, "catalogueCard");
     setCursor(Qt::PointingHandCursor);
     setFixedHeight(kHeight);
 

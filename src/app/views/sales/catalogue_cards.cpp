@@ -7,6 +7,7 @@
 
 #include "app/views/sales/card_item.h"
 #include "app/views/sales/product_tile.h"
+#include "app/widgets/app_style.h"
 #include "app/widgets/flow_layout.h"
 #include "app/widgets/icons.h"
 #include "platform/money_text.h"
@@ -113,7 +114,7 @@ void CatalogueCards::addSearchCard()
                                    this);
     m_searchCard->setObjectName(QStringLiteral("searchCard"));
     m_searchCard->setAccessibleName(QStringLiteral("Pesquisar Item"));
-    m_searchCard->setProperty("role", "catalogueCard");
+    AppStyle::setRole(m_searchCard, "catalogueCard");
     m_searchCard->setCursor(Qt::PointingHandCursor);
     m_searchCard->setFixedHeight(CardItem::kHeight);
     connect(m_searchCard, &QPushButton::clicked, this, &CatalogueCards::searchRequested);

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
 
 codModal::codModal(std::function<void(QString)> onConfirm, QWidget *parent)
@@ -13,7 +14,7 @@ codModal::codModal(std::function<void(QString)> onConfirm, QWidget *parent)
     addLabel(QStringLiteral("codModalHint"), QStringLiteral("Informe o código de barras do produto"));
     m_field = addField(QStringLiteral("codModalField"), QStringLiteral("Código de barras"));
     m_field->setAlignment(Qt::AlignCenter);
-    m_field->setProperty("role", QStringLiteral("largeEntry"));
+    AppStyle::setRole(m_field, QStringLiteral("largeEntry"));
     connect(m_field, &QLineEdit::returnPressed, this, &codModal::confirm);
     keepEnter(m_field);
 

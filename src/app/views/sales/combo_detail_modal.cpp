@@ -32,7 +32,7 @@ ComboDetailModal::ComboDetailModal(Item item, QWidget *parent)
     body()->setSpacing(0);
 
     auto *heading = line(QStringLiteral("Itens do Combo:"), QStringLiteral("comboDetailHeading"), this);
-    heading->setProperty("role", "strongText");
+    AppStyle::setRole(heading, "strongText");
     body()->addWidget(heading);
     const QList<ComboComponent> components = m_item.items.value_or(QList<ComboComponent>());
     for (int i = 0; i < components.size(); ++i) {

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "app/routes/dialog_overlay.h"
+#include "app/widgets/app_style.h"
 #include "app/widgets/plain_text.h"
 #include "app/widgets/visibility_detector.h"
 
@@ -48,7 +49,7 @@ void CounterBottomBar::buildCodeArea()
     connect(m_insertCode, &QPushButton::clicked, this, &CounterBottomBar::insertCodeRequested);
     m_codeLabel = PlainText::label(m_codeArea);
     m_codeLabel->setObjectName(QStringLiteral("shownCodeLabel"));
-    m_codeLabel->setProperty("role", "codeText");
+    AppStyle::setRole(m_codeLabel, "codeText");
     codeLayout->addWidget(m_insertCode);
     codeLayout->addWidget(m_codeLabel);
     m_detector = new VisibilityDetector(m_codeArea, this);
@@ -59,7 +60,7 @@ QPushButton *CounterBottomBar::barButton(const QString &objectName, const QStrin
     auto *button = new QPushButton(text, this);
     button->setObjectName(objectName);
     button->setAccessibleName(text);
-    button->setProperty("role", "textButton");
+    AppStyle::setRole(button, "textButton");
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }

@@ -194,7 +194,7 @@ void CreditDialog::rebuildBrandArea()
         tile->setProperty("brandId", id);
         tile->setCheckable(true);
         tile->setAutoDefault(false);
-        tile->setProperty("role", "brandTile");
+        AppStyle::setRole(tile, "brandTile");
         tile->setFixedWidth(kTileWidth);
         tile->setMinimumHeight(64);
         tile->setCursor(Qt::PointingHandCursor);

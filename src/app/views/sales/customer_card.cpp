@@ -11,6 +11,7 @@
 
 #include "app/widgets/app_style.h"
 #include "app/widgets/accessible_decoration.h"
+#include "app/widgets/app_theme.h"
 #include "app/widgets/icons.h"
 #include "app/widgets/plain_text.h"
 
@@ -23,7 +24,7 @@ void addPart(QWidget *card, QLayout *line, Icons::Glyph glyph, const QString &ob
         return;
     auto *icon = new QLabel(card);
     icon->setObjectName(objectName + QStringLiteral("Icon"));
-    icon->setPixmap(Icons::pixmap(glyph, QColor(0x61, 0x61, 0x61), 18));
+    icon->setPixmap(Icons::pixmap(glyph, AppTheme::iconGrey(), 18));
     // The text says what it is; the icon only decorates it.
     AccessibleDecoration::hide(icon);
     auto *label = PlainText::label(text, card);
@@ -42,7 +43,7 @@ CustomerCard::CustomerCard(const Customer &customer, int index, QWidget *parent)
     const QString name = customer.shortName.value_or(QString());
     setObjectName(QStringLiteral("customerCard%1").arg(index));
     setAccessibleName(name);
-    setProperty("role", "customerCard");
+    AppStyle::setRole(this, "customerCard");
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     connect(this, &QAbstractButton::clicked, this, &CustomerCard::chosen);
@@ -69,7 +70,7 @@ CustomerCard::CustomerCard(const Customer &customer, int index, QWidget *parent)
     m_edit->setAccessibleName(QStringLiteral("Editar Cliente"));
     m_edit->setAutoDefault(false);
     m_edit->setFixedSize(140, 38);
-    m_edit->setProperty("role", QStringLiteral("outlinedCardButton"));
+    AppStyle::setRole(m_edit, QStringLiteral("outlinedCardButton"));
     connect(m_edit, &QPushButton::clicked, this, &CustomerCard::editRequested);
 
     auto *layout = new QHBoxLayout(this);

@@ -21,7 +21,7 @@ EmailSendModal::EmailSendModal(qint64 saleId, QWidget *parent)
 {
     setFixedWidth(500);
     QLabel *prompt = addLabel(QStringLiteral("emailSendModalPrompt"), QStringLiteral("Informe o e-mail para o envio"));
-    prompt->setProperty("role", QStringLiteral("mutedHint"));
+    AppStyle::setRole(prompt, QStringLiteral("mutedHint"));
 
     m_field = addField(QStringLiteral("emailSendModalField"), QStringLiteral("Email"));
     m_field->setPlaceholderText(QStringLiteral("Email"));
@@ -39,7 +39,7 @@ EmailSendModal::EmailSendModal(qint64 saleId, QWidget *parent)
         auto *button = new QPushButton(completion, this);
         button->setObjectName(QStringLiteral("emailSendModalCompletion") + QString::number(index++));
         button->setAccessibleName(completion);
-        button->setProperty("role", QStringLiteral("choice"));
+        AppStyle::setRole(button, QStringLiteral("choice"));
         // Reached by Tab like any button; Return presses the one that has the focus.
         button->setAutoDefault(true);
         button->setCursor(Qt::PointingHandCursor);

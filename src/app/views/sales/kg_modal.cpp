@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
 #include "app/widgets/custom_number_text_input_formatter.h"
 #include "platform/real_text.h"
@@ -16,7 +17,7 @@ kGModal::kGModal(double initialWeight, std::function<void(double)> onConfirm, QW
     addLabel(QStringLiteral("kGModalHint"), QStringLiteral("Informe o peso da balança"));
     m_field = addField(QStringLiteral("kGModalField"), QStringLiteral("Peso em quilos"), {}, QStringLiteral("KG"));
     m_field->setAlignment(Qt::AlignCenter);
-    m_field->setProperty("role", QStringLiteral("largeEntry"));
+    AppStyle::setRole(m_field, QStringLiteral("largeEntry"));
     m_field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_field->setText(RealText::plainWithComma(initialWeight));
     new CustomNumberTextInputFormatter(m_field, 3);

@@ -16,6 +16,7 @@
 #include "app/views/sales/customer_card.h"
 #include "app/views/sales/customer_results.h"
 #include "app/widgets/app_style.h"
+#include "app/widgets/app_theme.h"
 #include "app/widgets/icons.h"
 
 namespace {
@@ -43,7 +44,7 @@ ModalSalesType::ModalSalesType(OnSelected onSelected, QWidget *parent)
     m_search->setAccessibleName(QStringLiteral("Pesquisar"));
     m_search->setPlaceholderText(QStringLiteral("Pesquisar"));
     m_search->setMinimumHeight(44);
-    m_search->addAction(Icons::icon(Icons::Glyph::Search, QColor(0x61, 0x61, 0x61)), QLineEdit::LeadingPosition);
+    m_search->addAction(Icons::icon(Icons::Glyph::Search, AppTheme::iconGrey()), QLineEdit::LeadingPosition);
     if (auto *icon = m_search->findChild<QToolButton *>()) {
         icon->setObjectName(QStringLiteral("customerSearchIcon"));
         icon->setAccessibleName(QStringLiteral("Pesquisar"));
@@ -62,9 +63,9 @@ ModalSalesType::ModalSalesType(OnSelected onSelected, QWidget *parent)
     auto *close = addButton(QStringLiteral("customerPickerCloseButton"), QStringLiteral("Fechar"), Qt::transparent);
     AppStyle::setFilledButton(close, Qt::transparent, Qt::black);
     auto *remove = addButton(QStringLiteral("customerPickerRemoveButton"), QStringLiteral("Remover Cliente"),
-                             QColor(0xd3, 0x2f, 0x2f));
+                             AppTheme::errorRed());
     auto *create = addButton(QStringLiteral("customerPickerNewButton"), QStringLiteral("Novo Cliente"),
-                             QColor(0x38, 0x8e, 0x3c));
+                             AppTheme::createGreen());
     connect(close, &QPushButton::clicked, this, &ModalDialog::closeDialog);
     connect(remove, &QPushButton::clicked, this, [this] { report(std::nullopt, kCounterSale); });
     connect(create, &QPushButton::clicked, this, [this] { openCustomerDialog(std::nullopt); });

@@ -8,6 +8,8 @@
 
 #include "app/views/sales/payment_look.h"
 #include "app/widgets/accessible_label.h"
+#include "app/widgets/app_style.h"
+#include "app/widgets/app_theme.h"
 #include "app/widgets/icons.h"
 
 using PaymentLook::colour;
@@ -19,7 +21,6 @@ namespace {
 constexpr int kLabelWidth = 20;
 constexpr int kAmountWidth = 10;
 constexpr int kListMinimumHeight = 56;
-const QColor kDeleteRed = QColor(0xd3, 0x2f, 0x2f);
 
 } // namespace
 
@@ -48,7 +49,7 @@ PaymentHistoryPanel::PaymentHistoryPanel(QWidget *parent)
     scroll->setMinimumHeight(kListMinimumHeight);
     scroll->setMaximumHeight(kListHeight);
     scroll->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    scroll->setProperty("role", QStringLiteral("paymentsList"));
+    AppStyle::setRole(scroll, QStringLiteral("paymentsList"));
     m_entries = new QWidget(scroll);
     m_entries->setObjectName(QStringLiteral("salesPaymentsEntries"));
     m_entries->setAutoFillBackground(true);
@@ -121,7 +122,7 @@ QWidget *PaymentHistoryPanel::entry(int index, const QString &label, bool remova
     // Several payments are listed: each button says which one it removes.
     remove->setAccessibleName(QStringLiteral("Remover pagamento ") + label.left(kLabelWidth).trimmed() + u' '
                               + amount.simplified());
-    remove->setIcon(Icons::icon(Icons::Glyph::Close, kDeleteRed));
+    remove->setIcon(Icons::icon(Icons::Glyph::Close, AppTheme::errorRed()));
     remove->setAutoRaise(true);
     remove->setEnabled(removable);
     connect(remove, &QToolButton::clicked, this, [this, index] { emit removeRequested(index); });

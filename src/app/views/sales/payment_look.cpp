@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "app/widgets/app_style.h"
+#include "app/widgets/app_theme.h"
 #include "app/widgets/plain_text.h"
 
 namespace PaymentLook {
@@ -29,14 +30,14 @@ QFrame *rule(QWidget *parent)
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
     QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, QColor(0xe0, 0xe0, 0xe0));
+    palette.setColor(QPalette::WindowText, AppTheme::lightGrey());
     line->setPalette(palette);
     return line;
 }
 
 QColor grey()
 {
-    return QColor(0x75, 0x75, 0x75);
+    return AppTheme::captionGrey();
 }
 
 } // namespace PaymentLook

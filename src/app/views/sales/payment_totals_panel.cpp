@@ -9,6 +9,8 @@
 
 #include "app/views/sales/payment_look.h"
 #include "app/widgets/accessible_label.h"
+#include "app/widgets/app_style.h"
+#include "app/widgets/app_theme.h"
 #include "platform/money_text.h"
 
 using PaymentLook::colour;
@@ -18,9 +20,6 @@ using PaymentLook::sizedLabel;
 namespace {
 
 constexpr int kTotalsSpacing = 2;
-const QColor kPaidGreen = QColor(0x2e, 0x7d, 0x32);
-const QColor kDueYellow = QColor(0xc6, 0x9c, 0x00);
-const QColor kChangeBlue = QColor(0x15, 0x65, 0xc0);
 
 // "R$" directly followed by the pt_BR pattern without symbol ("R$5,00").
 QString moneyOfCents(qint64 cents)
@@ -36,7 +35,7 @@ PaymentTotalsPanel::PaymentTotalsPanel(QWidget *parent)
     setObjectName(QStringLiteral("salesTotalsPanel"));
     setAutoFillBackground(true);
     QPalette background = palette();
-    background.setColor(QPalette::Window, QColor(0xee, 0xee, 0xee));
+    background.setColor(QPalette::Window, AppTheme::paleGrey());
     setPalette(background);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *layout = new QVBoxLayout(this);
@@ -48,9 +47,9 @@ PaymentTotalsPanel::PaymentTotalsPanel(QWidget *parent)
                                    20, false, QColor());
     addGeneralDiscount(layout);
     m_totalValue = addLine(layout, QStringLiteral("salesTotal"), QStringLiteral("TOTAL"), 30, false, QColor());
-    m_paidValue = addLine(layout, QStringLiteral("salesPaid"), QStringLiteral("PAGO"), 30, true, kPaidGreen);
-    m_dueValue = addLine(layout, QStringLiteral("salesDue"), QStringLiteral("A PAGAR"), 30, false, kDueYellow);
-    m_changeValue = addLine(layout, QStringLiteral("salesChange"), QStringLiteral("TROCO"), 30, false, kChangeBlue);
+    m_paidValue = addLine(layout, QStringLiteral("salesPaid"), QStringLiteral("PAGO"), 30, true, AppTheme::paidGreen());
+    m_dueValue = addLine(layout, QStringLiteral("salesDue"), QStringLiteral("A PAGAR"), 30, false, AppTheme::dueYellow());
+    m_changeValue = addLine(layout, QStringLiteral("salesChange"), QStringLiteral("TROCO"), 30, false, AppTheme::changeBlue());
     m_changeLine = m_changeValue->parentWidget();
 }
 
@@ -83,7 +82,7 @@ void PaymentTotalsPanel::addGeneralDiscount(QVBoxLayout *layout)
     m_generalDiscount->setFlat(true);
     m_generalDiscount->setAutoDefault(false);
     m_generalDiscount->setCursor(Qt::PointingHandCursor);
-    m_generalDiscount->setProperty("role", QStringLiteral("flatLine"));
+    AppStyle::setRole(m_generalDiscount, QStringLiteral("flatLine"));
     auto *discountRow = new QHBoxLayout(m_generalDiscount);
     discountRow->setContentsMargins(0, 0, 0, 0);
     discountRow->addWidget(sizedLabel(QStringLiteral("DESCONTO GERAL"), QStringLiteral("salesGeneralDiscountLabel"),

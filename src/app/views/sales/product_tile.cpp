@@ -34,14 +34,14 @@ ProductTile::ProductTile(Item item, double quantity, QWidget *parent)
     const QString name = m_item.name.value_or(QString());
     setObjectName(QStringLiteral("productTile%1").arg(id));
     setAccessibleName(name);
-    setProperty("role", "itemTile");
+    AppStyle::setRole(this, "itemTile");
     setCursor(Qt::PointingHandCursor);
 
     auto *title = PlainText::label(shortName(name), this);
     title->setObjectName(QStringLiteral("productTileName"));
     auto *code = new QLabel(QStringLiteral("COD: %1").arg(id), this);
     code->setObjectName(QStringLiteral("productTileCode"));
-    code->setProperty("role", "mutedText");
+    AppStyle::setRole(code, "mutedText");
     auto *titleLine = new QHBoxLayout;
     titleLine->setSpacing(8);
     titleLine->addWidget(title);
@@ -85,7 +85,7 @@ ProductTile::ProductTile(Item item, double quantity, QWidget *parent)
     m_add->setObjectName(QStringLiteral("productTileAddButton"));
     m_add->setAccessibleName(QStringLiteral("Adicionar ") + name);
     m_add->setCursor(Qt::PointingHandCursor);
-    m_add->setProperty("role", "outlinedAction");
+    AppStyle::setRole(m_add, "outlinedAction");
     connect(m_add, &QPushButton::clicked, this, &ProductTile::addRequested);
 
     auto *layout = new QHBoxLayout(this);
@@ -174,7 +174,7 @@ QPushButton *ProductTile::iconButton(const QString &text, const QString &name, c
     button->setToolTip(accessibleName);
     button->setCursor(Qt::PointingHandCursor);
     button->setFixedSize(32, 32);
-    button->setProperty("role", "iconButton");
+    AppStyle::setRole(button, "iconButton");
     return button;
 }
 

@@ -91,7 +91,7 @@ void ProductsListView::clearTiles()
 void ProductsListView::showMessage(const QString &text, const char *look)
 {
     m_message->setText(text);
-    AppStyle::setLook(m_message, "role", QString::fromLatin1(look));
+    AppStyle::setRole(m_message, QString::fromLatin1(look));
     m_message->show();
 }
 

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "app/widgets/app_style.h"
 #include "app/widgets/circle_avatar.h"
 #include "app/widgets/plain_text.h"
 
@@ -20,7 +21,7 @@ ProfessionalTile::ProfessionalTile(Professional professional, int index, QWidget
     setObjectName(QStringLiteral("professionalTile%1").arg(index));
     setAccessibleName(name.isEmpty() ? QStringLiteral("Profissional sem nome") : name);
     setCursor(Qt::PointingHandCursor);
-    setProperty("role", "tile");
+    AppStyle::setRole(this, "tile");
 
     m_avatar = new CircleAvatar(QUrl(m_professional.avatarUrl.value_or(QString())), kAvatarSize, this);
     m_avatar->setObjectName(QStringLiteral("professionalAvatar"));

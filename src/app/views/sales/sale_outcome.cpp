@@ -8,6 +8,7 @@
 #include "app/models/sale_request.h"
 #include "app/routes/app_routes.h"
 #include "app/routes/navigator.h"
+#include "app/widgets/app_theme.h"
 #include "app/widgets/error_dialog.h"
 #include "app/widgets/success_card.h"
 
@@ -28,7 +29,7 @@ void offerIssue(Navigator *navigator, const QString &text, std::shared_ptr<Sales
 {
     const QPointer<Navigator> home(navigator);
     const SuccessCard::Action issue{QStringLiteral(" EMITIR NFE"), QStringLiteral("emitNfeButton"),
-                                    QColor::fromRgba(0xff00374b), [home, controller, saleId](SuccessCard *card) {
+                                    AppTheme::primary(), [home, controller, saleId](SuccessCard *card) {
                                         if (!home)
                                             return;
                                         home->close(card);

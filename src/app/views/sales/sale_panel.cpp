@@ -7,6 +7,7 @@
 
 #include "app/widgets/accessible_label.h"
 #include "app/widgets/app_style.h"
+#include "app/widgets/app_theme.h"
 #include "app/widgets/circle_avatar.h"
 #include "app/widgets/icons.h"
 #include "app/widgets/plain_text.h"
@@ -27,7 +28,7 @@ SalePanel::SalePanel(QWidget *parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("salePanel"));
-    setProperty("role", "card");
+    AppStyle::setRole(this, "card");
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(8);
@@ -82,7 +83,7 @@ void SalePanel::setCustomer(std::optional<qint64> id, const QString &name)
         auto *icon = new QLabel;
         icon->setObjectName(QStringLiteral("panelCustomerComputer"));
         icon->setAccessibleName(QStringLiteral("Venda balcão"));
-        icon->setPixmap(Icons::pixmap(Icons::Glyph::Computer, QColor(0x42, 0x42, 0x42), kAvatarSize));
+        icon->setPixmap(Icons::pixmap(Icons::Glyph::Computer, AppTheme::headingGrey(), kAvatarSize));
         icon->setFixedSize(kAvatarSize, kAvatarSize);
         setPicture(m_customer, icon);
     } else {
@@ -122,13 +123,13 @@ QWidget *SalePanel::entry(QVBoxLayout *layout, const QString &objectName, const 
 {
     auto *title = new QLabel(heading, this);
     title->setObjectName(objectName + QStringLiteral("Heading"));
-    title->setProperty("role", "mutedText");
+    AppStyle::setRole(title, "mutedText");
     layout->addWidget(title);
 
     host->setObjectName(objectName);
     host->setMinimumHeight(kAvatarSize + 8);
     if (qobject_cast<QPushButton *>(host)) {
-        host->setProperty("role", "panelEntry");
+        AppStyle::setRole(host, "panelEntry");
         host->setCursor(Qt::PointingHandCursor);
     }
     auto *row = new QHBoxLayout(host);
@@ -166,11 +167,11 @@ QLabel *SalePanel::totalLine(QVBoxLayout *layout, const QString &objectName, con
     value->setObjectName(objectName);
     AccessibleLabel::nameAfterCaption(value, heading);
     if (large) {
-        title->setProperty("role", "totalText");
-        value->setProperty("role", "totalText");
+        AppStyle::setRole(title, "totalText");
+        AppStyle::setRole(value, "totalText");
     } else {
-        title->setProperty("role", "mutedText");
-        value->setProperty("role", "mutedText");
+        AppStyle::setRole(title, "mutedText");
+        AppStyle::setRole(value, "mutedText");
     }
     auto *row = new QHBoxLayout;
     row->addWidget(title);

@@ -5,6 +5,8 @@
 #include <QTableView>
 
 #include "app/views/sales/sale_rows_model.h"
+#include "app/widgets/app_style.h"
+#include "app/widgets/app_theme.h"
 #include "app/widgets/icons.h"
 #include "app/widgets/row_action_bar.h"
 
@@ -19,18 +21,17 @@ const QString kRemove = QStringLiteral("Remove");
 QList<RowAction> saleActions()
 {
     using Side = RowAction::Side;
-    const QColor dark(0x00, 0x37, 0x4b);
     return {
         {kDecrease, QStringLiteral("Diminuir quantidade"), SaleRowsModel::Quantity, Side::Leading, {},
          QStringLiteral("−"), {}, Qt::Key_Minus},
         {kIncrease, QStringLiteral("Aumentar quantidade"), SaleRowsModel::Quantity, Side::Trailing, {},
          QStringLiteral("+"), {}, Qt::Key_Plus},
         {kDiscount, QStringLiteral("Desconto"), SaleRowsModel::Actions, Side::Trailing,
-         Icons::icon(Icons::Glyph::Money, Qt::white), {}, QColor(0x4c, 0xaf, 0x50), Qt::Key_unknown},
+         Icons::icon(Icons::Glyph::Money, Qt::white), {}, AppStyle::statusGreen(), Qt::Key_unknown},
         {kCombo, QStringLiteral("Itens do combo"), SaleRowsModel::Product, Side::Trailing,
-         Icons::icon(Icons::Glyph::List, dark), {}, {}, Qt::Key_unknown, true},
+         Icons::icon(Icons::Glyph::List, AppTheme::primary()), {}, {}, Qt::Key_unknown, true},
         {kRemove, QStringLiteral("Remover item"), SaleRowsModel::Actions, Side::Trailing,
-         Icons::icon(Icons::Glyph::Delete, Qt::white), {}, QColor(0xf4, 0x43, 0x36), Qt::Key_Delete},
+         Icons::icon(Icons::Glyph::Delete, Qt::white), {}, AppStyle::statusRed(), Qt::Key_Delete},
     };
 }
 

@@ -218,7 +218,7 @@ QWidget *SalesInfo::buildTables()
     auto *rule = new QFrame(inner);
     rule->setObjectName(QStringLiteral("salesInfoRule"));
     rule->setFrameShape(QFrame::HLine);
-    rule->setProperty("role", QStringLiteral("greyRule"));
+    AppStyle::setRole(rule, QStringLiteral("greyRule"));
     m_payments = paymentsTableOf(inner);
 
     column->addWidget(m_items);
@@ -268,13 +268,14 @@ QPushButton *SalesInfo::addButton(QLayout *row, const QString &name, const QStri
     auto *button = new QPushButton(text, this);
     button->setObjectName(name);
     button->setAccessibleName(text.trimmed());
-    button->setProperty("role", QStringLiteral("outlined"));
     button->setAutoDefault(false);
     button->setCursor(Qt::PointingHandCursor);
     button->setFixedSize(size);
+    // The palette before the role, whose polish would otherwise put back the one it found.
     QPalette palette = button->palette();
     palette.setColor(QPalette::ButtonText, AppTheme::primary());
     button->setPalette(palette);
+    AppStyle::setRole(button, QStringLiteral("outlined"));
     row->addWidget(button);
     return button;
 }

@@ -41,7 +41,6 @@ constexpr int kMethodMinimumWidth = 200;
 constexpr int kPaymentDialogWidth = 1180;
 constexpr int kMethodRowHeight = 80;
 constexpr int kMethodAreaHeight = 500;
-const QColor kFinishGreen = QColor::fromRgba(0xff148605);
 
 QString commaText(qint64 cents)
 {
@@ -86,7 +85,7 @@ SalesModal::SalesModal(std::function<void()> onFinished, SaleRows saleRows, qint
     auto *side = new QFrame(this);
     m_sidePanel = side;
     side->setObjectName(QStringLiteral("salesSidePanel"));
-    side->setProperty("role", QStringLiteral("sidePanel"));
+    AppStyle::setRole(side, QStringLiteral("sidePanel"));
     auto *sideLayout = new QVBoxLayout(side);
     sideLayout->setContentsMargins(8, 8, 8, 8);
     m_history = new PaymentHistoryPanel(side);
@@ -101,8 +100,8 @@ SalesModal::SalesModal(std::function<void()> onFinished, SaleRows saleRows, qint
 
     m_cancel = addButton(QStringLiteral("salesCancelButton"), QStringLiteral("Cancelar"), AppTheme::primary());
     AppStyle::setRole(m_cancel, QStringLiteral("textButton"));
-    m_finish = addButton(QStringLiteral("salesFinishButton"), QStringLiteral("Finalizar venda"), kFinishGreen);
-    AppStyle::setFilledButton(m_finish, kFinishGreen, Qt::white, 21);
+    m_finish = addButton(QStringLiteral("salesFinishButton"), QStringLiteral("Finalizar venda"), AppTheme::finishGreen());
+    AppStyle::setFilledButton(m_finish, AppTheme::finishGreen(), Qt::white, 21);
     m_finish->setMinimumSize(280, 60);
     connect(m_cancel, &QPushButton::clicked, this, &ModalDialog::closeDialog);
     connect(m_finish, &QPushButton::clicked, this, &SalesModal::finish);
@@ -177,7 +176,7 @@ QWidget *SalesModal::buildAmountArea()
     scroll->installEventFilter(this);
     m_methodArea = new QWidget(scroll);
     m_methodArea->setObjectName(QStringLiteral("salesMethodArea"));
-    m_methodArea->setProperty("role", QStringLiteral("methodArea"));
+    AppStyle::setRole(m_methodArea, QStringLiteral("methodArea"));
     m_methodGrid = new QGridLayout(m_methodArea);
     m_methodGrid->setSpacing(8);
     m_methodGrid->setAlignment(Qt::AlignTop);

@@ -22,6 +22,7 @@
 #include "app/views/sales/sale_panel.h"
 #include "app/views/sales/sale_table.h"
 #include "app/widgets/alert_dialog.h"
+#include "app/widgets/app_style.h"
 #include "app/widgets/barcode_listener.h"
 #include "app/widgets/error_dialog.h"
 #include "app/widgets/visibility_detector.h"
@@ -178,7 +179,7 @@ QWidget *SalesPage::buildRight()
     m_pay = new QPushButton(QStringLiteral("Realizar Pagamento"), right);
     m_pay->setObjectName(QStringLiteral("payButton"));
     m_pay->setAccessibleName(QStringLiteral("Realizar Pagamento"));
-    m_pay->setProperty("role", "payButton");
+    AppStyle::setRole(m_pay, "payButton");
     m_pay->setCursor(Qt::PointingHandCursor);
     connect(m_pay, &QPushButton::clicked, this, &SalesPage::pay);
 

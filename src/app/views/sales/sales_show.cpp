@@ -44,8 +44,6 @@ const QString kListCanceledStatus = QStringLiteral("CANCELED");
 const QString kListDetailsAction = QStringLiteral("Details");
 const QString kListCancelAction = QStringLiteral("Cancel");
 const QString kListEmailAction = QStringLiteral("Email");
-const QColor kListActionGrey(0x61, 0x61, 0x61);
-const QColor kListCourtesyYellow(0xff, 0xc1, 0x07);
 
 QColor statusColourOf(const Sale &sale)
 {
@@ -125,7 +123,7 @@ QVariant customerMarks(const Sale &sale, int role)
         return QVariant();
     QVariantList marks;
     if (courtesy)
-        marks << QVariant::fromValue(Icons::icon(Icons::Glyph::Coin, kListCourtesyYellow, kListMarkSize));
+        marks << QVariant::fromValue(Icons::icon(Icons::Glyph::Coin, AppTheme::courtesyYellow(), kListMarkSize));
     if (points)
         marks << QVariant::fromValue(Icons::icon(Icons::Glyph::Money, AppStyle::statusGreen(), kListMarkSize));
     return marks;
@@ -151,11 +149,11 @@ QList<RowAction> salesRowActions()
 {
     return {
         RowAction::withIcon(kListDetailsAction, QStringLiteral("Detalhes da venda"), kListActionsColumn,
-                            Icons::icon(Icons::Glyph::Search, kListActionGrey)),
+                            Icons::icon(Icons::Glyph::Search, AppTheme::iconGrey())),
         RowAction::withIcon(kListCancelAction, QStringLiteral("Cancelar venda"), kListActionsColumn,
                             Icons::icon(Icons::Glyph::Close, AppStyle::statusRed())),
         RowAction::withIcon(kListEmailAction, QStringLiteral("Enviar NF-e por e-mail"), kListActionsColumn,
-                            Icons::icon(Icons::Glyph::OutgoingMail, kListActionGrey)),
+                            Icons::icon(Icons::Glyph::OutgoingMail, AppTheme::iconGrey())),
     };
 }
 

@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "app/widgets/app_style.h"
+#include "app/widgets/app_theme.h"
 #include "app/widgets/calendar/avatar_pixmaps.h"
 #include "app/widgets/circle_avatar.h"
 #include "app/widgets/plain_text.h"
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int kProfessionalAvatarDiameter = 36;
 constexpr int kProfessionalRowHeight = 48;
-const QColor kProfessionalSelectedGrey(0x9E, 0x9E, 0x9E);
 
 } // namespace
 
@@ -42,6 +42,6 @@ ProfessionalRow::ProfessionalRow(Professional professional, QWidget *parent)
 void ProfessionalRow::setSelected(bool selected)
 {
     m_selected = selected;
-    AppStyle::setTextColour(m_name, selected ? kProfessionalSelectedGrey : QColor(Qt::black));
+    AppStyle::setTextColour(m_name, selected ? AppTheme::mutedGrey() : QColor(Qt::black));
     setAccessibleDescription(selected ? QStringLiteral("Selecionado") : QString());
 }

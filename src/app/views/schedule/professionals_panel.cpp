@@ -8,14 +8,8 @@
 
 #include "app/views/schedule/professional_row.h"
 #include "app/widgets/app_style.h"
+#include "app/widgets/app_theme.h"
 #include "app/widgets/calendar/calendar_legend.h"
-
-namespace {
-
-const QColor kFilterHeaderText(0x42, 0x42, 0x42);
-const QColor kFilterHeaderStrip(0xF7, 0xF7, 0xF7);
-
-} // namespace
 
 ProfessionalsPanel::ProfessionalsPanel(QWidget *parent)
     : QWidget(parent)
@@ -46,13 +40,13 @@ QWidget *ProfessionalsPanel::buildHeader()
     auto *strip = new QWidget(this);
     strip->setAutoFillBackground(true);
     QPalette palette = strip->palette();
-    palette.setColor(QPalette::Window, kFilterHeaderStrip);
+    palette.setColor(QPalette::Window, AppTheme::stripGrey());
     strip->setPalette(palette);
     auto *row = new QHBoxLayout(strip);
     auto *title = new QLabel(QStringLiteral("Filtrar Profissionais"), strip);
     title->setObjectName(QStringLiteral("scheduleFilterTitle"));
     AppStyle::setText(title, 16);
-    AppStyle::setTextColour(title, kFilterHeaderText);
+    AppStyle::setTextColour(title, AppTheme::headingGrey());
     m_refresh = new QPushButton(QStringLiteral("Atualizar"), strip);
     m_refresh->setObjectName(QStringLiteral("scheduleRefreshButton"));
     m_refresh->setAccessibleName(QStringLiteral("Atualizar"));

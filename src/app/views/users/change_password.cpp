@@ -54,7 +54,7 @@ QLineEdit *ChangePasswordModal::passwordField(const QString &name, const QString
     field->setAccessibleName(label);
     field->setEchoMode(QLineEdit::Password);
     field->setMinimumHeight(40);
-    field->setProperty("role", "passwordField");
+    AppStyle::setRole(field, "passwordField");
     return field;
 }
 
