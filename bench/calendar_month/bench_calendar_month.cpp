@@ -1,6 +1,7 @@
 // What the calendar's month view costs with 500 appointments spread over the
 // six weeks it shows: from the back office's answer (held, then released) to
-// the month drawn, offscreen. Each run is a press of "Atualizar"; the first,
+// the month drawn, offscreen: to the end of the event loop's first paint that
+// shows the new appointments. Each run is a press of "Atualizar"; the first,
 // which also fetches the professionals, is timed apart.
 // Usage: bench_calendar_month [appointments] [runs]
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "app/routes/app_routes.h"
@@ -61,6 +63,43 @@ double p95(std::vector<double> ms)
     return ms[std::min(ms.size() - 1, size_t(0.95 * double(ms.size())))];
 }
 
+// Notes the end of the window's first paint (one pass of the repaint, all the
+// widgets it paints) that shows the new appointments, once shown() holds.
+class FirstPaintClock : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        const bool handled = QApplication::notify(receiver, event);
+        if (!shown || paintedAt >= 0)
+            return handled;
+        if (type == QEvent::Paint && shown()) {
+            lastPaintEnd = clock.nsecsElapsed();
+            sawPaint = true;
+        } else if (type == QEvent::UpdateRequest && sawPaint) {
+            // The repaint pass that painted them is over.
+            paintedAt = lastPaintEnd;
+        }
+        return handled;
+    }
+
+    void expect(std::function<bool()> done)
+    {
+        shown = std::move(done);
+        sawPaint = false;
+        lastPaintEnd = paintedAt = -1;
+    }
+
+    QElapsedTimer clock;
+    std::function<bool()> shown;
+    bool sawPaint = false;
+    qint64 lastPaintEnd = -1;
+    qint64 paintedAt = -1;
+};
+
 // Runs the event loop until done() holds, waking as soon as an event arrives
 // (not on a polling step), for at most ten seconds.
 template<typename Done>
@@ -83,7 +122,8 @@ bool runUntil(Done done)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    FirstPaintClock app(argc, argv);
+    app.clock.start();
     const QStringList args = app.arguments();
     const int count = args.size() > 1 ? args[1].toInt() : 500;
     const int runs = args.size() > 2 ? args[2].toInt() : 20;
@@ -131,15 +171,15 @@ int main(int argc, char **argv)
             return 1;
         }
         const qsizetype expected = shownOf(answer);
-        QElapsedTimer clock;
-        clock.start();
+        app.expect([screen, expected] { return screen->calendarEntries().size() == expected; });
+        const qint64 start = app.clock.nsecsElapsed();
         fixture.server.releaseHeld();
-        if (!runUntil([screen, expected] { return screen->calendarEntries().size() == expected; })) {
+        if (!runUntil([&app] { return app.paintedAt >= 0; })) {
             QTextStream(stderr) << "the calendar does not show " << expected << " appointments\n";
             return 1;
         }
-        fixture.window->repaint();
-        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        const double ms = double(app.paintedAt - start) / 1e6;
+        app.expect(nullptr);
         if (run == 0)
             firstLoad = ms;
         else
