@@ -1,6 +1,7 @@
 // What the calendar's month view costs with 500 appointments spread over the
 // six weeks it shows: from the back office's answer (held, then released) to
-// the month drawn, offscreen. Each run is a press of "Atualizar"; the first,
+// the month drawn, offscreen: to the end of the event loop's first paint that
+// shows the new appointments. Each run is a press of "Atualizar"; the first,
 // which also fetches the professionals, is timed apart.
 // Usage: bench_calendar_month [appointments] [runs]
 #include <QElapsedTimer>
@@ -9,6 +10,8 @@
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
+
+#include <functional>
 
 #include "../bench_screen.h"
 #include "app/routes/app_routes.h"
@@ -46,6 +49,43 @@ Json twoProfessionals()
                                      {{"id", 12}, {"name", "Carla Dias"}, {"profile", "SALESMAN"}}})}};
 }
 
+// Notes the end of the window's first paint (one pass of the repaint, all the
+// widgets it paints) that shows the new appointments, once shown() holds.
+class FirstPaintClock : public Bench::OffscreenApplication
+{
+public:
+    using Bench::OffscreenApplication::OffscreenApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        const bool handled = Bench::OffscreenApplication::notify(receiver, event);
+        if (!shown || paintedAt >= 0)
+            return handled;
+        if (type == QEvent::Paint && shown()) {
+            lastPaintEnd = clock.nsecsElapsed();
+            sawPaint = true;
+        } else if (type == QEvent::UpdateRequest && sawPaint) {
+            // The repaint pass that painted them is over.
+            paintedAt = lastPaintEnd;
+        }
+        return handled;
+    }
+
+    void expect(std::function<bool()> done)
+    {
+        shown = std::move(done);
+        sawPaint = false;
+        lastPaintEnd = paintedAt = -1;
+    }
+
+    QElapsedTimer clock;
+    std::function<bool()> shown;
+    bool sawPaint = false;
+    qint64 lastPaintEnd = -1;
+    qint64 paintedAt = -1;
+};
+
 // Runs the event loop until done() holds, waking as soon as an event arrives
 // (not on a polling step), for at most ten seconds.
 template<typename Done>
@@ -67,7 +107,8 @@ bool runUntil(Done done)
 
 int main(int argc, char **argv)
 {
-    Bench::OffscreenApplication app(argc, argv);
+    FirstPaintClock app(argc, argv);
+    app.clock.start();
     const int count = app.argument(1, 500);
     const int runs = app.argument(2, 20);
     QTextStream out(stdout);
@@ -114,15 +155,15 @@ int main(int argc, char **argv)
             return 1;
         }
         const qsizetype expected = shownOf(answer);
-        QElapsedTimer clock;
-        clock.start();
+        app.expect([screen, expected] { return screen->calendarEntries().size() == expected; });
+        const qint64 start = app.clock.nsecsElapsed();
         fixture.server.releaseHeld();
-        if (!runUntil([screen, expected] { return screen->calendarEntries().size() == expected; })) {
+        if (!runUntil([&app] { return app.paintedAt >= 0; })) {
             QTextStream(stderr) << "the calendar does not show " << expected << " appointments\n";
             return 1;
         }
-        fixture.window->repaint();
-        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        const double ms = double(app.paintedAt - start) / 1e6;
+        app.expect(nullptr);
         if (run == 0)
             firstLoad = ms;
         else

@@ -464,7 +464,7 @@ QCoro::Task<QList<SalePerProfessional>> ApiService::getSalesPerProfessional(QDat
 
 QCoro::Task<QList<AppoitmentModel>> ApiService::getAppointments()
 {
-    return call(Route::appointments, {}, listBy(appointementsFromJsonArray));
+    return ApiListReading::call<AppoitmentModel>(Route::appointments, {}, AppoitmentModel::fromJson);
 }
 
 namespace {

@@ -88,6 +88,7 @@ private slots:
     void weekendsAreShaded_data();
     void weekendsAreShaded();
     void narrowTilesCarryTheirWholeSubject();
+    void aLoadIsBuiltIntoTheShownViewFirst();
     void hourLabelsFollowThePattern_data();
     void hourLabelsFollowThePattern();
 
@@ -508,6 +509,48 @@ void TestScheduleScreen::narrowTilesCarryTheirWholeSubject()
     }
     seen.sort();
     QCOMPARE(seen, (QStringList{"1", "3"}));
+}
+
+// A load builds the view shown; a view behind it takes the load when it is
+// shown, and a later load it has not been shown with is the one it takes.
+void TestScheduleScreen::aLoadIsBuiltIntoTheShownViewFirst()
+{
+    const QDate today = calendarToday();
+    const auto appointments = [&today](int count) {
+        Json list = Json::array();
+        for (int i = 0; i < count; ++i)
+            list.push_back(scheduleAppointment(i + 1, 10, "CONFIRMED", utcText(today, 12 + i, 0), utcText(today, 13 + i, 0)));
+        return list;
+    };
+    ScheduleScreen *screen = openSchedule(appointments(1));
+    QVERIFY(screen);
+    QTRY_COMPARE(screen->calendarEntries().size(), 1);
+    QWidget *day = screen->tabs()->widget(0);
+    QTRY_COMPARE(day->findChildren<AppointmentTile *>().size(), 1);
+    screen->tabs()->setCurrentIndex(2);
+    QWidget *week = screen->tabs()->widget(1);
+    const auto monthTiles = [screen, today] {
+        return screen->tabs()->widget(2)->findChild<CalendarMonthCell *>(QStringLiteral("calendarDay_")
+                                                                          + today.toString(QStringLiteral("yyyyMMdd")));
+    };
+    QVERIFY(monthTiles());
+    QCOMPARE(monthTiles()->entries().size(), 1);
+
+    for (int count : {2, 3}) {
+        m_fixture->server.clearScript();
+        m_fixture->server.onJson(QStringLiteral("GET"), kAppointmentsPath, 200, {{"appointments", appointments(count)}});
+        screen->panel()->refreshButton()->click();
+        QTRY_COMPARE(screen->calendarEntries().size(), count);
+        QCOMPARE(monthTiles()->entries().size(), count);
+        // The day and week views are behind the month: built as they were.
+        QCOMPARE(day->findChildren<AppointmentTile *>().size(), 1);
+        QCOMPARE(week->findChildren<AppointmentTile *>().size(), 0);
+    }
+    screen->tabs()->setCurrentIndex(1);
+    QCOMPARE(week->findChildren<AppointmentTile *>().size(), 3);
+    QCOMPARE(day->findChildren<AppointmentTile *>().size(), 1);
+    screen->tabs()->setCurrentIndex(0);
+    QCOMPARE(day->findChildren<AppointmentTile *>().size(), 3);
 }
 
 void TestScheduleScreen::hourLabelsFollowThePattern_data()

@@ -57,6 +57,9 @@ private slots:
     void init();
     void cleanup();
     void pageIsNotRepaintedWhileTheDialogRepaints();
+    void openingADialogPaintsNothingBeneath();
+    void aChangeNotYetPaintedIsInTheBackdrop();
+    void whatLiesAboveTheBarrierStaysOutOfItsBackdrop();
     void snapshotFollowsWhatLiesBeneath_data();
     void snapshotFollowsWhatLiesBeneath();
     void snapshotUnderASecondDialogHoldsTheFirst();
@@ -111,6 +114,54 @@ void TestDialogBackdrop::pageIsNotRepaintedWhileTheDialogRepaints()
     QTest::qWait(20);
     QCOMPARE(m_page->paints, pagePaints);
     QCOMPARE(m_corner->paints, cornerPaints);
+}
+
+// The backdrop comes from the window as last drawn: nothing beneath is
+// painted again for it, and it shows the page, dimmed.
+void TestDialogBackdrop::openingADialogPaintsNothingBeneath()
+{
+    QTest::qWait(20);
+    const int pagePaints = m_page->paints;
+    const int cornerPaints = m_corner->paints;
+    auto *content = new BackdropPaintCounter(Qt::red);
+    m_navigator->showDialog(content);
+    QTRY_VERIFY(content->paints > 0);
+    QCOMPARE(m_page->paints, pagePaints);
+    QCOMPARE(m_corner->paints, cornerPaints);
+
+    const QColor dimmed = backdropPixelAt(m_host, m_corner->mapTo(m_host, m_corner->rect().center()));
+    QVERIFY2(dimmed.blue() > 40 && dimmed.red() < 10 && dimmed.green() < 10, qPrintable(dimmed.name()));
+}
+
+// A change made just before the dialog opens, not painted yet, is what the
+// backdrop shows.
+void TestDialogBackdrop::aChangeNotYetPaintedIsInTheBackdrop()
+{
+    QTest::qWait(20);
+    m_corner->setColour(Qt::yellow);
+    auto *content = new BackdropPaintCounter(Qt::red);
+    m_navigator->showDialog(content);
+    QTRY_VERIFY(content->paints > 0);
+    const QColor dimmed = backdropPixelAt(m_host, m_corner->mapTo(m_host, m_corner->rect().center()));
+    QVERIFY2(dimmed.red() > 40 && dimmed.green() > 40 && dimmed.blue() < 10, qPrintable(dimmed.name()));
+}
+
+// A snack bar drawn over the page before a dialog opens lies above the
+// barrier, not beneath it: once it goes, the backdrop there is the page's.
+void TestDialogBackdrop::whatLiesAboveTheBarrierStaysOutOfItsBackdrop()
+{
+    SnackBarHost *bars = m_navigator->snackBars();
+    m_navigator->showSnackBar(QStringLiteral("aviso"), 10000);
+    QVERIFY(bars->isVisible());
+    QTest::qWait(50); // drawn into the window
+    auto *content = new BackdropPaintCounter(Qt::red);
+    m_navigator->showDialog(content);
+    QTRY_VERIFY(content->paints > 0);
+    const QPoint inBar = bars->mapTo(m_host, QPoint(6, bars->height() / 2));
+    bars->dismiss();
+    QTRY_VERIFY(!bars->isVisible());
+    const QColor page = backdropPixelAt(m_host, QPoint(4, m_host->height() / 2));
+    QCOMPARE(backdropPixelAt(m_host, inBar), page);
 }
 
 void TestDialogBackdrop::snapshotFollowsWhatLiesBeneath_data()

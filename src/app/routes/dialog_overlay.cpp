@@ -1,13 +1,17 @@
 #include "app/routes/dialog_overlay.h"
 
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <utility>
 
@@ -45,6 +49,20 @@ QPixmap &spareBackdrop()
     Q_UNUSED(released);
     return spare;
 }
+
+// The card shadows drawn so far, by card size: the same dialog opens again at
+// the same size. Let go of with the application, as the spare backdrop.
+QHash<quint64, QPixmap> &overlayShadows()
+{
+    static QHash<quint64, QPixmap> shadows;
+    static const bool released = [] {
+        qAddPostRoutine([] { shadows.clear(); });
+        return true;
+    }();
+    Q_UNUSED(released);
+    return shadows;
+}
+constexpr qsizetype kKeptShadows = 16;
 
 } // namespace
 
@@ -86,6 +104,10 @@ DialogOverlay::DialogOverlay(QWidget *content, bool dismissOnTapOutside, QWidget
     auto *layout = new QGridLayout(this);
     layout->addWidget(m_card, 0, 0, Qt::AlignCenter);
     liveOverlays().append(this);
+    // Whatever beneath is waiting to be painted is painted now, before this
+    // barrier hides it, so that the window's next frame shows it as it is.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
 }
 
 DialogOverlay::~DialogOverlay()
@@ -130,6 +152,7 @@ void DialogOverlay::beneathChanged(QWidget *changed)
 void DialogOverlay::refreshBackdrop()
 {
     m_backdropStale = true;
+    m_lastFrameBeneath = false;
     update();
 }
 
@@ -164,31 +187,99 @@ void DialogOverlay::takeSnapshot()
             m_backdrop = QPixmap(size() * ratio);
         m_backdrop.setDevicePixelRatio(ratio);
     }
-    m_backdrop.fill(palette().color(QPalette::Window));
     QPainter painter(&m_backdrop);
-    painter.translate(-pos());
-    host->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground);
-    for (QObject *child : host->children()) {
-        if (child == this)
-            break;
-        auto *below = qobject_cast<QWidget *>(child);
-        if (below && !below->isWindow() && below->isVisible())
-            below->render(&painter, below->pos(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    if (!copyLastFrame(painter)) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(QRect(QPoint(), size()), palette().color(QPalette::Window));
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.translate(-pos());
+        host->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        for (QObject *child : host->children()) {
+            if (child == this)
+                break;
+            auto *below = qobject_cast<QWidget *>(child);
+            if (below && !below->isWindow() && below->isVisible())
+                below->render(&painter, below->pos(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        }
+        painter.resetTransform();
     }
-    painter.resetTransform();
     painter.fillRect(QRect(QPoint(), size()), kDim);
     m_backdropStale = false;
 }
 
+// Copies what the window's last frame shows where this barrier lies, when the
+// window is drawn into an image (the raster backends) that still holds it.
+bool DialogOverlay::copyLastFrame(QPainter &painter) const
+{
+    if (!m_lastFrameBeneath)
+        return false;
+    QWidget *top = window();
+    QBackingStore *store = top->backingStore();
+    const QWindow *shown = top->windowHandle();
+    if (!store || !shown || !shown->isExposed() || coveredFromAbove())
+        return false;
+    QPaintDevice *device = store->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return false;
+    const QImage &frame = *static_cast<const QImage *>(device);
+    const qreal ratio = devicePixelRatioF();
+    // An image with an alpha channel is cleared before each paint.
+    if (frame.hasAlphaChannel() || frame.size() != top->size() * ratio || !qFuzzyCompare(frame.devicePixelRatio(), ratio))
+        return false;
+    const QRect source(mapTo(top, QPoint()) * ratio, size() * ratio);
+    if (!frame.rect().contains(source))
+        return false;
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QRectF(QPointF(), QSizeF(size())), frame, QRectF(source));
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    return true;
+}
+
+// Whether a widget stacked above this barrier, in its host or higher up in
+// the window, covers part of it: the last frame shows that widget there.
+bool DialogOverlay::coveredFromAbove() const
+{
+    const QWidget *top = window();
+    const QRect mine(mapTo(top, QPoint()), size());
+    const QWidget *branch = this;
+    while (branch != top) {
+        const QWidget *parent = branch->parentWidget();
+        const QObjectList &stack = parent->children();
+        for (qsizetype i = stack.indexOf(branch) + 1; i < stack.size(); ++i) {
+            const auto *above = qobject_cast<const QWidget *>(stack.at(i));
+            if (above && !above->isWindow() && above->isVisible()
+                && QRect(above->mapTo(top, QPoint()), above->size()).intersects(mine))
+                return true;
+        }
+        branch = parent;
+    }
+    return false;
+}
+
 void DialogOverlay::showEvent(QShowEvent *event)
 {
-    refreshBackdrop();
+    // Shown for the first time, the window's frame still holds what it covers.
+    m_backdropStale = true;
+    update();
     QWidget::showEvent(event);
+}
+
+void DialogOverlay::hideEvent(QHideEvent *event)
+{
+    // What is shown beneath while it is hidden is not what it will lie over.
+    m_lastFrameBeneath = false;
+    QWidget::hideEvent(event);
 }
 
 void DialogOverlay::resizeEvent(QResizeEvent *event)
 {
-    refreshBackdrop();
+    // The size it is shown at first is no change; a window resized is drawn anew.
+    if (event->oldSize().isValid())
+        refreshBackdrop();
+    else {
+        m_backdropStale = true;
+        update();
+    }
     QWidget::resizeEvent(event);
 }
 
@@ -196,6 +287,8 @@ void DialogOverlay::paintEvent(QPaintEvent *event)
 {
     if (m_backdropStale || m_backdrop.size() != size() * devicePixelRatioF())
         takeSnapshot();
+    // From here on the window's frame holds this barrier, not what it covers.
+    m_lastFrameBeneath = false;
     QPainter painter(this);
     painter.setClipRegion(event->region());
     painter.drawPixmap(QPoint(), m_backdrop);
@@ -203,14 +296,16 @@ void DialogOverlay::paintEvent(QPaintEvent *event)
         painter.drawPixmap(m_card->pos() + QPoint(-kShadowSpread, kShadowDrop - kShadowSpread), cardShadow());
 }
 
-const QPixmap &DialogOverlay::cardShadow()
+QPixmap DialogOverlay::cardShadow() const
 {
     const QSize size = m_card->size() + QSize(2 * kShadowSpread, 2 * kShadowSpread);
-    if (m_shadow.size() == size)
-        return m_shadow;
-    m_shadow = QPixmap(size);
-    m_shadow.fill(Qt::transparent);
-    QPainter painter(&m_shadow);
+    const quint64 key = (quint64(quint32(size.width())) << 32) | quint32(size.height());
+    QHash<quint64, QPixmap> &shadows = overlayShadows();
+    if (const auto kept = shadows.constFind(key); kept != shadows.constEnd())
+        return *kept;
+    QPixmap shadow(size);
+    shadow.fill(Qt::transparent);
+    QPainter painter(&shadow);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     // Rings from the outside in, each a little darker: a falloff close
@@ -221,7 +316,11 @@ const QPixmap &DialogOverlay::cardShadow()
         painter.setBrush(QColor(0, 0, 0, int(2 * kShadowAlpha * share * share / kShadowSpread)));
         painter.drawRoundedRect(card.adjusted(-ring, -ring, ring, ring), kCardRadius + ring, kCardRadius + ring);
     }
-    return m_shadow;
+    painter.end();
+    if (shadows.size() >= kKeptShadows)
+        shadows.clear();
+    shadows.insert(key, shadow);
+    return shadow;
 }
 
 void DialogOverlay::mousePressEvent(QMouseEvent *event)

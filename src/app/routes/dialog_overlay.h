@@ -18,6 +18,9 @@ class QKeyEvent;
 // while the dialog does. The snapshot is taken again at the next paint after
 // it was shown or resized, after the navigator's routes change, and when a
 // widget beneath says, through beneathChanged(), that what it shows changed.
+// The first snapshot after the barrier appears is copied from the window's
+// last frame in its raster backing store when that still holds what lies
+// beneath; otherwise the widgets beneath are rendered again.
 class DialogOverlay : public QWidget
 {
     Q_OBJECT
@@ -42,6 +45,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -51,13 +55,17 @@ protected:
 private:
     static bool isCancelKey(const QKeyEvent *event);
     bool isDismissibleNow() const;
-    const QPixmap &cardShadow();
+    QPixmap cardShadow() const;
     bool isOver(const QWidget *widget) const;
     void takeSnapshot();
+    bool copyLastFrame(QPainter &painter) const;
+    bool coveredFromAbove() const;
 
-    QPixmap m_shadow; // drawn once for the card's size
     QPixmap m_backdrop; // the window beneath, dimmed
     bool m_backdropStale = true;
+    // Nothing beneath has changed, nor has this barrier painted itself, since
+    // the window's last frame: that frame shows what lies beneath.
+    bool m_lastFrameBeneath = true;
 
     QPointer<QWidget> m_content;
     QFrame *m_card = nullptr;

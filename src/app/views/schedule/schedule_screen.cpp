@@ -62,6 +62,8 @@ ScheduleScreen::ScheduleScreen(QWidget *parent)
         }
     }
     row->addWidget(m_tabs, 4);
+    m_viewsBehind = QList<bool>(m_views.size(), false);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &ScheduleScreen::bringUpToDate);
 
     connect(m_panel, &ProfessionalsPanel::refreshRequested, this, [this] { loadCalendarAppointments(std::nullopt); });
     connect(m_panel, &ProfessionalsPanel::professionalTapped, this, &ScheduleScreen::selectProfessional);
@@ -72,7 +74,16 @@ ScheduleScreen::~ScheduleScreen() = default;
 
 CalendarView *ScheduleScreen::view(int index) const
 {
+    bringUpToDate(index);
     return m_views.value(index);
+}
+
+void ScheduleScreen::bringUpToDate(int index) const
+{
+    if (index < 0 || index >= m_views.size() || !m_viewsBehind.at(index))
+        return;
+    m_viewsBehind[index] = false;
+    m_views.at(index)->setSource(AppointmentDataSource(m_entries));
 }
 
 void ScheduleScreen::showEvent(QShowEvent *event)
@@ -140,11 +151,11 @@ QCoro::Task<QList<Professional>> ScheduleScreen::fetchProfessionals(std::shared_
     co_return professionals;
 }
 
+// Only the view shown is built again now; the others when they are shown.
 void ScheduleScreen::rebuild()
 {
-    const AppointmentDataSource source(m_entries);
-    for (CalendarView *view : std::as_const(m_views))
-        view->setSource(source);
+    m_viewsBehind.fill(true);
+    bringUpToDate(m_tabs->currentIndex());
 }
 
 void ScheduleScreen::selectProfessional(int index)

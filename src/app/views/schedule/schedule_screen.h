@@ -36,6 +36,7 @@ public:
     std::optional<Professional> selectedProfessional() const { return m_selected; }
     QDateTime displayDate() const { return m_displayDate; }
     QTabWidget *tabs() const { return m_tabs; }
+    // The view at index, holding the entries loaded last.
     CalendarView *view(int index) const;
     ProfessionalsPanel *panel() const { return m_panel; }
 
@@ -53,6 +54,7 @@ private:
                                                               std::optional<qint64> selectedProfessionalId);
     QCoro::Task<QList<Professional>> fetchProfessionals(std::shared_ptr<ScheduleController> controller);
     void rebuild();
+    void bringUpToDate(int index) const;
     void selectProfessional(int index);
     void setDisplayDate(const QDateTime &moment);
     void onSlotTapped(const QDateTime &moment);
@@ -69,4 +71,7 @@ private:
     ProfessionalsPanel *m_panel = nullptr;
     QTabWidget *m_tabs = nullptr;
     QList<CalendarView *> m_views;
+    // The views behind the one shown that have not taken the entries loaded
+    // last: each takes them when it is shown (or asked for).
+    mutable QList<bool> m_viewsBehind;
 };

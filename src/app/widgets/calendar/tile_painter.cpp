@@ -1,6 +1,8 @@
 #include "app/widgets/calendar/tile_painter.h"
 
+#include <QHash>
 #include <QPainter>
+#include <QPixmapCache>
 
 #include "app/widgets/app_style.h"
 #include "app/widgets/calendar/avatar_pixmaps.h"
@@ -10,13 +12,36 @@ namespace {
 
 const QColor kTileLine(0, 0, 0, 0x18);
 
-// Scaled to cover the whole square, cropped to keep its proportions.
+// Scaled to cover the whole square, cropped to keep its proportions; kept by
+// picture and side, as every tile of a professional shows the same.
 QPixmap tileCovering(const QPixmap &picture, int side)
 {
     if (picture.isNull())
         return {};
+    const QString key = QStringLiteral("calendarAvatar:%1:%2").arg(picture.cacheKey()).arg(side);
+    QPixmap covering;
+    if (QPixmapCache::find(key, &covering))
+        return covering;
     const QPixmap scaled = picture.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    return scaled.copy((scaled.width() - side) / 2, (scaled.height() - side) / 2, side, side);
+    covering = scaled.copy((scaled.width() - side) / 2, (scaled.height() - side) / 2, side, side);
+    QPixmapCache::insert(key, covering);
+    return covering;
+}
+
+// A subject cut to a width with an ellipsis, kept by subject, font and width:
+// the same tiles are painted again and again at the same widths.
+QString tileElided(const QPainter &painter, const QString &subject, int width)
+{
+    static QHash<QString, QString> kept;
+    QString key = painter.font().key();
+    key += QLatin1Char('\x1f') + QString::number(painter.device()->logicalDpiY()) + QLatin1Char('\x1f')
+           + QString::number(width) + QLatin1Char('\x1f') + subject;
+    if (const auto found = kept.constFind(key); found != kept.constEnd())
+        return *found;
+    // A bound on what is kept: the tiles shown at once are far fewer.
+    if (kept.size() > 4096)
+        kept.clear();
+    return *kept.insert(key, painter.fontMetrics().elidedText(subject, Qt::ElideRight, width));
 }
 
 } // namespace
@@ -41,7 +66,7 @@ void TilePainter::paint(QPainter &painter, const QRect &box, const CalendarEntry
     painter.setFont(AppStyle::font(painter.font(), kTextSize));
     painter.setPen(Qt::black);
     painter.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                     painter.fontMetrics().elidedText(entry.subject, Qt::ElideRight, qMax(0, textBox.width())));
+                     tileElided(painter, entry.subject, qMax(0, textBox.width())));
     painter.restore();
 }
 
