@@ -5,12 +5,6 @@
 #include "platform/whole_number_text.h"
 #include "services/api_service.h"
 
-namespace {
-
-}
-
-} // namespace
-
 std::shared_ptr<AppointmentController> AppointmentController::create()
 {
     return std::shared_ptr<AppointmentController>(new AppointmentController);
