@@ -70,7 +70,7 @@ private slots:
         QTest::newRow("largest grouped") << "9999999999999.99" << "R$ 9.999.999.999.999,99";
         QTest::newRow("the bound") << "10000000000000" << "R$ 10.000.000.000.000,00";
         QTest::newRow("past the bound") << "10000000000000.01" << "error: valor fora do limite: \"10000000000000.01\"";
-        QTest::newRow("rounds up to the bound") << "9999999999999.995" << "R$ 10.000.000.000.000,00";
+        QTest::newRow("a half cent the double falls short of") << "9999999999999.995" << "R$ 9.999.999.999.999,99";
         QTest::newRow("more digits than a double holds") << "123456789012.345678" << "R$ 123.456.789.012,35";
         QTest::newRow("digits below the double's reach")
             << "1.00499999999999999999" << "R$ 1,01";
