@@ -1,17 +1,21 @@
 // Time to turn an authorised document of a 500-line sale into receipt bytes
 // (reading the XML and laying the receipt out), each figure the median of its
 // runs. The reference is the JS encoder @point-of-sale/receipt-printer-encoder
-// in the same run, when node and that package are already installed; without
-// them the figures are absolute. Usage: bench_receipt [lines] [runs]
+// laying out the same receipt in the same run (bench/receipt-js, installed
+// there with npm on the first run); without node the figures are absolute.
+// Usage: bench_receipt [lines] [runs]
 #include "services/custom_printer.h"
 #include "platform/fiscal_document_reader.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTextStream>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -47,13 +51,55 @@ QString saleXml(int lines)
         .arg(18.0 * lines, 0, 'f', 2);
 }
 
-// Whether node finds the JS encoder the receipts are compared with.
-bool hasJsEncoder()
+// Runs a program to its end in dir; its standard output, or nothing when it
+// cannot be started or fails.
+std::optional<QByteArray> runTool(const QString &program, const QStringList &arguments, const QString &dir, int timeoutMs)
 {
-    QProcess node;
-    node.start(QStringLiteral("node"), {QStringLiteral("-e"),
-                                        QStringLiteral("require.resolve('@point-of-sale/receipt-printer-encoder')")});
-    return node.waitForFinished(10000) && node.exitStatus() == QProcess::NormalExit && node.exitCode() == 0;
+    QProcess process;
+    process.setWorkingDirectory(dir);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, arguments);
+    if (!process.waitForStarted(10000))
+        return std::nullopt;
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return std::nullopt;
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return std::nullopt;
+    return process.readAllStandardOutput();
+}
+
+// The JS encoder's median for the same receipt, in ms; nothing (and one line
+// saying why) when node or the package cannot be had.
+std::optional<double> jsEncoderMs(int lines, int runs)
+{
+    const QString dir = QStringLiteral(PDV_BENCH_RECEIPT_JS_DIR);
+    QTextStream out(stdout);
+    if (QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty()) {
+        out << "reference skipped: node is not installed; the figures above are absolute\n";
+        return std::nullopt;
+    }
+    if (!QFileInfo::exists(dir + QStringLiteral("/node_modules/@point-of-sale/receipt-printer-encoder/package.json"))) {
+        out << "reference: installing the JS encoder with npm in " << dir << "\n";
+        out.flush();
+        if (!runTool(QStringLiteral("npm"), {QStringLiteral("install"), QStringLiteral("--no-audit"), QStringLiteral("--no-fund")},
+                     dir, 300000)) {
+            out << "reference skipped: npm could not install @point-of-sale/receipt-printer-encoder\n";
+            return std::nullopt;
+        }
+    }
+    const auto output = runTool(QStringLiteral("node"), {QStringLiteral("receipt.mjs"), QString::number(lines), QString::number(runs)},
+                                dir, 600000);
+    const QList<QByteArray> words = output ? output->trimmed().split(' ') : QList<QByteArray>();
+    bool ok = false;
+    const double ms = words.size() >= 2 && words[0] == "median" ? words[1].toDouble(&ok) : 0.0;
+    if (!ok) {
+        out << "reference skipped: the JS encoder's run gave no median\n";
+        return std::nullopt;
+    }
+    return ms;
 }
 
 } // namespace
@@ -93,10 +139,12 @@ int main(int argc, char **argv)
                                .arg(median(readMs), 0, 'f', 3)
                                .arg(median(layoutMs), 0, 'f', 3)
                                .arg(*std::max_element(totalMs.begin(), totalMs.end()), 0, 'f', 3);
-    QTextStream(stdout) << (hasJsEncoder()
-                                ? QStringLiteral("reference: node finds the JS encoder, but this bench does not drive it; "
-                                                 "the figures above are absolute\n")
-                                : QStringLiteral("reference missing: node does not find @point-of-sale/receipt-printer-encoder "
-                                                 "(not installed); the figures above are absolute\n"));
+    if (const auto js = jsEncoderMs(lines, runs)) {
+        QTextStream(stdout) << QStringLiteral("JS encoder, same receipt: median %1 ms (layout only); it takes %2x this "
+                                              "receipt's whole time, %3x its layout\n")
+                                   .arg(*js, 0, 'f', 3)
+                                   .arg(*js / median(totalMs), 0, 'f', 1)
+                                   .arg(*js / median(layoutMs), 0, 'f', 1);
+    }
     return 0;
 }

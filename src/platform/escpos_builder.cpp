@@ -127,8 +127,11 @@ EscPosBuilder &EscPosBuilder::text(const QString &text, const EscPosStyle &style
 QByteArrayView EscPosBuilder::Cell::line(qsizetype index) const
 {
     if (wrapped.empty())
-        return index == 0 ? QByteArrayView(bytes) : QByteArrayView();
-    return index < qsizetype(wrapped.size()) ? QByteArrayView(wrapped[size_t(index)]) : QByteArrayView();
+        return index == 0 ? text : QByteArrayView();
+    if (index >= qsizetype(wrapped.size()))
+        return QByteArrayView();
+    const auto [start, length] = wrapped[size_t(index)];
+    return QByteArrayView(wrappedBytes).sliced(start, length);
 }
 
 void EscPosBuilder::appendCell(QByteArrayView cell, int room, const EscPosStyle &style, bool last)
@@ -160,30 +163,65 @@ void EscPosBuilder::appendCell(QByteArrayView cell, int room, const EscPosStyle 
         m_bytes.append(ESC).append('E').append(char(0));
 }
 
-EscPosBuilder &EscPosBuilder::row(const std::vector<EscPosColumn> &columns)
+namespace {
+
+template<typename Columns>
+void escPosCheckWidths(const Columns &columns)
 {
     int units = 0;
-    for (const EscPosColumn &column : columns) {
+    for (const auto &column : columns) {
         if (column.width < 1)
             throw std::invalid_argument("row column width must be at least 1");
         units += column.width;
     }
     if (units != EscPosProfile::gridUnits)
         throw std::invalid_argument("row column widths must add up to 12");
+}
 
-    // Printer bytes are the printable text, one byte a column, so cells are
-    // measured, wrapped and padded as bytes.
+} // namespace
+
+EscPosBuilder &EscPosBuilder::row(const std::vector<EscPosColumn> &columns)
+{
+    escPosCheckWidths(columns);
     m_cells.resize(columns.size());
-    qsizetype lineCount = 1;
     for (size_t c = 0; c < columns.size(); ++c) {
         Cell &cell = m_cells[c];
-        cell.room = columns[c].width * m_profile.charsPerUnit() / clampSize(columns[c].style.width);
         cell.bytes.resize(0);
-        cell.wrapped.clear();
         EscPosEncoder::encodeInto(cell.bytes, columns[c].text);
-        if (cell.bytes.size() > std::max(1, cell.room)) {
-            for (const QString &line : wrap(EscPosEncoder::decode(cell.bytes), cell.room))
-                cell.wrapped.push_back(EscPosEncoder::encode(line));
+        cell.text = cell.bytes;
+        cell.room = columns[c].width * m_profile.charsPerUnit() / clampSize(columns[c].style.width);
+        cell.style = columns[c].style;
+    }
+    appendRow(columns.size());
+    return *this;
+}
+
+EscPosBuilder &EscPosBuilder::encodedRow(std::initializer_list<EscPosEncodedColumn> columns)
+{
+    escPosCheckWidths(columns);
+    m_cells.resize(columns.size());
+    size_t c = 0;
+    for (const EscPosEncodedColumn &column : columns) {
+        Cell &cell = m_cells[c++];
+        cell.text = column.bytes;
+        cell.room = column.width * m_profile.charsPerUnit() / clampSize(column.style.width);
+        cell.style = column.style;
+    }
+    appendRow(columns.size());
+    return *this;
+}
+
+void EscPosBuilder::appendRow(size_t count)
+{
+    // Printer bytes are the printable text, one byte a column, so cells are
+    // measured, wrapped and padded as bytes.
+    qsizetype lineCount = 1;
+    for (size_t c = 0; c < count; ++c) {
+        Cell &cell = m_cells[c];
+        cell.wrapped.clear();
+        if (cell.text.size() > std::max(1, cell.room)) {
+            cell.wrappedBytes.resize(0);
+            wrapBytes(cell.text, cell.room, cell.wrappedBytes, cell.wrapped);
         }
         lineCount = std::max(lineCount, cell.lineCount());
     }
@@ -195,15 +233,16 @@ EscPosBuilder &EscPosBuilder::row(const std::vector<EscPosColumn> &columns)
     for (qsizetype l = 0; l < lineCount; ++l) {
         // The last column that has something to print on this line; blanks after it are not sent.
         qsizetype last = -1;
-        for (size_t c = 0; c < columns.size(); ++c) {
+        for (size_t c = 0; c < count; ++c) {
             if (!isBlank(m_cells[c].line(l)))
                 last = qsizetype(c);
         }
-        for (qsizetype c = 0; c <= last; ++c)
-            appendCell(m_cells[size_t(c)].line(l), m_cells[size_t(c)].room, columns[size_t(c)].style, c == last);
+        for (qsizetype c = 0; c <= last; ++c) {
+            const Cell &cell = m_cells[size_t(c)];
+            appendCell(cell.line(l), cell.room, cell.style, c == last);
+        }
         m_bytes.append(LF);
     }
-    return *this;
 }
 
 EscPosBuilder &EscPosBuilder::rule(QChar ch)
@@ -258,6 +297,53 @@ EscPosBuilder &EscPosBuilder::raw(const QByteArray &bytes)
 bool EscPosBuilder::qrCodeFits(const QString &data, EscPosQrLevel level)
 {
     return qrPayloadFits(EscPosEncoder::encode(data), level);
+}
+
+void EscPosBuilder::wrapBytes(QByteArrayView text, int width, QByteArray &out,
+                             std::vector<std::pair<qsizetype, qsizetype>> &lines)
+{
+    // The lines are written one after the other into out; the current line
+    // is out's tail from lineStart.
+    width = std::max(1, width);
+    const qsizetype base = out.size();
+    qsizetype lineStart = base;
+    const auto emitLine = [&] {
+        lines.emplace_back(lineStart - base, out.size() - lineStart);
+        lineStart = out.size();
+    };
+    if (text.size() <= width) {
+        out.append(text);
+        emitLine();
+        return;
+    }
+    qsizetype i = 0;
+    const qsizetype size = text.size();
+    while (i < size) {
+        if (text[i] == ' ') {
+            ++i;
+            continue;
+        }
+        qsizetype wordEnd = i;
+        while (wordEnd < size && text[wordEnd] != ' ')
+            ++wordEnd;
+        QByteArrayView word = text.sliced(i, wordEnd - i);
+        i = wordEnd;
+        const qsizetype current = out.size() - lineStart;
+        if (current > 0 && current + 1 + word.size() <= width) {
+            out.append(' ').append(word);
+            continue;
+        }
+        if (current > 0)
+            emitLine();
+        while (word.size() > width) {
+            out.append(word.first(width));
+            emitLine();
+            word = word.sliced(width);
+        }
+        out.append(word);
+    }
+    if (out.size() > lineStart || lines.empty())
+        emitLine();
 }
 
 QStringList EscPosBuilder::wrap(const QString &text, int width)

@@ -9,7 +9,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+#include <utility>
 #include <vector>
+
+// A column whose text is printer bytes already (EscPosEncoder::encode, or
+// plain ASCII): the bytes are measured, wrapped and padded as they stand.
+struct EscPosEncodedColumn
+{
+    QByteArrayView bytes;
+    int width = 12;
+    EscPosStyle style;
+};
 
 enum class EscPosQrLevel { L = 48, M = 49, Q = 50, H = 51 };
 
@@ -43,6 +54,8 @@ public:
     EscPosBuilder &align(EscPosAlign align);  // ESC a n
     EscPosBuilder &text(const QString &text, const EscPosStyle &style = {});
     EscPosBuilder &row(const std::vector<EscPosColumn> &columns);
+    // The same row from texts in printer bytes.
+    EscPosBuilder &encodedRow(std::initializer_list<EscPosEncodedColumn> columns);
     EscPosBuilder &rule(QChar ch = QLatin1Char('-'));
     EscPosBuilder &emptyLines(int count);     // count x LF
     EscPosBuilder &feed(int lines);           // ESC d n
@@ -63,12 +76,16 @@ public:
     static QStringList wrap(const QString &text, int width);
 
 private:
-    // A row's cell: its text in printer bytes, and its lines when it wraps.
+    // A row's cell: its text in printer bytes, and its lines when it wraps
+    // (spans of the joined lines in wrappedBytes).
     struct Cell
     {
-        QByteArray bytes;
-        std::vector<QByteArray> wrapped;
+        QByteArray bytes;  // the encoded text of a QString column
+        QByteArrayView text;
+        QByteArray wrappedBytes;
+        std::vector<std::pair<qsizetype, qsizetype>> wrapped;
         int room = 0;
+        EscPosStyle style;
 
         qsizetype lineCount() const { return wrapped.empty() ? 1 : qsizetype(wrapped.size()); }
         QByteArrayView line(qsizetype index) const;
@@ -77,6 +94,11 @@ private:
     void appendBold(bool on);
     void appendSize(int width, int height);
     void appendCell(QByteArrayView cell, int room, const EscPosStyle &style, bool last);
+    // The cells' rooms and wrapped lines, then the row's lines.
+    void appendRow(size_t count);
+    // wrap() on printer bytes, which are one character a byte.
+    static void wrapBytes(QByteArrayView text, int width, QByteArray &out,
+                          std::vector<std::pair<qsizetype, qsizetype>> &lines);
 
     EscPosProfile m_profile;
     QByteArray m_bytes;

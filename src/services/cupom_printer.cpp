@@ -2,8 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "services/receipt_layout.h"
 #include "services/receipt_number.h"
 #include "platform/escpos_builder.h"
+#include "platform/escpos_encoder.h"
 #include "platform/fiscal_document_format.h"
 #include "platform/xml_to_json.h"
 
@@ -13,12 +15,6 @@ namespace {
 
 using Format = FiscalDocumentFormat;
 
-const EscPosStyle title{true, EscPosAlign::Center, 1, 1};
-const EscPosStyle centred{false, EscPosAlign::Center, 1, 1};
-const EscPosStyle left{false, EscPosAlign::Left, 1, 1};
-const EscPosStyle boldLeft{true, EscPosAlign::Left, 1, 1};
-const EscPosStyle boldRight{true, EscPosAlign::Right, 1, 1};
-const EscPosStyle right{false, EscPosAlign::Right, 1, 1};
 const EscPosStyle doubleWidth{true, EscPosAlign::Center, 2, 1};
 
 // A child of an object, null when the node is not an object or lacks it.
@@ -44,12 +40,6 @@ QString money(const Json &node, const char *key)
     return value.isEmpty() ? QString() : ReceiptNumber::money(value);
 }
 
-QString quantity(const Json &node, const char *key)
-{
-    const QString value = text(node, key);
-    return value.isEmpty() ? QString() : ReceiptNumber::quantity(value);
-}
-
 // One element is a map, a repeated one a list of maps.
 std::vector<Json> members(const Json &value)
 {
@@ -60,52 +50,42 @@ std::vector<Json> members(const Json &value)
     return { value };
 }
 
-void pair(EscPosBuilder &b, const QString &label, const QString &value, bool bold = false)
-{
-    b.row({{label, 6, bold ? boldLeft : left}, {value, 6, bold ? boldRight : right}});
-}
-
-QString consumerLine(const Json &dest)
-{
-    const QString cpf = text(dest, "CPF");
-    if (!cpf.isEmpty())
-        return QStringLiteral("CPF do consumidor: ") + cpf;
-    const QString cnpj = text(dest, "CNPJ");
-    if (!cnpj.isEmpty())
-        return QStringLiteral("CNPJ do consumidor: ") + cnpj;
-    return QStringLiteral("Nenhum CPF/CNPJ informado.");
-}
-
 void header(EscPosBuilder &b, const Json &info, const QDateTime &printedAt)
 {
     const Json &emitter = child(info, "emit");
-    b.align(EscPosAlign::Center);
-    b.text(text(emitter, "company"), title);
-    b.text(text(emitter, "CNPJ"), centred);
-    b.align(EscPosAlign::Left).rule().align(EscPosAlign::Center);
-    b.text(QStringLiteral("RECIBO SEM VALOR FISCAL"), title);
-    b.align(EscPosAlign::Left);
-    b.text(consumerLine(child(info, "dest")), left);
-    b.text(QStringLiteral("Data: ") + Format::dateTime(printedAt), left);
-    b.rule();
+    const Json &dest = child(info, "dest");
+    ReceiptLayout::header(b, text(emitter, "company"), {text(emitter, "CNPJ")}, QStringLiteral("RECIBO SEM VALOR FISCAL"),
+                          ReceiptLayout::consumerLine(text(dest, "CPF"), text(dest, "CNPJ")), {}, printedAt);
+}
+
+// The cell of an amount; a missing value prints as "".
+void cupomAppendMoney(QByteArray &out, const Json &node, const char *key)
+{
+    const QString value = text(node, key);
+    if (!value.isEmpty())
+        ReceiptNumber::appendMoney(out, value);
 }
 
 int items(EscPosBuilder &b, const Json &info)
 {
-    b.row({{QStringLiteral("DESCRICAO"), 3, boldLeft},
-           {QStringLiteral("QTD"), 1, title},
-           {QStringLiteral("VLUN"), 3, title},
-           {QStringLiteral("DESC"), 2, title},
-           {QStringLiteral("VLTOT"), 3, boldRight}});
+    ReceiptLayout::itemTitles(b, ReceiptLayout::kTitle);
     const std::vector<Json> lines = members(child(info, "det"));
+    ReceiptLayout::ItemCells cells;
     for (const Json &det : lines) {
         const Json &prod = child(det, "prod");
-        const QString discount = text(prod, "vDesc").isEmpty() ? QStringLiteral("R$ 00,00") : money(prod, "vDesc");
-        b.row({{text(prod, "xProd"), 3, left},
-               {quantity(prod, "qCom"), 1, centred},
-               {money(prod, "vUnCom"), 3, centred},
-               {discount, 2, centred},
-               {money(prod, "vItem"), 3, right}});
+        cells.clear();
+        // The amounts in the order they are checked: discount, quantity, unit price, value.
+        if (text(prod, "vDesc").isEmpty())
+            cells.discount.append("R$ 00,00");
+        else
+            cupomAppendMoney(cells.discount, prod, "vDesc");
+        EscPosEncoder::encodeInto(cells.name, text(prod, "xProd"));
+        const QString quantity = text(prod, "qCom");
+        if (!quantity.isEmpty())
+            ReceiptNumber::appendQuantity(cells.quantity, quantity);
+        cupomAppendMoney(cells.unitPrice, prod, "vUnCom");
+        cupomAppendMoney(cells.value, prod, "vItem");
+        ReceiptLayout::item(b, cells, ReceiptLayout::kCentred);
     }
     b.rule();
     return int(lines.size());
@@ -114,10 +94,10 @@ int items(EscPosBuilder &b, const Json &info)
 void totals(EscPosBuilder &b, const Json &info, int lineCount)
 {
     const Json &total = child(info, "total");
-    pair(b, QStringLiteral("QTD DE ITENS"), Format::quantity(double(lineCount)));
-    pair(b, QStringLiteral("SUBTOTAL"), money(total, "vProd"), true);
-    pair(b, QStringLiteral("DESCONTO"), money(total, "vDesc"));
-    pair(b, QStringLiteral("TOTAL"), money(total, "vNF"), true);
+    ReceiptLayout::pair(b, QStringLiteral("QTD DE ITENS"), Format::quantity(double(lineCount)));
+    ReceiptLayout::pair(b, QStringLiteral("SUBTOTAL"), money(total, "vProd"), true);
+    ReceiptLayout::pair(b, QStringLiteral("DESCONTO"), money(total, "vDesc"));
+    ReceiptLayout::pair(b, QStringLiteral("TOTAL"), money(total, "vNF"), true);
     b.rule();
 }
 
@@ -126,9 +106,9 @@ void payments(EscPosBuilder &b, const Json &info)
     const Json &pgto = child(info, "pgto");
     if (!info.is_object() || !info.contains("pgto"))
         return;
-    pair(b, QStringLiteral("FORMAS DE PAGAMENTO"), QStringLiteral("VALOR PAGO"), true);
+    ReceiptLayout::pair(b, QStringLiteral("FORMAS DE PAGAMENTO"), QStringLiteral("VALOR PAGO"), true);
     for (const Json &mp : members(child(pgto, "MP")))
-        pair(b, text(mp, "cMP"), money(mp, "vMP"));
+        ReceiptLayout::pair(b, text(mp, "cMP"), money(mp, "vMP"));
     b.rule();
 }
 

@@ -1,7 +1,9 @@
 #include "services/custom_printer.h"
 
+#include "services/receipt_layout.h"
 #include "services/receipt_number.h"
 #include "platform/escpos_builder.h"
+#include "platform/escpos_encoder.h"
 #include "platform/fiscal_document_error.h"
 #include "platform/fiscal_document_format.h"
 
@@ -15,66 +17,41 @@ using Format = FiscalDocumentFormat;
 constexpr qsizetype kReceiptSizeHint = 2048;
 constexpr qsizetype kItemSizeHint = 112;
 
-const EscPosStyle title{true, EscPosAlign::Center, 1, 1};
-const EscPosStyle centred{false, EscPosAlign::Center, 1, 1};
-const EscPosStyle left{false, EscPosAlign::Left, 1, 1};
-const EscPosStyle boldLeft{true, EscPosAlign::Left, 1, 1};
-const EscPosStyle boldRight{true, EscPosAlign::Right, 1, 1};
-const EscPosStyle right{false, EscPosAlign::Right, 1, 1};
-
-void pair(EscPosBuilder &b, const QString &label, const QString &value, bool bold = false)
-{
-    b.row({{label, 6, bold ? boldLeft : left}, {value, 6, bold ? boldRight : right}});
-}
+using namespace ReceiptLayout;
 
 bool shown(const QString &amount)
 {
     return !amount.isEmpty() && amount != QLatin1String("0.00");
 }
 
-QString consumerLine(const FiscalDocument::Recipient &recipient)
-{
-    if (!recipient.cpf.isEmpty())
-        return QStringLiteral("CPF do consumidor: ") + recipient.cpf;
-    if (!recipient.cnpj.isEmpty())
-        return QStringLiteral("CNPJ do consumidor: ") + recipient.cnpj;
-    return QStringLiteral("Nenhum CPF/CNPJ informado.");
-}
-
 void header(EscPosBuilder &b, const FiscalDocument &doc, const QDateTime &printedAt)
 {
     const auto &address = doc.issuer.address;
-    b.align(EscPosAlign::Center);
-    b.text(doc.issuer.displayName(), title);
-    b.text(doc.issuer.cnpj, centred);
-    b.text(address.street + QStringLiteral(", ") + address.number, centred);
-    b.align(EscPosAlign::Left).rule().align(EscPosAlign::Center);
-    b.text(doc.isCfe() ? QStringLiteral("Nota Fiscal Eletronica - SAT ")
-                       : QStringLiteral("Nota Fiscal Eletronica - NFC-E "),
-           title);
-    b.align(EscPosAlign::Left);
-    b.text(consumerLine(doc.recipient), left);
-    b.text(QStringLiteral("Nota: ") + doc.number, left);
-    b.text(QStringLiteral("Data: ") + Format::dateTime(printedAt), left);
-    b.rule();
+    ReceiptLayout::header(b, doc.issuer.displayName(), {doc.issuer.cnpj, address.street + QStringLiteral(", ") + address.number},
+                          doc.isCfe() ? QStringLiteral("Nota Fiscal Eletronica - SAT ")
+                                      : QStringLiteral("Nota Fiscal Eletronica - NFC-E "),
+                          consumerLine(doc.recipient.cpf, doc.recipient.cnpj), {QStringLiteral("Nota: ") + doc.number},
+                          printedAt);
 }
 
 void items(EscPosBuilder &b, const FiscalDocument &doc)
 {
-    b.row({{QStringLiteral("DESCRICAO"), 3, boldLeft},
-           {QStringLiteral("QTD"), 1, title},
-           {QStringLiteral("VLUN"), 3, boldRight},
-           {QStringLiteral("DESC"), 2, title},
-           {QStringLiteral("VLTOT"), 3, boldRight}});
+    itemTitles(b, kBoldRight);
+    ItemCells cells;
     for (const FiscalDocument::Item &item : doc.items) {
         if (item.quantity.isEmpty() || item.unitPrice.isEmpty())
             throw FiscalDocumentError("item " + item.number.toStdString() + " sem quantidade ou valor unitário");
-        const QString discount = item.discount.isEmpty() ? QStringLiteral("R$ 00,00") : ReceiptNumber::money(item.discount);
-        b.row({{item.name, 3, left},
-               {ReceiptNumber::quantity(item.quantity), 1, centred},
-               {ReceiptNumber::money(item.unitPrice), 3, right},
-               {discount, 2, centred},
-               {ReceiptNumber::money(item.value), 3, right}});
+        cells.clear();
+        // The amounts in the order they are checked: discount, quantity, unit price, value.
+        if (item.discount.isEmpty())
+            cells.discount.append("R$ 00,00");
+        else
+            ReceiptNumber::appendMoney(cells.discount, item.discount);
+        EscPosEncoder::encodeInto(cells.name, item.name);
+        ReceiptNumber::appendQuantity(cells.quantity, item.quantity);
+        ReceiptNumber::appendMoney(cells.unitPrice, item.unitPrice);
+        ReceiptNumber::appendMoney(cells.value, item.value);
+        ReceiptLayout::item(b, cells, kRight);
     }
     b.rule();
 }
@@ -105,8 +82,8 @@ void payments(EscPosBuilder &b, const FiscalDocument &doc)
 void footer(EscPosBuilder &b, const FiscalDocument &doc)
 {
     b.align(EscPosAlign::Center);
-    b.text(QStringLiteral("CHAVE DE ACESSO DA NOTA FISCAL"), centred);
-    b.text(Format::accessKey(doc.accessKey), title);
+    b.text(QStringLiteral("CHAVE DE ACESSO DA NOTA FISCAL"), kCentred);
+    b.text(Format::accessKey(doc.accessKey), kTitle);
     b.align(EscPosAlign::Center);
     if (!EscPosBuilder::qrCodeFits(doc.qrCode, EscPosQrLevel::L))
         throw FiscalDocumentError("dados do QR code longos demais para um QR code ("

@@ -3,10 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include <QDateTime>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/line_cents.h"
 #include "platform/local_store.h"
@@ -67,6 +69,10 @@ QString numberText(const std::optional<qint64> &number)
 // them after the length was counted), no surrounding blanks, cut at the limit.
 QString layoutName(const QString &name, qsizetype limit)
 {
+    // Printable ASCII within the limit, with no blank at either end, is in form already.
+    if (name.size() <= limit && !name.isEmpty() && name.front() != u' ' && name.back() != u' '
+        && std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; }))
+        return name;
     QString clean;
     clean.reserve(name.size());
     for (QChar c : name) {
@@ -186,9 +192,8 @@ qint64 lineCents(const SaleItem &line)
     return units.grossCents - units.discountCents;
 }
 
-Json det(int number, const SaleItem &line, const Product &product)
+Json det(int number, const SaleItem &line, const Product &product, const LineUnits &units)
 {
-    const LineUnits units = unitsOf(line);
     Json prod = node("prod", Json::array({
         leaf("cProd", itemCode(line)),
         leaf("xProd", productName(line)),
@@ -213,54 +218,51 @@ Json det(int number, const SaleItem &line, const Product &product)
     return XmlParserService::node("det", Json{{"nItem", number}}, Json::array({prod, imposto}));
 }
 
-// The text of det() written straight into the document.
-void writeDet(XmlTextWriter &xml, int number, const SaleItem &line, const Product &product)
+// A product line of the document: the sale's line, its units (none when out
+// of bounds) and, once found, its product.
+struct ProductLine
 {
-    const LineUnits units = unitsOf(line);
-    xml.start("det"_L1, "nItem"_L1, QString::number(number));
-    xml.start("prod"_L1);
-    xml.leaf("cProd"_L1, numberText(line.itemId));
-    xml.leaf("xProd"_L1, productNameText(line));
-    xml.leaf("NCM"_L1, view(product.ncm));
-    xml.leaf("CFOP"_L1, view(product.cfop));
-    xml.leaf("uCom"_L1, view(product.unit));
-    xml.leaf("qCom"_L1, LineCents::text(units.thousandths * 10, 4));
-    xml.leaf("vUnCom"_L1, LineCents::text(units.priceCents, 2));
-    xml.leaf("indRegra"_L1, u"A");
-    xml.leaf("vDesc"_L1, LineCents::text(units.discountCents, 2));
-    xml.leaf("vOutro"_L1, u"0.00");
-    xml.end();
-    xml.start("imposto"_L1);
-    xml.leaf("vItem12741"_L1, u"0.00");
-    xml.start("ICMS"_L1);
-    xml.start("ICMSSN102"_L1);
-    xml.leaf("Orig"_L1, numberText(product.originId));
-    xml.leaf("CSOSN"_L1, view(product.csosn));
-    xml.end();
-    xml.end();
-    xml.start("PIS"_L1);
-    xml.start("PISNT"_L1);
-    xml.leaf("CST"_L1, view(product.pis));
-    xml.end();
-    xml.end();
-    xml.start("COFINS"_L1);
-    xml.start("COFINSNT"_L1);
-    xml.leaf("CST"_L1, view(product.cofins));
-    xml.end();
-    xml.end();
-    xml.end();
-    xml.end();
-}
+    SaleItem *item = nullptr;
+    std::optional<LineUnits> units;
+    const Product *product = nullptr;
+};
 
-const Product *findProduct(const QList<Product> &products, const std::optional<qint64> &id)
+// The text of det() written straight into the document, its neighbouring
+// tags joined.
+void writeDet(XmlTextWriter &xml, int number, const ProductLine &line)
 {
-    if (!id)
-        return nullptr;
-    for (const Product &product : products) {
-        if (product.id == id)
-            return &product;
-    }
-    return nullptr;
+    const LineUnits units = line.units.value_or(LineUnits());
+    const SaleItem &item = *line.item;
+    const Product &product = *line.product;
+    xml.markup("<det nItem=\"");
+    xml.number(number);
+    xml.markup("\"><prod><cProd>");
+    if (item.itemId)
+        xml.number(*item.itemId);
+    xml.markup("</cProd><xProd>");
+    xml.text(productNameText(item));
+    xml.markup("</xProd><NCM>");
+    xml.text(view(product.ncm));
+    xml.markup("</NCM><CFOP>");
+    xml.text(view(product.cfop));
+    xml.markup("</CFOP><uCom>");
+    xml.text(view(product.unit));
+    xml.markup("</uCom><qCom>");
+    xml.fixed(units.thousandths * 10, 4);
+    xml.markup("</qCom><vUnCom>");
+    xml.fixed(units.priceCents, 2);
+    xml.markup("</vUnCom><indRegra>A</indRegra><vDesc>");
+    xml.fixed(units.discountCents, 2);
+    xml.markup("</vDesc><vOutro>0.00</vOutro></prod><imposto><vItem12741>0.00</vItem12741><ICMS><ICMSSN102><Orig>");
+    if (product.originId)
+        xml.number(*product.originId);
+    xml.markup("</Orig><CSOSN>");
+    xml.text(view(product.csosn));
+    xml.markup("</CSOSN></ICMSSN102></ICMS><PIS><PISNT><CST>");
+    xml.text(view(product.pis));
+    xml.markup("</CST></PISNT></PIS><COFINS><COFINSNT><CST>");
+    xml.text(view(product.cofins));
+    xml.markup("</CST></COFINSNT></COFINS></imposto></det>");
 }
 
 bool isProductLine(const SaleItem &line)
@@ -274,31 +276,59 @@ QString lineName(const SaleItem &line)
     return QStringLiteral("%1 (%2)").arg(id, line.itemName.value_or(QString()));
 }
 
-// Sales that no valid document can describe are refused before the device.
-void checkProductLines(const Sale &sale)
+// The product lines of the sale, in order, each with its units.
+std::vector<ProductLine> productLines(Sale &sale)
 {
-    qsizetype count = 0;
-    for (const SaleItem &line : sale.saleItems) {
-        if (!isProductLine(line))
-            continue;
-        ++count;
-        if (line.quantity < 0 || line.price < 0) {
+    std::vector<ProductLine> lines;
+    lines.reserve(std::size_t(sale.saleItems.size()));
+    for (SaleItem &line : sale.saleItems) {
+        if (isProductLine(line))
+            lines.push_back({&line, lineUnits(line), nullptr});
+    }
+    return lines;
+}
+
+// Sales that no valid document can describe are refused before the device.
+void checkProductLines(const std::vector<ProductLine> &lines)
+{
+    for (const ProductLine &line : lines) {
+        if (line.item->quantity < 0 || line.item->price < 0) {
             throw std::runtime_error(
                 QStringLiteral("O produto %1 tem quantidade ou preço negativo; o CF-e não foi enviado ao SAT")
-                    .arg(lineName(line))
+                    .arg(lineName(*line.item))
                     .toStdString());
         }
-        if (!lineUnits(line)) {
+        if (!line.units) {
             throw std::runtime_error(
                 QStringLiteral("O produto %1 tem quantidade, preço ou desconto fora dos limites; o CF-e não foi enviado ao SAT")
-                    .arg(lineName(line))
+                    .arg(lineName(*line.item))
                     .toStdString());
         }
     }
-    if (count == 0)
+    if (lines.empty())
         throw std::runtime_error("A venda não tem produtos; o CF-e não foi enviado ao SAT");
-    if (count > kMaxProductLines)
+    if (qsizetype(lines.size()) > kMaxProductLines)
         throw std::runtime_error("A venda tem mais de 500 produtos; o CF-e não foi enviado ao SAT");
+}
+
+// Each line's product, found by id in the list (the first product of that
+// id), attached to the line. A line whose product is not in the list fails.
+void attachProducts(std::vector<ProductLine> &lines, const QList<Product> &products)
+{
+    QHash<qint64, const Product *> byId;
+    byId.reserve(products.size());
+    for (const Product &product : products) {
+        if (product.id && !byId.contains(*product.id))
+            byId.insert(*product.id, &product);
+    }
+    for (ProductLine &line : lines) {
+        line.product = line.item->itemId ? byId.value(*line.item->itemId, nullptr) : nullptr;
+        if (!line.product) {
+            throw std::runtime_error(
+                QStringLiteral("O produto %1 da venda não está na lista de produtos").arg(lineName(*line.item)).toStdString());
+        }
+        line.item->product = *line.product;
+    }
 }
 
 qint64 totalCents(const Sale &sale)
@@ -370,19 +400,12 @@ QCoro::Task<Json> NfcService::items(Sale sale)
 
 Json NfcService::buildItems(Sale &sale, const QList<Product> &products)
 {
+    std::vector<ProductLine> lines = productLines(sale);
+    attachProducts(lines, products);
     Json nodes = Json::array();
     int number = 0;
-    for (SaleItem &line : sale.saleItems) {
-        if (!isProductLine(line))
-            continue;
-        const Product *product = findProduct(products, line.itemId);
-        if (!product) {
-            throw std::runtime_error(
-                QStringLiteral("O produto %1 da venda não está na lista de produtos").arg(lineName(line)).toStdString());
-        }
-        line.product = *product;
-        nodes.push_back(det(++number, line, *product));
-    }
+    for (const ProductLine &line : lines)
+        nodes.push_back(det(++number, *line.item, *line.product, line.units.value_or(LineUnits())));
     return nodes;
 }
 
@@ -400,27 +423,23 @@ Json NfcService::payments(const QList<CfePayment> &payments)
 
 QString NfcService::buildSaleXml(Sale &sale, const QList<Product> &products, const Company &company)
 {
-    checkProductLines(sale);
+    std::vector<ProductLine> lines = productLines(sale);
+    checkProductLines(lines);
     XmlTextWriter xml(kDocumentSizeHint + kLineSizeHint * sale.saleItems.size());
     xml.start("CFe"_L1);
     xml.start("infCFe"_L1, "versaoDadosEnt"_L1, u"0.07");
     writeIde(xml, company);
     writeEmitter(xml, company);
     writeDest(xml, sale);
+    attachProducts(lines, products);
     int number = 0;
-    for (SaleItem &line : sale.saleItems) {
-        if (!isProductLine(line))
-            continue;
-        const Product *product = findProduct(products, line.itemId);
-        if (!product) {
-            throw std::runtime_error(
-                QStringLiteral("O produto %1 da venda não está na lista de produtos").arg(lineName(line)).toStdString());
-        }
-        line.product = *product;
-        writeDet(xml, ++number, line, *product);
+    qint64 total = 0;
+    for (const ProductLine &line : lines) {
+        writeDet(xml, ++number, line);
+        total += line.units->grossCents - line.units->discountCents;
     }
     writeTotal(xml);
-    writePayments(xml, CfePayments::allocate(sale, totalCents(sale)));
+    writePayments(xml, CfePayments::allocate(sale, total));
     xml.end();
     xml.end();
     return xml.take();

@@ -276,6 +276,43 @@ private slots:
         QCOMPARE(lines[0].size(), 48);
     }
 
+    // A cell that does not fit breaks as wrap() breaks its printed text,
+    // whatever its blanks, and a row of encoded cells prints the same bytes.
+    void cellsWrapAsTheirPrintedText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("units");
+        QTest::newRow("runs of blanks") << "CORTE  DE   CABELO    MASCULINO" << 3;
+        QTest::newRow("blanks at both ends") << "  ESCOVA PROGRESSIVA COMPLETA  " << 3;
+        QTest::newRow("words cut at the room") << "ABCDEFGHIJKLMNOPQRSTUVWX YZ" << 2;
+        QTest::newRow("a word of exactly the room") << "ABCDEFGH IJKLMNOP Q" << 2;
+        QTest::newRow("accents") << QString::fromUtf8("Produto de Beleza Número 12 Edição Especial") << 3;
+        QTest::newRow("decomposed accents") << QString::fromUtf8("Cafe\u0301 Moi\u0301do Especial Torrado") << 3;
+        QTest::newRow("outside the code table") << QString::fromUtf8("Bolo \U0001F600 de chocolate \u4E2D") << 3;
+        QTest::newRow("one column") << "A B C D E" << 1;
+    }
+
+    void cellsWrapAsTheirPrintedText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, units);
+        const EscPosStyle left;
+        EscPosBuilder builder;
+        builder.row({{"A", 12 - units, left}, {text, units, left}});
+        const int firstRoom = (12 - units) * 4;
+        const QStringList wrapped = EscPosBuilder::wrap(EscPosEncoder::printable(text), units * 4);
+        QVERIFY(wrapped.size() > 1);
+        QStringList expected;
+        for (qsizetype i = 0; i < wrapped.size(); ++i)
+            expected.append((i == 0 ? QString("A") : QString()).leftJustified(firstRoom) + wrapped[i]);
+        QCOMPARE(EscPosDecoder::decode(builder.bytes()).lines, expected);
+
+        const QByteArray encoded = EscPosEncoder::encode(text);
+        EscPosBuilder encodedBuilder;
+        encodedBuilder.encodedRow({{"A", 12 - units, left}, {encoded, units, left}});
+        QCOMPARE(encodedBuilder.bytes().toHex(' '), builder.bytes().toHex(' '));
+    }
+
     void textMeasuresPrintedCharacters()
     {
         const QString decomposed = QString::fromUtf8("e\u0301").repeated(48);
