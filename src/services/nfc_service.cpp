@@ -372,6 +372,7 @@ Json NfcService::buildItems(Sale &sale, const QList<Product> &products)
 {
     Json nodes = Json::array();
     int number = 0;
+    sale.cfeProducts.clear();
     for (SaleItem &line : sale.saleItems) {
         if (!isProductLine(line))
             continue;
@@ -380,7 +381,7 @@ Json NfcService::buildItems(Sale &sale, const QList<Product> &products)
             throw std::runtime_error(
                 QStringLiteral("O produto %1 da venda não está na lista de produtos").arg(lineName(line)).toStdString());
         }
-        line.product = *product;
+        sale.cfeProducts.append(*product);
         nodes.push_back(det(++number, line, *product));
     }
     return nodes;
@@ -408,6 +409,7 @@ QString NfcService::buildSaleXml(Sale &sale, const QList<Product> &products, con
     writeEmitter(xml, company);
     writeDest(xml, sale);
     int number = 0;
+    sale.cfeProducts.clear();
     for (SaleItem &line : sale.saleItems) {
         if (!isProductLine(line))
             continue;
@@ -416,7 +418,7 @@ QString NfcService::buildSaleXml(Sale &sale, const QList<Product> &products, con
             throw std::runtime_error(
                 QStringLiteral("O produto %1 da venda não está na lista de produtos").arg(lineName(line)).toStdString());
         }
-        line.product = *product;
+        sale.cfeProducts.append(*product);
         writeDet(xml, ++number, line, *product);
     }
     writeTotal(xml);
