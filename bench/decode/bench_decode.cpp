@@ -6,7 +6,7 @@
 // timed with the freeing of what it built, as the median of its runs, and set against
 // Python's json.loads of the same text in the same run when python3 is there, and a
 // plain simdjson On-Demand walk of it (every value visited, nothing kept).
-// Usage: bench_decode [runs]
+// Usage: bench_decode [runs] [streamed]   ("streamed": the client's decoding alone, for a profiler)
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -392,6 +392,11 @@ int main(int argc, char **argv)
     std::string salesText = timed("build 10000 sales text", [] { return salesAnswer(10000); });
     salesText.reserve(salesText.size() + JsonListStream::kPadding);
     std::printf("  (answer text %.1f MB)\n", salesText.size() / (1024.0 * 1024.0));
+    if (argc > 2 && QByteArray(argv[2]) == "streamed") {
+        printDecoding("10000 sales, streamed (client)", medianOf(runs, [&] { return streamedRun(salesText); }),
+                      std::nullopt);
+        return 0;
+    }
 
     std::printf("peak above the body: streamed %.1f MB, streamed by nlohmann %.1f MB, whole tree %.1f MB, "
                 "simdjson walk %.1f MB\n",

@@ -73,7 +73,9 @@ Decoded<T> decode(std::string_view text, const std::vector<std::string> &keys, c
 // The bytes readable from the text's start: its own and the room left after them.
 inline std::size_t readableBytes(const QByteArray &text)
 {
-    return std::size_t(text.size()) + std::size_t(text.data_ptr().freeSpaceAtEnd());
+    // data_ptr() only names the text's storage (Qt 6.4 has no const form): nothing detaches.
+    const auto &storage = const_cast<QByteArray &>(text).data_ptr();
+    return std::size_t(text.size()) + std::size_t(storage.freeSpaceAtEnd());
 }
 
 // The records, or the Shape error of the answer the reading ran into.

@@ -377,6 +377,23 @@ private slots:
         QCOMPARE(inPlace.elements, exact.elements);
     }
 
+    // A body comes from the network with room after it for the fast reading,
+    // which reads it in place, and with the bytes the server sent.
+    void bodyHasRoomForTheFastReading()
+    {
+        BackOfficeFixture fixture;
+        QByteArray sent = R"({"content":{"sales":[)" + saleText(1);
+        for (int id = 2; id <= 400; ++id)
+            sent += ',' + saleText(id);
+        sent += "]}}";
+        fixture.server().on("GET", "/private/v1/sales/list", FakeBackOffice::Reply::with(200, sent, "application/json"));
+        const auto outcome = runTask(ApiFrame::send("GET", QStringLiteral("/private/v1/sales/list")));
+        QVERIFY(outcome.succeeded());
+        const QByteArray &body = outcome.value->body;
+        QCOMPARE(body, sent);
+        QVERIFY(ApiListReading::readableBytes(body) >= std::size_t(body.size()) + JsonListStream::kPadding);
+    }
+
     // The decoding of a list that can be large keeps the GUI thread free.
     void decodesOffTheCallersThread()
     {
