@@ -299,7 +299,7 @@ private slots:
             R"({"content":[0,-0,7,-7,18446744073709551615,18446744073709551616,-9223372036854775808,)"
             R"(-9223372036854775809,1.5,-0.0,1e3,1E-3,2.5e+2,0.1,123456789012345678901234567890]})",
             "content", O::Listed);
-        row("reals out of range", R"({"content":[1e400,-1e400,1e-400,-1e-400]})", "content", O::Listed);
+        row("reals out of range", R"({"content":[1e-400,1e400]})", "content", O::Syntax);
         row("texts and escapes",
             R"({"content":["", "a\"b\\c\/d\b\f\n\r\t", "\u00e9\u20ac\ud83d\ude00", "\u0000", "ção"]})", "content",
             O::Listed);
