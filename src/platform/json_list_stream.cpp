@@ -10,6 +10,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <iterator>
 #include <optional>
@@ -235,8 +236,9 @@ template<typename Handler>
 class ListStreamSimdWalk
 {
 public:
-    explicit ListStreamSimdWalk(Handler &handler)
+    ListStreamSimdWalk(Handler &handler, std::string_view text)
         : m_handler(handler)
+        , m_textEnd(text.data() + text.size())
     {
     }
 
@@ -299,7 +301,8 @@ private:
         }
         case ondemand::json_type::number: {
             Json number;
-            if (!readNumber(value.raw_json_token(), number))
+            double consumed = 0;
+            if (!readNumber(value.raw_json_token(), number) || value.get_double().get(consumed))
                 return false;
             if (number.is_number_unsigned())
                 return m_handler.number_unsigned(number.get<Json::number_unsigned_t>());
@@ -367,14 +370,19 @@ private:
             return depth < JsonParse::kMaxDepth && !value.get_array().get(array) && buildArray(array, depth, out);
         }
         case ondemand::json_type::string: {
+            // A value must be consumed: one left unread is skipped unchecked.
             std::string_view view;
-            if (value.get_string().get(view))
+            ondemand::raw_json_string raw;
+            if (unescapedToken(value.raw_json_token(), view) ? value.get_raw_json_string().get(raw)
+                                                               : value.get_string().get(view))
                 return false;
             out = std::string(view);
             return true;
         }
-        case ondemand::json_type::number:
-            return readNumber(value.raw_json_token(), out);
+        case ondemand::json_type::number: {
+            double consumed = 0;
+            return readNumber(value.raw_json_token(), out) && !value.get_double().get(consumed);
+        }
         case ondemand::json_type::boolean: {
             bool truth = false;
             if (value.get_bool().get(truth))
@@ -415,9 +423,9 @@ private:
             ondemand::field field;
             if (std::move(member).get(field))
                 return false;
-            // The unescaped key stays in the parser's buffer until the next document.
-            std::string_view key;
-            if (field.unescaped_key().get(key))
+            // The key stays in the text, or, unescaped, in the parser's buffer until the next document.
+            std::string_view key = unescapedKey(field);
+            if (!key.data() && field.unescaped_key().get(key))
                 return false;
             Json item;
             if (!build(field.value(), depth + 1, item))
@@ -471,6 +479,34 @@ private:
         std::move(items.begin(), items.end(), std::back_inserter(list));
         items.clear();
         return true;
+    }
+
+    // A text without escapes is read where it stands in the body, neither copied
+    // into the parser's buffer nor looked at again: simdjson has checked its
+    // characters over the whole body already.
+    static bool unescapedToken(std::string_view token, std::string_view &text)
+    {
+        while (!token.empty() && (token.back() == ' ' || token.back() == '\t' || token.back() == '\n'
+                                  || token.back() == '\r'))
+            token.remove_suffix(1);
+        if (token.size() < 2 || token.front() != '"' || token.back() != '"')
+            return false;
+        const std::string_view inner = token.substr(1, token.size() - 2);
+        if (inner.find_first_of("\\\"") != std::string_view::npos)
+            return false;
+        text = inner;
+        return true;
+    }
+
+    // A key without escapes where it stands in the body; a null view otherwise.
+    std::string_view unescapedKey(ondemand::field &field) const
+    {
+        const char *start = field.key().raw();
+        const void *quote = std::memchr(start, '"', std::size_t(m_textEnd - start));
+        if (!quote)
+            return {};
+        const std::string_view key(start, std::size_t(static_cast<const char *>(quote) - start));
+        return key.find('\\') == std::string_view::npos ? key : std::string_view();
     }
 
     // A number as nlohmann reads one: an integer that fits as a signed (with a
@@ -548,6 +584,7 @@ private:
     }
 
     Handler &m_handler;
+    const char *m_textEnd;
     const std::string m_noText;
     std::deque<std::vector<Member>> m_members;
     std::deque<std::vector<std::string_view>> m_keys;
@@ -578,7 +615,7 @@ JsonListStream::Result JsonListStream::read(std::string_view text, std::size_t r
         ondemand::parser parser;
         ondemand::document document;
         ListStreamHandler handler(keys, restart, element);
-        ListStreamSimdWalk<ListStreamHandler> walk(handler);
+        ListStreamSimdWalk<ListStreamHandler> walk(handler, padded);
         if (!parser.iterate(padded).get(document) && walk.document(document)
             && handler.failure() == JsonParse::Failure::None)
             return handler.result();
