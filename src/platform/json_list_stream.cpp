@@ -492,8 +492,10 @@ private:
         if (token.size() < 2 || token.front() != '"' || token.back() != '"')
             return false;
         const std::string_view inner = token.substr(1, token.size() - 2);
-        if (inner.find_first_of("\\\"") != std::string_view::npos)
-            return false;
+        for (const char c : inner) {
+            if (c == '\\' || c == '"')
+                return false;
+        }
         text = inner;
         return true;
     }
