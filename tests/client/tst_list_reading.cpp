@@ -301,9 +301,9 @@ private slots:
             "content", O::Listed);
         row("reals out of range", R"({"content":[1e-400,1e400]})", "content", O::Syntax);
         row("texts and escapes",
-            R"({"content":["", "a\"b\\c\/d\b\f\n\r\t", "\u00e9\u20ac\ud83d\ude00", "\u0000", "ção"]})", "content",
+            "{\"content\":[\"\", \"a\\\"b\\\\c\\/d\\b\\f\\n\\r\\t\", \"\\u00e9\\u20ac\\ud83d\\ude00\", \"\\u0000\", \"ção\"]}", "content",
             O::Listed);
-        row("escaped keys", R"({"cont\u0065nt":[1],"content":[2]})", "content", O::Listed);
+        row("escaped keys", "{\"cont\\u0065nt\":[1],\"content\":[2]}", "content", O::Listed);
         row("repeated keys in an element", R"([{"a":1,"b":2,"a":3}])", "", O::Listed);
         row("many repeated keys in an element", repeatedMembers(), "", O::Listed);
         row("literals and white space", " \t\r\n[ true , false , null , { } , [ ] ]\n ", "", O::Listed);
@@ -330,13 +330,14 @@ private slots:
         row("a missing colon", R"({"content" []})", "content", O::Syntax);
         row("a trailing comma in an object", R"({"content":[],})", "content", O::Syntax);
         row("a key not a text", R"({content:[]})", "content", O::Syntax);
-        row("a lone low surrogate", R"(["\udc00"])", "", O::Syntax);
-        row("a high surrogate alone", R"(["\ud800x"])", "", O::Syntax);
-        row("a bad escape", R"(["\x"])", "", O::Syntax);
+        row("a lone low surrogate", "[\"\\udc00\"]", "", O::Syntax);
+        row("a high surrogate alone", "[\"\\ud800x\"]", "", O::Syntax);
+        row("a bad escape", "[\"\\x\"]", "", O::Syntax);
         row("a control character in a text", "[\"a\x01\"]", "", O::Syntax);
         row("bad UTF-8 in a text", "[\"\xC3\x28\"]", "", O::Syntax);
         row("bad UTF-8 in a key off the path", "{\"\xFF\":1,\"content\":[]}", "content", O::Syntax);
-        row("an unclosed text", R"({"content":["abc]})", "content", O::Syntax);
+        // (moc misreads a raw string with an odd number of quotes.)
+        row("an unclosed text", "{\"content\":[\"abc]}", "content", O::Syntax);
         row("an unclosed list", R"({"content":[1,2)", "content", O::Syntax);
         row("a fault after the list", R"({"content":[1,2],"x":tru})", "content", O::Syntax);
         row("too deep after a fault", "[1 2," + nestedLists(deepest + 1) + ']', "", O::Syntax);
