@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config ccache mold
     qt6-base-dev qt6-httpserver-dev qt6-translations-l10n libgl-dev
-    qcoro-qt6-dev nlohmann-json3-dev libsodium-dev libcups2-dev
+    qcoro-qt6-dev nlohmann-json3-dev libsimdjson-dev libsodium-dev libcups2-dev
     libxml2-utils libxml2-dev g++-mingw-w64-x86-64 cups cups-bsd cups-client locales tzdata
     "$@"
 )

@@ -4,6 +4,7 @@
 
 #include "app/views/morvil_pdv.h"
 #include "app/views/update_offer_dialog.h"
+#include "platform/local_date_time.h"
 #include "platform/log.h"
 #include "platform/settings.h"
 #include "platform/updater.h"
@@ -29,6 +30,7 @@ void configureUpdater(Updater &updater)
 
 int main(int argc, char *argv[])
 {
+    LocalDateTime::readZoneOnce();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Morvil"));
     QCoreApplication::setApplicationVersion(Settings::instance().version);

@@ -4,12 +4,20 @@
 // each step and the peak resident memory. The sales are decoded as the client decodes them
 // (element by element, no whole tree) and, for comparison, through a whole tree; each is
 // timed with the freeing of what it built, as the median of its runs, and set against
-// Python's json.loads of the same text in the same run when python3 is there.
-// Usage: bench_decode [runs]
+// Python's json.loads of the same text in the same run when python3 is there, and a
+// plain simdjson On-Demand walk of it (every value visited, nothing kept).
+// Usage: bench_decode [runs] [streamed]   ("streamed": the client's decoding alone, for a profiler)
 
 #include <malloc.h>
 #include <sys/resource.h>
 #include <nlohmann/json.hpp>
+// simdjson's library is built with its threads on, and its header must agree
+// (the library is linked without its definitions, which would set the
+// precompiled headers apart).
+#ifndef SIMDJSON_THREADS_ENABLED
+#define SIMDJSON_THREADS_ENABLED 1
+#endif
+#include <simdjson.h>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -22,11 +30,15 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/models/itens.h"
 #include "app/models/sale.h"
+#include "platform/json_list_stream.h"
 #include "platform/json_parse.h"
+#include "platform/local_date_time.h"
 #include "services/api_list_reading.h"
 
 namespace {
@@ -194,12 +206,29 @@ struct DecodeRun
 DecodeRun streamedRun(const std::string &text)
 {
     const auto start = Clock::now();
-    auto decoded = std::make_optional(ApiListReading::decode<Sale>(text, {}, Sale::fromJson));
+    // In place, as a body read from the network is: the text has the reader's padding after it.
+    auto decoded = std::make_optional(ApiListReading::decode<Sale>(text, text.capacity(), {}, Sale::fromJson));
     const double decodeMs = millisecondsSince(start);
     if (decoded->records.size() != 10000)
         std::printf("streamed decoding lost sales: %lld\n", static_cast<long long>(decoded->records.size()));
     const auto freeing = Clock::now();
     decoded.reset();
+    return {decodeMs, millisecondsSince(freeing)};
+}
+
+// The same element-by-element decoding through nlohmann's SAX parser alone, the
+// list reader's reading of a text that its fast reading refuses.
+DecodeRun exactRun(const std::string &text)
+{
+    const auto start = Clock::now();
+    auto records = std::make_optional<QList<Sale>>();
+    JsonListStream::readExactly(
+        text, {}, [&] { records->clear(); }, [&](Json &&element) { records->append(Sale::fromJson(element)); });
+    const double decodeMs = millisecondsSince(start);
+    if (records->size() != 10000)
+        std::printf("nlohmann's decoding lost sales: %lld\n", static_cast<long long>(records->size()));
+    const auto freeing = Clock::now();
+    records.reset();
     return {decodeMs, millisecondsSince(freeing)};
 }
 
@@ -213,6 +242,89 @@ DecodeRun treeRun(const std::string &text)
     tree.reset();
     sales.reset();
     return {decodeMs, millisecondsSince(freeing)};
+}
+
+// A plain walk of the text with simdjson's On-Demand parser: every value
+// visited, each text unescaped, nothing kept. The floor under any decoding.
+std::size_t simdjsonVisit(simdjson::ondemand::value value)
+{
+    using Type = simdjson::ondemand::json_type;
+    Type type {};
+    if (value.type().get(type))
+        return 0;
+    std::size_t visited = 1;
+    switch (type) {
+    case Type::object: {
+        simdjson::ondemand::object object;
+        if (value.get_object().get(object))
+            return 0;
+        for (auto member : object) {
+            simdjson::ondemand::field field;
+            std::string_view key;
+            if (std::move(member).get(field) || field.unescaped_key().get(key))
+                return 0;
+            visited += simdjsonVisit(field.value());
+        }
+        break;
+    }
+    case Type::array: {
+        simdjson::ondemand::array array;
+        if (value.get_array().get(array))
+            return 0;
+        for (auto item : array) {
+            simdjson::ondemand::value element;
+            if (std::move(item).get(element))
+                return 0;
+            visited += simdjsonVisit(element);
+        }
+        break;
+    }
+    case Type::string: {
+        std::string_view text;
+        if (value.get_string().get(text))
+            return 0;
+        break;
+    }
+    case Type::number: {
+        double number = 0;
+        if (value.get_double().get(number))
+            return 0;
+        break;
+    }
+    case Type::boolean: {
+        bool truth = false;
+        if (value.get_bool().get(truth))
+            return 0;
+        break;
+    }
+    case Type::null:
+        break;
+    }
+    return visited;
+}
+
+DecodeRun simdjsonRun(const std::string &text)
+{
+    const auto start = Clock::now();
+    std::size_t visited = 0;
+    {
+        simdjson::ondemand::parser parser;
+        simdjson::ondemand::document document;
+        simdjson::ondemand::array sales;
+        if (!parser.iterate(simdjson::padded_string_view(text.data(), text.size(), text.capacity())).get(document)
+            && !document.get_array().get(sales)) {
+            for (auto sale : sales) {
+                simdjson::ondemand::value value;
+                if (std::move(sale).get(value))
+                    break;
+                visited += simdjsonVisit(value);
+            }
+        }
+    }
+    const double decodeMs = millisecondsSince(start);
+    if (visited == 0)
+        std::printf("the simdjson walk read nothing\n");
+    return {decodeMs, 0};
 }
 
 // Python's json.loads of the text and the freeing of its result, median of
@@ -270,23 +382,35 @@ void printDecoding(const char *name, DecodeRun run, const std::optional<DecodeRu
 
 int main(int argc, char **argv)
 {
+    // As the application starts: the local zone read once.
+    LocalDateTime::readZoneOnce();
     QCoreApplication application(argc, argv);
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 7;
     std::printf("%-28s %12s %16s   %s\n", "step", "wall", "cpu", "memory");
     std::printf("%-28s %31s   peak %7.1f MB\n", "start", "", peakKilobytes() / 1024.0);
 
-    const std::string salesText = timed("build 10000 sales text", [] { return salesAnswer(10000); });
+    std::string salesText = timed("build 10000 sales text", [] { return salesAnswer(10000); });
+    salesText.reserve(salesText.size() + JsonListStream::kPadding);
     std::printf("  (answer text %.1f MB)\n", salesText.size() / (1024.0 * 1024.0));
+    if (argc > 2 && QByteArray(argv[2]) == "streamed") {
+        printDecoding("10000 sales, streamed (client)", medianOf(runs, [&] { return streamedRun(salesText); }),
+                      std::nullopt);
+        return 0;
+    }
 
-    std::printf("peak above the body: streamed %.1f MB, whole tree %.1f MB\n",
-                peakMegabytesAbove([&] { streamedRun(salesText); }), peakMegabytesAbove([&] { treeRun(salesText); }));
+    std::printf("peak above the body: streamed %.1f MB, streamed by nlohmann %.1f MB, whole tree %.1f MB, "
+                "simdjson walk %.1f MB\n",
+                peakMegabytesAbove([&] { streamedRun(salesText); }), peakMegabytesAbove([&] { exactRun(salesText); }),
+                peakMegabytesAbove([&] { treeRun(salesText); }), peakMegabytesAbove([&] { simdjsonRun(salesText); }));
     const std::optional<DecodeRun> python = pythonRun(salesText, runs);
     if (python)
         printDecoding("10000 sales, python3 json.loads", *python, std::nullopt);
     else
         std::printf("reference missing: python3 did not run; figures are absolute\n");
     printDecoding("10000 sales, streamed (client)", medianOf(runs, [&] { return streamedRun(salesText); }), python);
+    printDecoding("10000 sales, streamed by nlohmann", medianOf(runs, [&] { return exactRun(salesText); }), python);
     printDecoding("10000 sales, whole tree", medianOf(runs, [&] { return treeRun(salesText); }), python);
+    printDecoding("10000 sales, plain simdjson walk", medianOf(runs, [&] { return simdjsonRun(salesText); }), python);
     std::printf("(median of %d runs)\n", runs);
 
     const Json salesJson = timed("parse sales (nlohmann)", [&] { return Json::parse(salesText); });

@@ -13,9 +13,18 @@
 // closes and freed after. The text is read as JsonParse reads it (same depth
 // limit; a key repeated in one object keeps its last value), and the list
 // found is the one a walk of the parsed document would find.
+//
+// The text is read by simdjson's On-Demand parser, which reads up to kPadding
+// bytes past the text's end: a caller that has them (a body read with room to
+// spare) says so through `readable`, otherwise the text is copied first. A text
+// that this fast reading refuses is read again by nlohmann's parser, so that its
+// faults are named as the whole document's parse names them.
 class JsonListStream
 {
 public:
+    // The bytes the fast reading may read past the text (simdjson::SIMDJSON_PADDING).
+    static constexpr std::size_t kPadding = 64;
+
     enum class Outcome {
         Listed,   // the list was read
         Syntax,   // the text is not JSON
@@ -39,4 +48,10 @@ public:
 
     static Result read(std::string_view text, const std::vector<std::string> &keys, const Restart &restart,
                        const Element &element);
+    // As above; `readable` bytes from text.data() may be read (at least text.size()).
+    static Result read(std::string_view text, std::size_t readable, const std::vector<std::string> &keys,
+                       const Restart &restart, const Element &element);
+    // Reads as above through nlohmann's parser alone.
+    static Result readExactly(std::string_view text, const std::vector<std::string> &keys, const Restart &restart,
+                              const Element &element);
 };

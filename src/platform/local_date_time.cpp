@@ -1,6 +1,7 @@
 #include "platform/local_date_time.h"
 
 #include <QTimeZone>
+#include <QtGlobal>
 
 namespace {
 
@@ -34,4 +35,14 @@ QDateTime LocalDateTime::at(QDate date, QTime time)
     if (local.isValid())
         return local;
     return gapEnd(date, time);
+}
+
+void LocalDateTime::readZoneOnce()
+{
+#if defined(Q_OS_LINUX)
+    // The C library reads ":/etc/localtime" as the file it reads when TZ is unset,
+    // and the time zone classes take it for the system zone too.
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+#endif
 }

@@ -12,4 +12,9 @@ class LocalDateTime
 public:
     // Invalid only when the date or the time is.
     static QDateTime at(QDate date, QTime time);
+
+    // With TZ unset, the C library looks at the zone file again at every local
+    // time it converts; naming that same file in TZ has it read once. Call before
+    // any other thread starts; a TZ already set is left as it is.
+    static void readZoneOnce();
 };

@@ -16,8 +16,10 @@
 #include <QTimer>
 #include <QUrl>
 #include <QCoroNetworkReply>
+#include <algorithm>
 #include <memory>
 
+#include "platform/json_list_stream.h"
 #include "platform/json_parse.h"
 #include "platform/local_store.h"
 #include "platform/log.h"
@@ -77,6 +79,23 @@ QString stripTrailingSlash(QString base)
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
     return base;
+}
+
+// The reply's body, with room after it for the list reader's padding: a large
+// list is read in place, without a copy.
+QByteArray frameReplyBody(QNetworkReply *reply)
+{
+    QByteArray body;
+    body.reserve(qsizetype(reply->bytesAvailable()) + qsizetype(JsonListStream::kPadding));
+    for (qint64 available = reply->bytesAvailable(); available > 0; available = reply->bytesAvailable()) {
+        const qsizetype at = body.size();
+        body.resize(at + qsizetype(available));
+        const qint64 read = reply->read(body.data() + at, available);
+        body.resize(at + qsizetype(std::max<qint64>(read, 0)));
+        if (read <= 0)
+            break;
+    }
+    return body;
 }
 
 } // namespace
@@ -188,7 +207,7 @@ QCoro::Task<ApiAnswer> ApiFrame::send(QByteArray verb, QString path, QString que
     }
     answer.status = status.toInt();
     answer.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-    answer.body = reply->readAll();
+    answer.body = frameReplyBody(reply.get());
     co_return answer;
 }
 

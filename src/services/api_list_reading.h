@@ -35,9 +35,11 @@ struct Decoded
     std::optional<std::string> recordFailure;
 };
 
-// Decodes the list at keys with read (a record from one element).
+// Decodes the list at keys with read (a record from one element); `readable`
+// bytes from text.data() may be read (see JsonListStream::read).
 template<typename T, typename Read>
-Decoded<T> decode(std::string_view text, const std::vector<std::string> &keys, const Read &read)
+Decoded<T> decode(std::string_view text, std::size_t readable, const std::vector<std::string> &keys,
+                  const Read &read)
 {
     Decoded<T> decoded;
     std::size_t index = 0;
@@ -58,8 +60,22 @@ Decoded<T> decode(std::string_view text, const std::vector<std::string> &keys, c
         }
         ++index;
     };
-    decoded.stream = JsonListStream::read(text, keys, restart, element);
+    decoded.stream = JsonListStream::read(text, readable, keys, restart, element);
     return decoded;
+}
+
+template<typename T, typename Read>
+Decoded<T> decode(std::string_view text, const std::vector<std::string> &keys, const Read &read)
+{
+    return decode<T>(text, text.size(), keys, read);
+}
+
+// The bytes readable from the text's start: its own and the room left after them.
+inline std::size_t readableBytes(const QByteArray &text)
+{
+    // data_ptr() only names the text's storage (Qt 6.4 has no const form): nothing detaches.
+    const auto &storage = const_cast<QByteArray &>(text).data_ptr();
+    return std::size_t(text.size()) + std::size_t(storage.freeSpaceAtEnd());
 }
 
 // The records, or the Shape error of the answer the reading ran into.
@@ -98,7 +114,8 @@ QCoro::Task<QList<T>> call(ApiEndpoint endpoint, ApiRequest request, Read read)
     const std::vector<std::string> keys = endpoint.keys();
     // Named first: a temporary inside the awaited expression is not safe with every compiler.
     QFuture<Decoded<T>> decoding = QtConcurrent::run([text, keys, read] {
-        return decode<T>(std::string_view(text.constData(), std::size_t(text.size())), keys, read);
+        return decode<T>(std::string_view(text.constData(), std::size_t(text.size())), readableBytes(text), keys,
+                         read);
     });
     Decoded<T> decoded = co_await decoding;
     co_return records(answer, std::move(decoded));

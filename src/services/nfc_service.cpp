@@ -312,9 +312,11 @@ void checkProductLines(const std::vector<ProductLine> &lines)
 }
 
 // Each line's product, found by id in the list (the first product of that
-// id), attached to the line. A line whose product is not in the list fails.
-void attachProducts(std::vector<ProductLine> &lines, const QList<Product> &products)
+// id), attached to the line and kept beside the sale, in the lines' order. A
+// line whose product is not in the list fails.
+void attachProducts(Sale &sale, std::vector<ProductLine> &lines, const QList<Product> &products)
 {
+    sale.cfeProducts.clear();
     QHash<qint64, const Product *> byId;
     byId.reserve(products.size());
     for (const Product &product : products) {
@@ -327,7 +329,7 @@ void attachProducts(std::vector<ProductLine> &lines, const QList<Product> &produ
             throw std::runtime_error(
                 QStringLiteral("O produto %1 da venda não está na lista de produtos").arg(lineName(*line.item)).toStdString());
         }
-        line.item->product = *line.product;
+        sale.cfeProducts.append(*line.product);
     }
 }
 
@@ -401,7 +403,7 @@ QCoro::Task<Json> NfcService::items(Sale sale)
 Json NfcService::buildItems(Sale &sale, const QList<Product> &products)
 {
     std::vector<ProductLine> lines = productLines(sale);
-    attachProducts(lines, products);
+    attachProducts(sale, lines, products);
     Json nodes = Json::array();
     int number = 0;
     for (const ProductLine &line : lines)
@@ -431,7 +433,7 @@ QString NfcService::buildSaleXml(Sale &sale, const QList<Product> &products, con
     writeIde(xml, company);
     writeEmitter(xml, company);
     writeDest(xml, sale);
-    attachProducts(lines, products);
+    attachProducts(sale, lines, products);
     int number = 0;
     qint64 total = 0;
     for (const ProductLine &line : lines) {

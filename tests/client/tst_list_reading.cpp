@@ -15,6 +15,7 @@
 #include "app/models/itens.h"
 #include "app/models/product.h"
 #include "app/models/sale.h"
+#include "platform/json_list_stream.h"
 #include "platform/json_parse.h"
 #include "services/api_list_reading.h"
 #include "services/api_readings.h"
@@ -121,6 +122,37 @@ QByteArray saleText(int id, const char *total = R"("9.50")")
 QByteArray nestedLists(int depth)
 {
     return QByteArray(depth, '[') + '1' + QByteArray(depth, ']');
+}
+
+// A list reading's outcome, the keys it walked and the elements it listed, as text.
+struct StreamReading
+{
+    JsonListStream::Outcome outcome = JsonListStream::Outcome::Listed;
+    QStringList walked;
+    QStringList elements;
+};
+
+template<typename Read>
+StreamReading streamReading(Read read)
+{
+    StreamReading reading;
+    const JsonListStream::Result result = read([&] { reading.elements.clear(); }, [&](Json &&element) {
+        reading.elements.append(QString::fromStdString(element.dump()));
+    });
+    reading.outcome = result.outcome;
+    for (const std::string &key : result.walked)
+        reading.walked.append(QString::fromStdString(key));
+    if (reading.outcome != JsonListStream::Outcome::Listed)
+        reading.elements.clear();
+    return reading;
+}
+
+QByteArray repeatedMembers()
+{
+    QByteArray members = "[{";
+    for (int i = 0; i < 40; ++i)
+        members += "\"k" + QByteArray::number(i % 20) + "\":" + QByteArray::number(i) + ',';
+    return members + R"("z":null}])";
 }
 
 } // namespace
@@ -247,6 +279,120 @@ private slots:
         QCOMPARE(compared.listedFromDocument, listed);
         QCOMPARE(compared.listedStreamed, listed);
         QVERIFY2(compared.sameOutcome, qPrintable(compared.fromDocument));
+    }
+
+    // The fast reading gives what nlohmann's reading of the same text gives, read
+    // in place (with room after the text) or from a copy, down to each number's
+    // kind and each fault's kind.
+    void fastReadingReadsAsTheExactOne_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("keyPath");
+        QTest::addColumn<int>("outcome");
+        const auto row = [](const char *name, const QByteArray &body, const char *keyPath,
+                            JsonListStream::Outcome outcome) {
+            QTest::newRow(name) << body << QString::fromLatin1(keyPath) << int(outcome);
+        };
+        using O = JsonListStream::Outcome;
+        const int deepest = int(JsonParse::kMaxDepth);
+        row("numbers of each kind",
+            R"({"content":[0,-0,7,-7,18446744073709551615,18446744073709551616,-9223372036854775808,)"
+            R"(-9223372036854775809,1.5,-0.0,1e3,1E-3,2.5e+2,0.1,123456789012345678901234567890]})",
+            "content", O::Listed);
+        row("reals out of range", R"({"content":[1e-400,1e400]})", "content", O::Syntax);
+        row("texts and escapes",
+            "{\"content\":[\"\", \"a\\\"b\\\\c\\/d\\b\\f\\n\\r\\t\", \"\\u00e9\\u20ac\\ud83d\\ude00\", \"\\u0000\", \"ção\"]}", "content",
+            O::Listed);
+        row("escaped keys", "{\"cont\\u0065nt\":[1],\"content\":[2]}", "content", O::Listed);
+        row("repeated keys in an element", R"([{"a":1,"b":2,"a":3}])", "", O::Listed);
+        row("many repeated keys in an element", repeatedMembers(), "", O::Listed);
+        row("literals and white space", " \t\r\n[ true , false , null , { } , [ ] ]\n ", "", O::Listed);
+        row("byte order mark", "\xEF\xBB\xBF[1]", "", O::Listed);
+        row("a scalar document", "12", "", O::NoList);
+        row("a scalar document on a path", R"("x")", "content", O::NoObject);
+        row("a null document", "null", "content", O::NoObject);
+        row("empty text", "", "", O::Syntax);
+        row("white space alone", "  \n", "", O::Syntax);
+        row("a second document", "[1] [2]", "", O::Syntax);
+        row("a word after the document", "[1] x", "", O::Syntax);
+        row("a comma after the document", R"({"content":[]},)", "content", O::Syntax);
+        row("numbers out of grammar", "[01]", "", O::Syntax);
+        row("a point without digits", "[1.]", "", O::Syntax);
+        row("a minus alone", R"({"content":[-]})", "content", O::Syntax);
+        row("an exponent without digits", "[1e]", "", O::Syntax);
+        row("a plus sign", "[+1]", "", O::Syntax);
+        row("a number glued to a word", "[1x]", "", O::Syntax);
+        row("a bad literal", "[nul]", "", O::Syntax);
+        row("a literal glued to a word", "[truex]", "", O::Syntax);
+        row("a trailing comma", "[1,]", "", O::Syntax);
+        row("a leading comma", "[,1]", "", O::Syntax);
+        row("a missing comma", "[1 2]", "", O::Syntax);
+        row("a missing colon", R"({"content" []})", "content", O::Syntax);
+        row("a trailing comma in an object", R"({"content":[],})", "content", O::Syntax);
+        row("a key not a text", R"({content:[]})", "content", O::Syntax);
+        row("a lone low surrogate", "[\"\\udc00\"]", "", O::Syntax);
+        row("a high surrogate alone", "[\"\\ud800x\"]", "", O::Syntax);
+        row("a bad escape", "[\"\\x\"]", "", O::Syntax);
+        row("a control character in a text", "[\"a\x01\"]", "", O::Syntax);
+        row("bad UTF-8 in a text", "[\"\xC3\x28\"]", "", O::Syntax);
+        row("bad UTF-8 in a key off the path", "{\"\xFF\":1,\"content\":[]}", "content", O::Syntax);
+        // (moc misreads a raw string with an odd number of quotes.)
+        row("an unclosed text", "{\"content\":[\"abc]}", "content", O::Syntax);
+        row("an unclosed list", R"({"content":[1,2)", "content", O::Syntax);
+        row("a fault after the list", R"({"content":[1,2],"x":tru})", "content", O::Syntax);
+        row("too deep after a fault", "[1 2," + nestedLists(deepest + 1) + ']', "", O::Syntax);
+        row("a fault after too deep", '[' + nestedLists(deepest + 1) + ",\"\xFF\"]", "", O::TooDeep);
+        row("as deep as allowed", nestedLists(deepest), "", O::Listed);
+        row("one level too deep", nestedLists(deepest + 1), "", O::TooDeep);
+        row("too deep off the path", R"({"x":)" + nestedLists(deepest) + R"(,"content":[]})", "content", O::TooDeep);
+        row("the path through a list", R"({"content":[{"sales":[]}]})", "content.sales", O::NoObject);
+        row("the list an object", R"({"content":{"sales":{}}})", "content.sales", O::NoList);
+    }
+    void fastReadingReadsAsTheExactOne()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, keyPath);
+        QFETCH(int, outcome);
+        std::vector<std::string> keys;
+        for (const QString &key : keyPath.split(QLatin1Char('.'), Qt::SkipEmptyParts))
+            keys.push_back(key.toStdString());
+        const std::string_view text(body.constData(), std::size_t(body.size()));
+        std::string padded(text);
+        padded.reserve(padded.size() + JsonListStream::kPadding);
+
+        const StreamReading exact = streamReading([&](const auto &restart, const auto &element) {
+            return JsonListStream::readExactly(text, keys, restart, element);
+        });
+        const StreamReading copied = streamReading([&](const auto &restart, const auto &element) {
+            return JsonListStream::read(text, keys, restart, element);
+        });
+        const StreamReading inPlace = streamReading([&](const auto &restart, const auto &element) {
+            return JsonListStream::read(std::string_view(padded), padded.capacity(), keys, restart, element);
+        });
+        QCOMPARE(int(exact.outcome), outcome);
+        QCOMPARE(int(copied.outcome), outcome);
+        QCOMPARE(int(inPlace.outcome), outcome);
+        QCOMPARE(copied.walked, exact.walked);
+        QCOMPARE(inPlace.walked, exact.walked);
+        QCOMPARE(copied.elements, exact.elements);
+        QCOMPARE(inPlace.elements, exact.elements);
+    }
+
+    // A body comes from the network with room after it for the fast reading,
+    // which reads it in place, and with the bytes the server sent.
+    void bodyHasRoomForTheFastReading()
+    {
+        BackOfficeFixture fixture;
+        QByteArray sent = R"({"content":{"sales":[)" + saleText(1);
+        for (int id = 2; id <= 400; ++id)
+            sent += ',' + saleText(id);
+        sent += "]}}";
+        fixture.server().on("GET", "/private/v1/sales/list", FakeBackOffice::Reply::with(200, sent, "application/json"));
+        const auto outcome = runTask(ApiFrame::send("GET", QStringLiteral("/private/v1/sales/list")));
+        QVERIFY(outcome.succeeded());
+        const QByteArray &body = outcome.value->body;
+        QCOMPARE(body, sent);
+        QVERIFY(ApiListReading::readableBytes(body) >= std::size_t(body.size()) + JsonListStream::kPadding);
     }
 
     // The decoding of a list that can be large keeps the GUI thread free.

@@ -241,9 +241,13 @@ void TestNfcService::writesTheWholeSaleDocument()
                        Json{{"id", 9}, {"federal_tax_id", "123.456.789-09"}, {"short_name", "João da Silva"}});
     const QString xml = NfcService::buildSaleXml(sale, products(), testCompany());
     QCOMPARE(xml, expected);
-    // The lines carry the products they were written with.
-    QCOMPARE(sale.saleItems.at(0).product->cfop, std::optional<QString>("5102"));
-    QCOMPARE(sale.saleItems.at(1).product->cfop, std::optional<QString>("5405"));
+    // The sale keeps the products its lines were written with, in line order.
+    QCOMPARE(sale.cfeProducts.size(), 2);
+    QCOMPARE(sale.cfeProducts.at(0).cfop, std::optional<QString>("5102"));
+    QCOMPARE(sale.cfeProducts.at(1).cfop, std::optional<QString>("5405"));
+    // Built again, it keeps them once.
+    QCOMPARE(NfcService::buildSaleXml(sale, products(), testCompany()), expected);
+    QCOMPARE(sale.cfeProducts.size(), 2);
     VERIFY_SATISFIES_LAYOUT(xml);
 }
 

@@ -1,4 +1,6 @@
 #include <QtTest>
+#include <QScopeGuard>
+#include <QTimeZone>
 #include <nlohmann/json.hpp>
 
 #include <clocale>
@@ -7,6 +9,7 @@
 #include <limits>
 
 #include "app/models/json_reader.h"
+#include "platform/local_date_time.h"
 #include "support/test_registry.h"
 
 namespace {
@@ -397,6 +400,31 @@ private slots:
         if (zone != QLatin1String("America/Sao_Paulo") && zone != QLatin1String("UTC"))
             QSKIP("runs under TZ=America/Sao_Paulo or TZ=UTC");
         QCOMPARE(outcome(reading, mapWith(value)), zone == QLatin1String("UTC") ? utc : saoPaulo);
+    }
+
+    // Naming the zone file in TZ changes no reading: the same system zone, the
+    // same wall-clock times, and a TZ already set stays.
+    void zoneReadOnceReadsAsTheUnsetZone()
+    {
+#if !defined(Q_OS_LINUX)
+        QSKIP("the zone file is named on Linux only");
+#else
+        const QByteArray before = qgetenv("TZ");
+        const auto restore = qScopeGuard([&] { qputenv("TZ", before); });
+        const Json map = mapWith(QStringLiteral("\"2024-03-05T10:07:09.123Z\""));
+
+        qunsetenv("TZ");
+        const QByteArray unsetZone = QTimeZone::systemTimeZoneId();
+        const QString unsetReading = outcome(QStringLiteral("pattern"), map);
+        LocalDateTime::readZoneOnce();
+        QCOMPARE(qgetenv("TZ"), QByteArray(":/etc/localtime"));
+        QCOMPARE(QTimeZone::systemTimeZoneId(), unsetZone);
+        QCOMPARE(outcome(QStringLiteral("pattern"), map), unsetReading);
+
+        qputenv("TZ", "America/Sao_Paulo");
+        LocalDateTime::readZoneOnce();
+        QCOMPARE(qgetenv("TZ"), QByteArray("America/Sao_Paulo"));
+#endif
     }
 
     void decimalTextIgnoresLocale()

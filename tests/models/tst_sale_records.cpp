@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(line.discountReason, QStringLiteral("cliente fiel"));
         QCOMPARE(line.measurementId, QStringLiteral("UN"));
         QVERIFY(!line.parentId);
-        QVERIFY(!line.product);
+        QVERIFY(sale.cfeProducts.isEmpty());
         QCOMPARE(sale.saleItems.at(1).itemName, QStringLiteral("Corte"));
 
         QCOMPARE(sale.salePayments.size(), 2);
@@ -378,8 +378,8 @@ private slots:
         sale.invoiceNumber = QStringLiteral("123");
         sale.invoiceSerie = QStringLiteral("900001234");
         sale.authorizationXml = QStringLiteral("<CFe/>");
-        sale.saleItems[0].product = Product::fromJson(Json::parse(R"({"id": 1001, "ncm_id": "33051000"})"));
-        QCOMPARE(sale.saleItems.at(0).product->ncm, QStringLiteral("33051000"));
+        sale.cfeProducts.append(Product::fromJson(Json::parse(R"({"id": 1001, "ncm_id": "33051000"})")));
+        QCOMPARE(sale.cfeProducts.at(0).ncm, QStringLiteral("33051000"));
         QVERIFY(!(sale == Sale::fromJson(baseSale())));
     }
 

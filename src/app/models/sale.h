@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "app/models/product.h"
 #include "app/models/professional.h"
 #include "app/models/sale_item.h"
 #include "app/models/sale_payment.h"
@@ -39,6 +40,9 @@ struct Sale
     std::optional<Professional> salesman;
     std::optional<QString> invoiceNumber;
     std::optional<QString> invoiceSerie;
+    // The products of the product lines, in line order, attached while the CF-e
+    // is built (kept beside the lines: a listed sale has none).
+    QList<Product> cfeProducts;
     // False for a sale of a register's list whose "total" could not be read
     // (total is then 0 and is not to be shown).
     bool totalRead = true;

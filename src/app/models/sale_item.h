@@ -5,7 +5,6 @@
 
 #include <optional>
 
-#include "app/models/product.h"
 #include "platform/json.h"
 
 // A line of a recorded sale.
@@ -23,7 +22,6 @@ struct SaleItem
     std::optional<QString> discountReason;
     std::optional<QString> measurementId;
     std::optional<qint64> parentId;        // the combo line of a component
-    std::optional<Product> product;        // attached while the CF-e is built
 
     double amount() const { return price; }
 
