@@ -76,6 +76,14 @@ function(_pdv_unity_check_library target)
         target_include_directories(${check} PRIVATE ${binary_dir}/${target}_autogen/include)
         add_dependencies(${check} ${target}_autogen)
     endif()
+    # The library's precompiled header, which its build then reuses.
+    get_target_property(headers_owner ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+    get_target_property(headers ${target} PRECOMPILE_HEADERS)
+    if(headers_owner)
+        target_precompile_headers(${check} REUSE_FROM ${headers_owner})
+    elseif(headers)
+        target_precompile_headers(${check} REUSE_FROM ${target})
+    endif()
     set_target_properties(${check} PROPERTIES
         AUTOMOC OFF AUTOUIC OFF AUTORCC OFF
         UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0

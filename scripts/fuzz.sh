@@ -24,9 +24,10 @@ targets=(fuzz_api_answer fuzz_xml_to_json fuzz_fiscal_document fuzz_sat_reply fu
 scripts/install-deps.sh clang libclang-rt-dev
 
 # A short smoke wants a quick build more than the last executions a second:
-# -O1 with line tables, and the libraries in unity batches.
+# unoptimised code (half the compile time of -O1, at half the executions a
+# second) with line tables, and the libraries in unity batches.
 cmake -S . -B "$build" -G Ninja -DPDV_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DPDV_UNITY_BUILD=ON \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -gline-tables-only" -DPDV_UNITY_BUILD=ON \
     -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$build" -j "${PDV_FUZZ_JOBS:-$(nproc)}" --target "${targets[@]}"
 if ((build_only)); then exit 0; fi

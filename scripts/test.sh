@@ -8,9 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cores="$(nproc)"
-# Most tests wait on sockets, timers and child processes rather than compute,
-# so they run several per core.
-test_jobs="${PDV_TEST_JOBS:-$((6 * cores))}"
+# Most tests wait on sockets, timers and child processes rather than compute
+# (a tenth of their time on a two-core machine), so they run several per core.
+test_jobs="${PDV_TEST_JOBS:-$((8 * cores))}"
 
 stage() {
     local name="$1"
