@@ -14,7 +14,6 @@
 #include "app/routes/app_routes.h"
 #include "app/routes/navigator.h"
 #include "app/routes/navigator_of.h"
-#include "app/views/sales/customer_card.h"
 #include "app/views/sales/customer_results.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/icons.h"
@@ -103,8 +102,7 @@ void ModalSalesType::fetchCustomers(const QString &text)
                         });
 }
 
-// Tab goes from the search field through the cards, each before its edit
-// button, and on to the buttons below.
+// Tab goes from the search field to the cards and on to the buttons below.
 void ModalSalesType::buildContent()
 {
     m_results->showResults(m_searchText, m_customers, m_search);
@@ -124,9 +122,4 @@ void ModalSalesType::openCustomerDialog(std::optional<Customer> customer)
     Navigator *navigator = navigatorOf(this);
     if (navigator && isOnScreen(this))
         navigator->showDialog(Routes::customerDialog(std::move(customer)), true);
-}
-
-QList<CustomerCard *> ModalSalesType::cards() const
-{
-    return m_results->cards();
 }
