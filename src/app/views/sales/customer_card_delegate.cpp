@@ -58,6 +58,17 @@ QPixmap CustomerCardDelegate::iconFor(int role) const
     }
 }
 
+CustomerCardDelegate::Heights CustomerCardDelegate::heightsFor(const QFont &font) const
+{
+    if (m_heights.name == 0 || font != m_heightsFont) {
+        m_heightsFont = font;
+        m_heights.name = QFontMetrics(AppStyle::font(font, kCustomerCardNamePixels)).height();
+        m_heights.line = std::max(kCustomerCardIcon,
+                                  QFontMetrics(AppStyle::font(font, kCustomerCardDetailPixels)).height());
+    }
+    return m_heights;
+}
+
 CustomerCardDelegate::CardLayout CustomerCardDelegate::cardLayout(const QStyleOptionViewItem &option,
                                                                   const QModelIndex &index) const
 {
@@ -69,15 +80,16 @@ CustomerCardDelegate::CardLayout CustomerCardDelegate::cardLayout(const QStyleOp
                                      content.top() + (content.height() - kEditButtonSize.height()) / 2),
                               kEditButtonSize);
     const int textRight = layout.editButton.left() - kCustomerCardColumnGap;
-    const int nameHeight = QFontMetrics(AppStyle::font(option.font, kCustomerCardNamePixels)).height();
-    const QFontMetrics detailMetrics(AppStyle::font(option.font, kCustomerCardDetailPixels));
+    const Heights heights = heightsFor(option.font);
+    const int nameHeight = heights.name;
     const bool details = customerCardHasDetails(index);
     // A lone name takes the card's height and sits in its middle, as a label does.
     layout.name = QRect(content.left(), content.top(), std::max(0, textRight - content.left()),
                         details ? nameHeight : content.height());
     if (!details)
         return layout;
-    const int lineHeight = std::max(kCustomerCardIcon, detailMetrics.height());
+    const int lineHeight = heights.line;
+    const QFontMetrics detailMetrics(AppStyle::font(option.font, kCustomerCardDetailPixels));
     const int lineTop = layout.name.bottom() + 1 + kCustomerCardLineGap;
     int x = content.left();
     for (int role : kCustomerCardDetailRoles) {
@@ -99,11 +111,10 @@ CustomerCardDelegate::CardLayout CustomerCardDelegate::cardLayout(const QStyleOp
 
 QSize CustomerCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    int texts = QFontMetrics(AppStyle::font(option.font, kCustomerCardNamePixels)).height();
-    if (customerCardHasDetails(index)) {
-        const QFontMetrics detailMetrics(AppStyle::font(option.font, kCustomerCardDetailPixels));
-        texts += kCustomerCardLineGap + std::max(kCustomerCardIcon, detailMetrics.height());
-    }
+    const Heights heights = heightsFor(option.font);
+    int texts = heights.name;
+    if (customerCardHasDetails(index))
+        texts += kCustomerCardLineGap + heights.line;
     const int content = std::max(texts, kEditButtonSize.height());
     // The width is the list's: nothing asks for more.
     return QSize(2 * kCustomerCardMarginX + kEditButtonSize.width(), content + 2 * kCustomerCardMarginY + kSpacing);

@@ -48,6 +48,13 @@ protected:
 
 private:
     QPixmap iconFor(int role) const;
+    // The heights of a name and of a line of details in the cards of a font,
+    // worked out once per font: every row asks for its size.
+    struct Heights {
+        int name = 0;
+        int line = 0;
+    };
+    Heights heightsFor(const QFont &font) const;
 
     QPixmap m_taxIdIcon;
     QPixmap m_emailIcon;
@@ -55,4 +62,6 @@ private:
     // The card a press began on, and whether on its button.
     QPersistentModelIndex m_pressed;
     bool m_pressedOnButton = false;
+    mutable QFont m_heightsFont;
+    mutable Heights m_heights;
 };

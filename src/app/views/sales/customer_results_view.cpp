@@ -169,6 +169,9 @@ CustomerResultsView::CustomerResultsView(CustomerResultsModel *model, QWidget *p
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // The first cards are laid out and drawn at once, the rest a batch at a time after.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(200);
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
     // The cards lie on the screen's own background, as separate cards.
