@@ -114,6 +114,8 @@ bool benchCustomers(ShellFixture &fixture, int count, int runs, SearchFigures &f
             QTextStream(stderr) << "the customer picker does not show " << count << " customers\n";
             return false;
         }
+        // What the answer posted (layout requests, deferred shows) is part of showing it.
+        QCoreApplication::sendPostedEvents();
         fixture.window->repaint();
         figures.firstPaint.push_back(elapsedMs(clock));
         figures.memory.push_back(residentMiB() - before);
@@ -166,6 +168,7 @@ bool benchProducts(ShellFixture &fixture, int count, int runs, std::vector<doubl
             QTextStream(stderr) << "the item picker does not show " << count << " products\n";
             return false;
         }
+        QCoreApplication::sendPostedEvents();
         fixture.window->repaint();
         firstPaint.push_back(elapsedMs(clock));
         fixture.navigator().close(picker);
