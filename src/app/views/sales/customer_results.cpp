@@ -46,7 +46,8 @@ void CustomerResults::showResults(const QString &searchText, const QList<Custome
     m_text = nullptr;
     m_model->setCustomers(customers);
     m_view->scrollToTop();
-    setTabOrder(tabStart, m_view);
+    if (tabStart)
+        setTabOrder(tabStart, m_view);
     m_view->show();
 }
 
