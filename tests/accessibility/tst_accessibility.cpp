@@ -16,7 +16,7 @@
 #include "app/views/home_drawer.h"
 #include "app/views/home_page.h"
 #include "app/views/login_page.h"
-#include "app/views/sales/customer_card.h"
+#include "app/views/sales/customer_results.h"
 #include "app/views/sales/remove_item_dialog.h"
 #include "app/views/sales/sales_modal.h"
 #include "app/views/sales/sales_page.h"
@@ -779,23 +779,30 @@ void TestAccessibility::cellsOfButtonsAreRead()
     QTRY_COMPARE(firstRowCell(), said);
 }
 
-// The icons beside the tax id, e-mail and phone only decorate them.
+// The icons beside the tax id, e-mail and phone only decorate them: the card
+// is read by its name and its texts.
 void TestAccessibility::customerCardIsReadByItsTexts()
 {
     QWidget screen;
     screen.setObjectName(QStringLiteral("screen"));
-    auto *card = new CustomerCard(CustomerFixtures::mariana(), 0, &screen);
+    auto *results = new CustomerResults(QStringLiteral("customerSearch"), &screen);
+    results->showResults(QStringLiteral("Ma"), {CustomerFixtures::mariana()}, nullptr);
     const AccessibilityWalk walk(&screen);
     QVERIFY2(walk.faults().isEmpty(), qPrintable(joined(walk.faults())));
-    QStringList read;
-    for (const QString &part : QStringList{"customerCardTaxId", "customerCardEmail", "customerCardPhone"}) {
-        QVERIFY2(card->findChild<QLabel *>(part + QStringLiteral("Icon")), qPrintable(part));
-        QVERIFY2(!walk.find(card->findChild<QLabel *>(part + QStringLiteral("Icon"))), qPrintable(part));
-        const AccessibilityWalk::Node *text = walk.find(card->findChild<QLabel *>(part));
-        QVERIFY2(text, qPrintable(part));
-        read << text->name;
-    }
-    QCOMPARE(read, (QStringList{"12345678909", "mariana@example.com", "(11) 98765-4321"}));
+    const auto cards = std::count_if(walk.nodes().cbegin(), walk.nodes().cend(),
+                                     [](const AccessibilityWalk::Node &node) {
+                                         return node.role == QAccessible::ListItem;
+                                     });
+    QCOMPARE(cards, 1);
+    const auto card = std::find_if(walk.nodes().cbegin(), walk.nodes().cend(), [](const AccessibilityWalk::Node &node) {
+        return node.role == QAccessible::ListItem;
+    });
+    QCOMPARE(card->name, QStringLiteral("Mariana Costa"));
+    QVERIFY(card->state.focusable);
+    QCOMPARE(card->description, QStringLiteral("12345678909, mariana@example.com, (11) 98765-4321"));
+    QVERIFY(std::none_of(walk.nodes().cbegin(), walk.nodes().cend(), [](const AccessibilityWalk::Node &node) {
+        return node.role == QAccessible::Graphic;
+    }));
 }
 
 void TestAccessibility::decorationsAreHiddenAndFocusStopsAct_data()

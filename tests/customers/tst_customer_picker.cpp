@@ -9,7 +9,9 @@
 
 #include "app/routes/app_routes.h"
 #include "app/views/customers/my_dialog.h"
-#include "app/views/sales/customer_card.h"
+#include "app/views/sales/customer_results.h"
+#include "app/views/sales/customer_results_model.h"
+#include "app/views/sales/customer_results_view.h"
 #include "app/views/sales/modal_sales_type.h"
 #include "customers/customer_answers.h"
 #include "support/customer_fixtures.h"
@@ -61,6 +63,11 @@ private:
     ModalSalesType *show();
     void search(const QString &text);
     QLabel *label(const QString &name) const { return m_picker->findChild<QLabel *>(name); }
+    CustomerResultsView *list() const { return m_picker->results()->view(); }
+    int cardCount() const { return m_picker->results()->cardCount(); }
+    // A click on a row's card, at offset from its corner or on its edit button.
+    void clickCard(int row, QPoint offset) const;
+    void clickEdit(int row) const;
 
     std::unique_ptr<ShellFixture> m_fixture;
     ModalSalesType *m_picker = nullptr;
@@ -96,6 +103,17 @@ ModalSalesType *TestCustomerPicker::show()
     return qobject_cast<ModalSalesType *>(widget);
 }
 
+void TestCustomerPicker::clickCard(int row, QPoint offset) const
+{
+    const QRect card = list()->cardLayout(row).card;
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, card.topLeft() + offset);
+}
+
+void TestCustomerPicker::clickEdit(int row) const
+{
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->cardLayout(row).editButton.center());
+}
+
 void TestCustomerPicker::search(const QString &text)
 {
     QTest::keyClicks(m_picker->searchField(), text);
@@ -114,7 +132,7 @@ void TestCustomerPicker::searchesFromTwoCharacters()
     QVERIFY(m_fixture->server.requestsTo(QStringLiteral("GET"), kContactList).isEmpty());
     QVERIFY(label(QStringLiteral("customerSearchNoResults")));
     search(QStringLiteral("a"));
-    QTRY_COMPARE(m_picker->cards().size(), 2);
+    QTRY_COMPARE(cardCount(), 2);
     const auto requests = m_fixture->server.requestsTo(QStringLiteral("GET"), kContactList);
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests.first().queryValue(QStringLiteral("search")), QStringLiteral("Ma"));
@@ -122,25 +140,23 @@ void TestCustomerPicker::searchesFromTwoCharacters()
     QTest::keyClick(m_picker->searchField(), Qt::Key_Backspace);
     QTest::qWait(150);
     QCOMPARE(m_fixture->server.requestsTo(QStringLiteral("GET"), kContactList).size(), 1);
-    QCOMPARE(m_picker->cards().size(), 2);
+    QCOMPARE(cardCount(), 2);
 }
 
 void TestCustomerPicker::showsACardPerCustomer()
 {
     search(QStringLiteral("Ma"));
-    QTRY_COMPARE(m_picker->cards().size(), 2);
-    CustomerCard *full = m_picker->cards().at(0);
-    CustomerCard *bare = m_picker->cards().at(1);
-    QCOMPARE(full->findChild<QLabel *>(QStringLiteral("customerCardName"))->text(), QStringLiteral("Mariana Costa"));
-    QCOMPARE(full->findChild<QLabel *>(QStringLiteral("customerCardTaxId"))->text(), QStringLiteral("123.456.789-09"));
-    QCOMPARE(full->findChild<QLabel *>(QStringLiteral("customerCardEmail"))->text(),
-             QStringLiteral("mariana@example.com"));
-    QCOMPARE(full->findChild<QLabel *>(QStringLiteral("customerCardPhone"))->text(), QStringLiteral("(11) 98765-4321"));
-    QCOMPARE(bare->findChild<QLabel *>(QStringLiteral("customerCardName"))->text(), QStringLiteral("Rafael Pereira"));
-    for (const char *part : {"customerCardTaxId", "customerCardEmail", "customerCardPhone"})
-        QVERIFY2(!bare->findChild<QLabel *>(QString::fromLatin1(part)), part);
-    QCOMPARE(full->editButton()->text(), QStringLiteral("Editar Cliente"));
-    QCOMPARE(full->editButton()->size(), QSize(140, 38));
+    QTRY_COMPARE(cardCount(), 2);
+    const auto shown = [this](int row) {
+        QStringList texts{list()->model()->index(row, 0).data().toString()};
+        for (const CustomerCardDelegate::Detail &detail : list()->cardLayout(row).details)
+            texts << detail.text;
+        return texts;
+    };
+    QCOMPARE(shown(0), (QStringList{"Mariana Costa", "123.456.789-09", "mariana@example.com", "(11) 98765-4321"}));
+    QCOMPARE(shown(1), QStringList{"Rafael Pereira"});
+    QCOMPARE(CustomerCardDelegate::kEditText, QStringLiteral("Editar Cliente"));
+    QCOMPARE(list()->cardLayout(0).editButton.size(), QSize(140, 38));
 }
 
 void TestCustomerPicker::reportsTheChoice_data()
@@ -168,39 +184,38 @@ void TestCustomerPicker::reportsTheChoice()
     scriptLists(m_fixture->server);
     m_fixture->server.onJson(QStringLiteral("GET"), kContactList, 200, CustomerFixtures::contactsFound(contacts));
     search(QStringLiteral("Ma"));
-    QTRY_COMPARE(m_picker->cards().size(), 3);
+    QTRY_COMPARE(cardCount(), 3);
     QPointer<ModalSalesType> picker(m_picker);
     if (action == QLatin1String("remove")) {
         QTest::mouseClick(m_picker->findChild<QPushButton *>(QStringLiteral("customerPickerRemoveButton")),
                           Qt::LeftButton);
     } else if (action.startsWith(QLatin1String("tab"))) {
-        // Tab from the search field, past the cards before it and their edit buttons.
-        const QString wanted = QStringLiteral("customerCard") + action.mid(3, 1);
+        // Tab from the search field to the list, then down to the card.
+        const int wanted = action.mid(3, 1).toInt();
         QTRY_COMPARE(QApplication::focusWidget(), m_picker->searchField());
-        // Tab passes over cards not yet shown; a loaded machine shows them later.
-        const QList<CustomerCard *> cards = m_picker->cards();
-        QTRY_VERIFY(std::all_of(cards.cbegin(), cards.cend(),
-                                [this](const CustomerCard *card) { return card->isVisibleTo(m_picker); }));
-        const auto focusedName = [] { return QApplication::focusWidget()->objectName(); };
-        for (int tabs = 0; focusedName() != wanted && tabs < 8; ++tabs)
+        // Tab passes over a list not yet shown; a loaded machine shows it later.
+        QTRY_VERIFY(list()->isVisibleTo(m_picker));
+        for (int tabs = 0; QApplication::focusWidget() != list() && tabs < 8; ++tabs)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(focusedName(), wanted);
-        QVERIFY(qobject_cast<CustomerCard *>(QApplication::focusWidget()));
+        QCOMPARE(QApplication::focusWidget(), list());
+        for (int row = 0; row < wanted; ++row)
+            QTest::keyClick(list(), Qt::Key_Down);
+        QCOMPARE(list()->currentIndex().row(), wanted);
         const QString key = action.section(u' ', 1);
         QTest::keyClick(QApplication::focusWidget(), key == QLatin1String("space") ? Qt::Key_Space
                               : key == QLatin1String("return") ? Qt::Key_Return
                                                                 : Qt::Key_Enter);
     } else if (action.startsWith(QLatin1String("press"))) {
-        CustomerCard *card = m_picker->cards().at(action.right(1).toInt());
-        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(card);
-        QCOMPARE(node->role(), QAccessible::Button);
-        QCOMPARE(node->text(QAccessible::Name), card->customer().shortName.value_or(QString()));
+        const int row = action.right(1).toInt();
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(list())->child(row);
+        QVERIFY(node);
+        QCOMPARE(node->role(), QAccessible::ListItem);
+        QCOMPARE(node->text(QAccessible::Name), m_picker->customers().at(row).shortName.value_or(QString()));
         QVERIFY(node->state().focusable);
         node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QTRY_COMPARE(m_report->calls, 1);
     } else {
-        CustomerCard *card = m_picker->cards().at(action.right(1).toInt());
-        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(20, 10));
+        clickCard(action.right(1).toInt(), QPoint(20, 10));
     }
     QCOMPARE(m_report->calls, 1);
     QCOMPARE(m_report->id, id);
@@ -211,7 +226,7 @@ void TestCustomerPicker::reportsTheChoice()
 void TestCustomerPicker::closeReportsNothing()
 {
     search(QStringLiteral("Ma"));
-    QTRY_COMPARE(m_picker->cards().size(), 2);
+    QTRY_COMPARE(cardCount(), 2);
     QPointer<ModalSalesType> picker(m_picker);
     QTest::mouseClick(m_picker->findChild<QPushButton *>(QStringLiteral("customerPickerCloseButton")), Qt::LeftButton);
     QCOMPARE(m_fixture->navigator().indexOf(picker), -1);
@@ -230,44 +245,59 @@ void TestCustomerPicker::overlappingSearchesShowTheNewestAnswer()
     search(QStringLiteral("Ma"));
     QTRY_COMPARE(m_fixture->server.requestsTo(QStringLiteral("GET"), kContactList).size(), 1);
     search(QStringLiteral("r"));
-    QTRY_COMPARE(m_picker->cards().size(), 1);
+    QTRY_COMPARE(cardCount(), 1);
     QTest::qWait(900);
     QCOMPARE(m_fixture->server.requestsTo(QStringLiteral("GET"), kContactList).size(), 2);
     QCOMPARE(m_picker->customers().size(), 1);
-    QCOMPARE(m_picker->cards().size(), 1);
+    QCOMPARE(cardCount(), 1);
 }
 
 void TestCustomerPicker::failedSearchKeepsTheList()
 {
     search(QStringLiteral("Ma"));
-    QTRY_COMPARE(m_picker->cards().size(), 2);
+    QTRY_COMPARE(cardCount(), 2);
     scriptLists(m_fixture->server);
     m_fixture->server.onJson(QStringLiteral("GET"), kContactList, 500, Json{{"messages", {"falhou"}}});
     search(QStringLiteral("x"));
     QTRY_COMPARE(m_fixture->server.requestsTo(QStringLiteral("GET"), kContactList).size(), 2);
     QTest::qWait(150);
-    QCOMPARE(m_picker->cards().size(), 2);
+    QCOMPARE(cardCount(), 2);
 }
 
 void TestCustomerPicker::opensTheCustomerDialog_data()
 {
-    QTest::addColumn<bool>("edit");
+    QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("title");
-    QTest::newRow("Editar Cliente") << true << "EDITAR CLIENTE";
-    QTest::newRow("Novo Cliente") << false << "NOVO CLIENTE";
+    QTest::newRow("Editar Cliente") << "click" << "EDITAR CLIENTE";
+    QTest::newRow("Editar Cliente by F2 on the current card") << "f2" << "EDITAR CLIENTE";
+    QTest::newRow("Editar Cliente by an assistive tool") << "assistive" << "EDITAR CLIENTE";
+    QTest::newRow("Novo Cliente") << "new" << "NOVO CLIENTE";
 }
 
 // The picker stays under the dialog and keeps its list; nothing is reported.
 void TestCustomerPicker::opensTheCustomerDialog()
 {
-    QFETCH(bool, edit);
+    QFETCH(QString, how);
     QFETCH(QString, title);
+    const bool edit = how != QLatin1String("new");
     search(QStringLiteral("Ma"));
-    QTRY_COMPARE(m_picker->cards().size(), 2);
-    if (edit)
-        QTest::mouseClick(m_picker->cards().at(0)->editButton(), Qt::LeftButton);
-    else
+    QTRY_COMPARE(cardCount(), 2);
+    if (how == QLatin1String("click")) {
+        clickEdit(0);
+    } else if (how == QLatin1String("f2")) {
+        list()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), list());
+        QCOMPARE(list()->currentIndex().row(), 0);
+        QCOMPARE(list()->editAction()->text(), QStringLiteral("Editar Cliente"));
+        QTest::keyClick(list(), Qt::Key_F2);
+    } else if (how == QLatin1String("assistive")) {
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(list())->child(0);
+        QVERIFY(node && node->actionInterface());
+        QVERIFY(node->actionInterface()->actionNames().contains(QStringLiteral("Editar Cliente")));
+        node->actionInterface()->doAction(QStringLiteral("Editar Cliente"));
+    } else {
         QTest::mouseClick(m_picker->findChild<QPushButton *>(QStringLiteral("customerPickerNewButton")), Qt::LeftButton);
+    }
     QTRY_VERIFY(m_fixture->top<MyDialog>());
     MyDialog *dialog = m_fixture->top<MyDialog>();
     QCOMPARE(dialog->title(), title);
@@ -277,7 +307,7 @@ void TestCustomerPicker::opensTheCustomerDialog()
     QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("customerCloseButton")), Qt::LeftButton);
     QTRY_COMPARE(m_fixture->top<ModalSalesType>(), m_picker);
     QCOMPARE(m_report->calls, 0);
-    QCOMPARE(m_picker->cards().size(), 2);
+    QCOMPARE(cardCount(), 2);
     QCOMPARE(m_fixture->server.requestsTo(QStringLiteral("GET"), kContactList).size(), 1);
 }
 

@@ -11,7 +11,8 @@
 #include "app/views/customers/customer_show.h"
 #include "app/views/customers/my_dialog.h"
 #include "app/views/home_page.h"
-#include "app/views/sales/customer_card.h"
+#include "app/views/sales/customer_results.h"
+#include "app/views/sales/customer_results_view.h"
 #include "app/views/sales/sales_info.h"
 #include "app/widgets/record_table.h"
 #include "app/widgets/row_action_bar.h"
@@ -73,6 +74,18 @@ private:
 
     std::unique_ptr<ShellFixture> m_fixture;
     CustomerShow *m_screen = nullptr;
+
+    int cardCount() const { return m_screen->results()->cardCount(); }
+    CustomerResultsView *list() const { return m_screen->results()->view(); }
+    // The texts under a row's name, as its card draws them.
+    QStringList detailsOf(int row) const
+    {
+        QStringList texts;
+        for (const CustomerCardDelegate::Detail &detail : list()->cardLayout(row).details)
+            texts << detail.text;
+        return texts;
+    }
+    void clickAt(QPoint at) const { QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, at); }
 };
 
 void TestCustomersScreen::init()
@@ -130,20 +143,15 @@ void TestCustomersScreen::searchShowsWhatTheTextAsks()
     const auto sent = [this] { return m_fixture->server.requestsTo(QStringLiteral("GET"), kContactList); };
     QTRY_COMPARE(sent().size(), requests);
     if (shown == u"cards") {
-        QTRY_COMPARE(m_screen->cards().size(), 2);
+        QTRY_COMPARE(cardCount(), 2);
         QCOMPARE(sent().last().queryValue(QStringLiteral("search")), typed);
-        CustomerCard *first = m_screen->cards().at(0);
-        QCOMPARE(first->findChild<QLabel *>(QStringLiteral("customerCardName"))->text(),
-                 QStringLiteral("Mariana Costa"));
-        QVERIFY(first->findChild<QWidget *>(QStringLiteral("customerCardTaxId")));
-        QVERIFY(!first->findChild<QWidget *>(QStringLiteral("customerCardPhone")));
-        CustomerCard *second = m_screen->cards().at(1);
-        QVERIFY(!second->findChild<QWidget *>(QStringLiteral("customerCardTaxId")));
-        QVERIFY(!second->findChild<QWidget *>(QStringLiteral("customerCardEmail")));
-        QVERIFY(second->findChild<QWidget *>(QStringLiteral("customerCardPhone")));
+        QCOMPARE(list()->model()->index(0, 0).data().toString(), QStringLiteral("Mariana Costa"));
+        // Each detail only when there is one: the tax id and e-mail of the first, the phone of the second.
+        QCOMPARE(detailsOf(0), (QStringList{"12345678909", "mariana@example.com"}));
+        QCOMPARE(detailsOf(1), QStringList{"(11) 5555-0000"});
     } else {
         QTest::qWait(50);
-        QVERIFY(m_screen->cards().isEmpty());
+        QCOMPARE(cardCount(), 0);
         QVERIFY(m_fixture->find<QLabel>(shown));
     }
 }
@@ -162,14 +170,14 @@ void TestCustomersScreen::onlyTheNewestSearchApplies()
     type(QStringLiteral("ma"));
     QTRY_COMPARE(m_fixture->server.requestsTo(QStringLiteral("GET"), kContactList).size(), 1);
     type(QStringLiteral("r"));
-    QTRY_COMPARE(m_screen->cards().size(), 1);
+    QTRY_COMPARE(cardCount(), 1);
     QTest::qWait(600);
     QCOMPARE(m_screen->customers().size(), 1);
     QCOMPARE(m_screen->customers().first().shortName, QStringLiteral("Mariana"));
     // A one-character text shows the last result.
     m_screen->searchField()->clear();
     type(QStringLiteral("x"));
-    QCOMPARE(m_screen->cards().size(), 1);
+    QCOMPARE(cardCount(), 1);
 }
 
 void TestCustomersScreen::failedSearchKeepsTheList()
@@ -180,11 +188,11 @@ void TestCustomersScreen::failedSearchKeepsTheList()
     m_fixture->server.onJson(QStringLiteral("GET"), kContactList, 500, Json{{"messages", "erro"}});
     QVERIFY(showScreen());
     type(QStringLiteral("ma"));
-    QTRY_COMPARE(m_screen->cards().size(), 1);
+    QTRY_COMPARE(cardCount(), 1);
     type(QStringLiteral("r"));
     QTRY_COMPARE(m_fixture->server.requestsTo(QStringLiteral("GET"), kContactList).size(), 2);
     QTest::qWait(100);
-    QCOMPARE(m_screen->cards().size(), 1);
+    QCOMPARE(cardCount(), 1);
     QCOMPARE(m_fixture->navigator().count(), 1); // nothing reported
 }
 
@@ -196,7 +204,7 @@ void TestCustomersScreen::searchAndCardsAreReadByAssistiveTools()
                                  7, "Mariana Costa", "12345678909", "mariana@example.com", "(11) 5555-0000")})));
     QVERIFY(showScreen());
     type(QStringLiteral("ma"));
-    QTRY_COMPARE(m_screen->cards().size(), 1);
+    QTRY_COMPARE(cardCount(), 1);
     const AccessibilityWalk walk(m_fixture->window.get());
     QVERIFY2(walk.faults().isEmpty(), qPrintable(walk.faults().join(QLatin1Char('\n'))));
     const auto search = walk.named(QStringLiteral("customerShowSearchIcon"));
@@ -213,15 +221,15 @@ void TestCustomersScreen::cardsOpenDetailsAndTheCustomerDialog()
     m_fixture->server.onJson(QStringLiteral("GET"), kContact7, 200, content(fullDetails()));
     QVERIFY(showScreen());
     type(QStringLiteral("ma"));
-    QTRY_COMPARE(m_screen->cards().size(), 2);
+    QTRY_COMPARE(cardCount(), 2);
     // A card without id opens nothing.
-    QTest::mouseClick(m_screen->cards().at(1), Qt::LeftButton, {}, QPoint(5, 5));
+    clickAt(list()->cardLayout(1).card.topLeft() + QPoint(5, 5));
     QCOMPARE(m_fixture->navigator().count(), 1);
-    QTest::mouseClick(m_screen->cards().at(0), Qt::LeftButton, {}, QPoint(5, 5));
+    clickAt(list()->cardLayout(0).card.topLeft() + QPoint(5, 5));
     QTRY_VERIFY(m_fixture->top<CustomerInfo>());
     QCOMPARE(m_fixture->top<CustomerInfo>()->customerId(), 7);
     m_fixture->navigator().back();
-    QTest::mouseClick(m_screen->cards().at(0)->editButton(), Qt::LeftButton);
+    clickAt(list()->cardLayout(0).editButton.center());
     QTRY_VERIFY(m_fixture->top<MyDialog>());
     QCOMPARE(m_fixture->top<MyDialog>()->values().name, QStringLiteral("Mariana"));
     m_fixture->navigator().back();

@@ -16,7 +16,8 @@
 #include "app/views/cashier/open_cashier.h"
 #include "app/views/company_selection_dialog.h"
 #include "app/views/morvil_pdv.h"
-#include "app/views/sales/customer_card.h"
+#include "app/views/sales/customer_results.h"
+#include "app/views/sales/customer_results_view.h"
 #include "app/views/sales/modal_sales_type.h"
 #include "app/views/schedule/professional_row.h"
 #include "app/views/schedule/professionals_panel.h"
@@ -220,9 +221,11 @@ void TestEndToEndAppointmentRoad::bookAt(ScheduleScreen *screen, const QString &
     QTRY_VERIFY(top<ModalSalesType>());
     ModalSalesType *picker = top<ModalSalesType>();
     QTest::keyClicks(picker->searchField(), QStringLiteral("Juliana"));
-    QTRY_VERIFY_WITH_TIMEOUT(picker->cards().size() == 1, 10000);
-    QCOMPARE(picker->cards().first()->customer().id, std::optional<qint64>(kJulianaId));
-    DemoWindow::click(picker->cards().first());
+    QTRY_VERIFY_WITH_TIMEOUT(picker->results()->cardCount() == 1, 10000);
+    QCOMPARE(picker->customers().first().id, std::optional<qint64>(kJulianaId));
+    CustomerResultsView *found = picker->results()->view();
+    QTRY_VERIFY(found->isVisible());
+    QTest::mouseClick(found->viewport(), Qt::LeftButton, {}, found->cardLayout(0).card.topLeft() + QPoint(20, 10));
     QTRY_COMPARE(top<AppointmentNew>(), form);
     QCOMPARE(form->findChild<QLineEdit *>(QStringLiteral("appointmentCustomer"))->text(),
              QStringLiteral("Juliana Martins"));

@@ -26,7 +26,9 @@
 #include "app/views/sales/card_item.h"
 #include "app/views/sales/combo_detail_modal.h"
 #include "app/views/sales/counter_bottom_bar.h"
-#include "app/views/sales/customer_card.h"
+#include "app/views/sales/customer_results.h"
+#include "app/views/sales/customer_results_model.h"
+#include "app/views/sales/customer_results_view.h"
 #include "app/views/sales/payment_history_panel.h"
 #include "app/views/sales/product_tile.h"
 #include "app/views/sales/professional_tile.h"
@@ -158,7 +160,7 @@ QWidget *saleDetails(ShellFixture &fixture, const QString &text)
     return overRoutes(fixture, Routes::salesInfo(sale));
 }
 
-QWidget *customerCard(ShellFixture &fixture, const QString &text)
+Customer serverTextCustomer(const QString &text)
 {
     Customer customer;
     customer.id = 7;
@@ -166,7 +168,7 @@ QWidget *customerCard(ShellFixture &fixture, const QString &text)
     customer.federalTaxId = text;
     customer.email = text;
     customer.phone = text;
-    return inWindow(fixture, new CustomerCard(customer, 0));
+    return customer;
 }
 
 QWidget *footer(ShellFixture &fixture, const QString &text)
@@ -361,6 +363,8 @@ private slots:
 
     void labelsShowServerTextAsTyped_data();
     void labelsShowServerTextAsTyped();
+    void customerCardsDrawServerTextAsTyped_data();
+    void customerCardsDrawServerTextAsTyped();
     void toolTipsShowServerTextAsTyped_data();
     void toolTipsShowServerTextAsTyped();
     void buttonsShowServerTextAsTyped_data();
@@ -407,8 +411,6 @@ void TestServerText::labelsShowServerTextAsTyped_data()
          "%1"},
         {"appointment history user", historyEntry, {"historyUser0"}, "%1"},
         {"sale details", saleDetails, {"salesInfoCustomer", "salesInfoSalesman", "salesInfoReason"}, "%1"},
-        {"customer card", customerCard,
-         {"customerCardName", "customerCardTaxId", "customerCardEmail", "customerCardPhone"}, "%1"},
         {"customer details", customerDetails,
          {"customerInfoValue0", "customerInfoValue1", "customerInfoValue2", "customerInfoValue4"}, "%1"},
         {"footer operator", footer, {"footerOperator"}, "Usuário: %1"},
@@ -468,6 +470,33 @@ void TestServerText::labelsShowServerTextAsTyped()
         QCOMPARE(shownText(label), label->text());
     }
     QVERIFY(showing > 0);
+}
+
+void TestServerText::customerCardsDrawServerTextAsTyped_data()
+{
+    QTest::addColumn<QString>("text");
+    for (const auto &[kind, text] : kHostileTexts)
+        QTest::newRow(kind) << text;
+}
+
+// A found customer's card draws its name, tax id, e-mail and phone as typed,
+// and is read under its name as typed.
+void TestServerText::customerCardsDrawServerTextAsTyped()
+{
+    QFETCH(QString, text);
+    auto *results = new CustomerResults(QStringLiteral("customerSearch"));
+    inWindow(*m_fixture, results);
+    results->showResults(QStringLiteral("Ma"), {serverTextCustomer(text)}, nullptr);
+    CustomerResultsView *list = results->view();
+    QTRY_VERIFY(list->isVisible());
+    QCOMPARE(list->model()->index(0, 0).data().toString(), text);
+    QStringList details;
+    for (const CustomerCardDelegate::Detail &detail : list->cardLayout(0).details)
+        details << detail.text;
+    QCOMPARE(details, (QStringList{text, text, text}));
+    QAccessibleInterface *card = QAccessible::queryAccessibleInterface(list)->child(0);
+    QVERIFY(card);
+    QCOMPARE(card->text(QAccessible::Name), text);
 }
 
 void TestServerText::toolTipsShowServerTextAsTyped_data()

@@ -104,10 +104,9 @@ QString AppStyle::sheet()
                "QLineEdit[role=\"largeEntry\"] { font-size: 30px; }"
                "QLineEdit[role=\"largeEntry\"][padded=\"true\"] { padding: 30px 55px; }"
                "QPushButton[role=\"flatLine\"] { border: 2px solid transparent; text-align: left; }"
-               // A found customer: a card that is a button, framed while it has the focus.
-               "QAbstractButton[role=\"customerCard\"] { background: white; border: 2px solid transparent;"
-               " border-radius: 6px; }"
-               "QAbstractButton[role=\"customerCard\"]:focus { border-color: %1; }"
+               // The found customers: painted cards on the screen's background, each framing its own focus.
+               "QListView[role=\"customerCards\"], QListView[role=\"customerCards\"]:focus { border: none;"
+               " background: transparent; }"
                "QPushButton[role=\"outlinedCardButton\"] { color: %1; background: transparent; border: 1px solid %1;"
                " border-radius: 4px; padding: 1px; }"
                "QPushButton[role=\"shadedLine\"] { background: #eeeeee; border: 2px solid transparent; }"

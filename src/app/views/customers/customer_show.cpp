@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -56,16 +55,8 @@ CustomerShow::CustomerShow(QWidget *parent)
     bar->addWidget(create);
     layout->addLayout(bar);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("customerShowList"));
-    scroll->setAccessibleName(QStringLiteral("Clientes"));
-    // The cards inside take the focus; the list itself has nothing to do with it.
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_results = new CustomerResults(QStringLiteral("customerShow"), scroll);
-    scroll->setWidget(m_results);
-    layout->addWidget(scroll, 1);
+    m_results = new CustomerResults(QStringLiteral("customerShow"), this);
+    layout->addWidget(m_results, 1);
 
     connect(m_search, &QLineEdit::textChanged, this, &CustomerShow::search);
     connect(create, &QPushButton::clicked, this, [this] { openCustomerDialog(std::nullopt); });
@@ -111,9 +102,4 @@ void CustomerShow::openDetails(const Customer &customer)
 void CustomerShow::openCustomerDialog(std::optional<Customer> customer)
 {
     openOver(this, Routes::customerDialog(std::move(customer)));
-}
-
-QList<CustomerCard *> CustomerShow::cards() const
-{
-    return m_results->cards();
 }

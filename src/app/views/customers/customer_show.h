@@ -11,7 +11,6 @@
 #include "app/widgets/latest_answer.h"
 
 class CostomerController;
-class CustomerCard;
 class CustomerResults;
 class QLineEdit;
 
@@ -29,7 +28,7 @@ public:
     QString searchText() const { return m_searchText; }
     const QList<Customer> &customers() const { return m_customers; }
     QLineEdit *searchField() const { return m_search; }
-    QList<CustomerCard *> cards() const;
+    CustomerResults *results() const { return m_results; }
 
 private:
     void search(const QString &text);

@@ -13,7 +13,6 @@
 #include "app/controllers/costomer_controller.h"
 #include "app/routes/app_routes.h"
 #include "app/routes/navigator_of.h"
-#include "app/views/sales/customer_card.h"
 #include "app/views/sales/customer_results.h"
 #include "app/widgets/app_style.h"
 #include "app/widgets/app_theme.h"
@@ -103,8 +102,7 @@ void ModalSalesType::fetchCustomers(const QString &text)
                         });
 }
 
-// Tab goes from the search field through the cards, each before its edit
-// button, and on to the buttons below.
+// Tab goes from the search field to the cards and on to the buttons below.
 void ModalSalesType::buildContent()
 {
     m_results->showResults(m_searchText, m_customers, m_search);
@@ -122,9 +120,4 @@ void ModalSalesType::report(std::optional<qint64> id, const QString &name)
 void ModalSalesType::openCustomerDialog(std::optional<Customer> customer)
 {
     openOver(this, Routes::customerDialog(std::move(customer)));
-}
-
-QList<CustomerCard *> ModalSalesType::cards() const
-{
-    return m_results->cards();
 }

@@ -11,7 +11,6 @@
 #include "app/widgets/modal_dialog.h"
 
 class CostomerController;
-class CustomerCard;
 class CustomerResults;
 class QLabel;
 class QLineEdit;
@@ -32,7 +31,8 @@ public:
 
     QLineEdit *searchField() const { return m_search; }
     const QList<Customer> &customers() const { return m_customers; }
-    QList<CustomerCard *> cards() const;
+    // The found customers' cards.
+    CustomerResults *results() const { return m_results; }
 
 protected:
     void showEvent(QShowEvent *event) override;

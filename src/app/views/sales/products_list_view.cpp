@@ -68,11 +68,15 @@ void ProductsListView::rebuild(const QString &searchText, const QList<Item> &ite
         m_placeholder->show();
         return;
     }
+    // Tiles added to a shown box are each shown later, one layout pass apiece;
+    // added to a hidden box, they show together with it in one pass.
+    m_tileBox->hide();
     for (const Item &item : items) {
         ProductTile *tile = tileFor(item);
         m_tileLayout->addWidget(tile);
         m_tiles.append(tile);
     }
+    m_tileBox->show();
 }
 
 void ProductsListView::finishLoading()
