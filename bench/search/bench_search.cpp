@@ -5,7 +5,6 @@
 // list a page at a time, and the memory the results took.
 // Usage: bench_search [runs] [customer counts...]
 #include <QAbstractScrollArea>
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -18,11 +17,12 @@
 
 #include <unistd.h>
 
+#include "../bench_screen.h"
 #include "app/routes/app_routes.h"
 #include "app/views/sales/modal_products.h"
 #include "app/views/sales/modal_sales_type.h"
 #include "app/views/sales/products_list_view.h"
-#include "shell/shell_fixture.h"
+#include "support/shell_fixture.h"
 
 namespace {
 
@@ -51,16 +51,6 @@ QByteArray foundProducts(int count)
     return QByteArray::fromStdString(Json{{"content", items}}.dump());
 }
 
-double median(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
-
-double elapsedMs(const QElapsedTimer &clock)
-{
-    return double(clock.nsecsElapsed()) / 1e6;
-}
 
 // The resident memory, in MiB.
 double residentMiB()
@@ -98,7 +88,7 @@ bool benchCustomers(ShellFixture &fixture, int count, int runs, SearchFigures &f
     for (int run = 0; run < runs; ++run) {
         fixture.server.clearScript();
         fixture.server.on(QStringLiteral("GET"), kBenchContacts, answer);
-        auto *picker = qobject_cast<ModalSalesType *>(Routes::customerPicker([](std::optional<qint64>, QString) {}));
+        auto *picker = qobject_cast<ModalSalesType *>(Routes::customerPicker(nullptr, [](std::optional<qint64>, QString) {}));
         fixture.navigator().showDialog(picker, true);
         QTest::keyClicks(picker->searchField(), QStringLiteral("Ma"));
         if (!QTest::qWaitFor([&fixture] { return fixture.server.heldCount() == 1; })) {
@@ -117,7 +107,7 @@ bool benchCustomers(ShellFixture &fixture, int count, int runs, SearchFigures &f
         // What the answer posted (layout requests, deferred shows) is part of showing it.
         QCoreApplication::sendPostedEvents();
         fixture.window->repaint();
-        figures.firstPaint.push_back(elapsedMs(clock));
+        figures.firstPaint.push_back(Bench::elapsedMs(clock));
         figures.memory.push_back(residentMiB() - before);
 
         double longest = 0;
@@ -128,7 +118,7 @@ bool benchCustomers(ShellFixture &fixture, int count, int runs, SearchFigures &f
                 bar->setValue(std::min(bar->maximum(), bar->value() + std::max(bar->pageStep(), bar->maximum() / 20)));
                 fixture.window->repaint();
                 QCoreApplication::processEvents();
-                longest = std::max(longest, elapsedMs(clock));
+                longest = std::max(longest, Bench::elapsedMs(clock));
             }
         }
         figures.longestScrollFrame.push_back(longest);
@@ -145,7 +135,7 @@ bool benchProducts(ShellFixture &fixture, int count, int runs, std::vector<doubl
     for (int run = 0; run < runs; ++run) {
         fixture.server.clearScript();
         fixture.server.on(QStringLiteral("GET"), kBenchItems, answer);
-        auto *picker = qobject_cast<ModalProducts *>(Routes::modalProducts(
+        auto *picker = qobject_cast<ModalProducts *>(Routes::modalProducts(nullptr,
             [](const QString &, double, double, qint64, const QString &, double, std::optional<bool>,
                std::optional<QList<ComboComponent>>) {},
             [](double, std::function<void(double)>) -> QWidget * { return nullptr; }));
@@ -170,7 +160,7 @@ bool benchProducts(ShellFixture &fixture, int count, int runs, std::vector<doubl
         }
         QCoreApplication::sendPostedEvents();
         fixture.window->repaint();
-        firstPaint.push_back(elapsedMs(clock));
+        firstPaint.push_back(Bench::elapsedMs(clock));
         fixture.navigator().close(picker);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -181,10 +171,9 @@ bool benchProducts(ShellFixture &fixture, int count, int runs, std::vector<doubl
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    Bench::OffscreenApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const int runs = args.size() > 1 ? args[1].toInt() : 5;
+    const int runs = app.argument(1, 5);
     QList<int> counts;
     for (int i = 2; i < args.size(); ++i)
         counts << args[i].toInt();
@@ -204,9 +193,9 @@ int main(int argc, char **argv)
                               " memory +%5 MiB\n")
                    .arg(count)
                    .arg(figures.firstPaint.size())
-                   .arg(median(figures.firstPaint), 0, 'f', 2)
-                   .arg(median(figures.longestScrollFrame), 0, 'f', 2)
-                   .arg(median(figures.memory), 0, 'f', 1);
+                   .arg(Bench::median(figures.firstPaint), 0, 'f', 2)
+                   .arg(Bench::median(figures.longestScrollFrame), 0, 'f', 2)
+                   .arg(Bench::median(figures.memory), 0, 'f', 1);
         out.flush();
     }
     std::vector<double> products;
@@ -214,6 +203,6 @@ int main(int argc, char **argv)
         return 1;
     out << QStringLiteral("1000 products, answer to drawn, %1 runs: median %2 ms\n")
                .arg(products.size())
-               .arg(median(products), 0, 'f', 2);
+               .arg(Bench::median(products), 0, 'f', 2);
     return 0;
 }
