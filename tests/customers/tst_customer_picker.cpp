@@ -198,8 +198,9 @@ void TestCustomerPicker::reportsTheChoice()
         for (int tabs = 0; QApplication::focusWidget() != list() && tabs < 8; ++tabs)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), list());
+        // Through the window, as a keyboard's keys arrive.
         for (int row = 0; row < wanted; ++row)
-            QTest::keyClick(list(), Qt::Key_Down);
+            QTest::keyClick(list()->window()->windowHandle(), Qt::Key_Down);
         QCOMPARE(list()->currentIndex().row(), wanted);
         const QString key = action.section(u' ', 1);
         QTest::keyClick(QApplication::focusWidget(), key == QLatin1String("space") ? Qt::Key_Space
