@@ -152,15 +152,13 @@ PagedTable *Products::buildTable()
     return table;
 }
 
-QList<Product> Products::filtered(const QList<Product> &products, const QString &text)
+void Products::setProducts(QList<Product> products)
 {
-    const QString wanted = text.toLower();
-    QList<Product> kept;
-    for (const Product &product : products) {
-        if (product.name.value_or(QString()).toLower().contains(wanted))
-            kept.append(product);
-    }
-    return kept;
+    m_allProducts = std::move(products);
+    m_lowerNames.clear();
+    m_lowerNames.reserve(m_allProducts.size());
+    for (const Product &product : std::as_const(m_allProducts))
+        m_lowerNames.append(product.name.value_or(QString()).toLower());
 }
 
 // A failed load keeps the lists as they were.
@@ -173,14 +171,19 @@ void Products::fetchProducts()
                             QList<Product> products = co_await controller->products();
                             if (!screen || !screen->m_loads.isLatest(ticket))
                                 co_return;
-                            screen->m_allProducts = std::move(products);
+                            screen->setProducts(std::move(products));
                             screen->filterProducts(screen->m_search->text());
                         });
 }
 
 void Products::filterProducts(const QString &text)
 {
-    m_filteredProducts = filtered(m_allProducts, text);
+    const QString wanted = text.toLower();
+    m_filteredProducts.clear();
+    for (qsizetype i = 0; i < m_allProducts.size(); ++i) {
+        if (m_lowerNames.at(i).contains(wanted))
+            m_filteredProducts.append(m_allProducts.at(i));
+    }
     rebuild();
 }
 

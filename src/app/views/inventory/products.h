@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -33,9 +34,6 @@ public:
     QLineEdit *searchField() const { return m_search; }
     PagedTable *table() const { return m_table; }
 
-    // The products whose name, lower-cased, holds text lower-cased; in order.
-    static QList<Product> filtered(const QList<Product> &products, const QString &text);
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -43,6 +41,8 @@ private:
     PagedTable *buildTable();
     QList<RecordColumn<Product>> columns();
     void fetchProducts();
+    void setProducts(QList<Product> products);
+    // Shows the products whose name, lower-cased, holds text lower-cased; in order.
     void filterProducts(const QString &text);
     void refreshTable();
     void rebuild();
@@ -52,6 +52,9 @@ private:
 
     std::shared_ptr<AdjustController> m_controller;
     QList<Product> m_allProducts;
+    // Each product's name in lower case, in the list's order: a keystroke
+    // filters without copying every name again.
+    QStringList m_lowerNames;
     QList<Product> m_filteredProducts;
     LatestAnswer m_loads;
     ProductPhotos *m_photos = nullptr;
