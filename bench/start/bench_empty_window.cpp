@@ -1,39 +1,9 @@
 // The reference of the start-up bench: an empty Qt window, shown, painted once,
 // then the process ends. Run it with farm-bench against bench_start_window.
 #include <QApplication>
-#include <QEvent>
-#include <QMetaObject>
 #include <QWidget>
 
-namespace {
-
-// Ends the application once its window has had its first paint (of the
-// window or of any widget in it, which is painted in the same pass): the quit
-// is queued, so the whole pass is painted and flushed before it.
-class QuitAfterFirstPaint : public QObject
-{
-public:
-    explicit QuitAfterFirstPaint(const QWidget *window)
-        : m_window(window)
-    {
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && !m_quitting && watched->isWidgetType()
-            && static_cast<QWidget *>(watched)->window() == m_window) {
-            m_quitting = true;
-            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    const QWidget *m_window;
-    bool m_quitting = false;
-};
-
-} // namespace
+#include "quit_after_first_paint.h"
 
 int main(int argc, char **argv)
 {
