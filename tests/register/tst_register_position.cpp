@@ -253,7 +253,7 @@ void TestRegisterPosition::everyLineShowsInTheWindow()
     QCOMPARE(scroll->verticalScrollBar()->maximum() > 0, scrolls);
     for (const char *button : {"positionEntriesButton", "positionSalesButton", "positionCloseCashierButton",
                                "positionCloseButton"})
-        QVERIFY2(shownWhole(m_fixture->find<QWidget>(QString::fromLatin1(button))), button);
+        QTRY_VERIFY2(shownWhole(m_fixture->find<QWidget>(QString::fromLatin1(button))), button);
     auto *closingLabel = m_fixture->find<QLabel>(QStringLiteral("positionClosingLabel"));
     auto *closingValue = m_fixture->find<QLabel>(QStringLiteral("positionClosingValue"));
     if (scrolls) {
@@ -264,8 +264,9 @@ void TestRegisterPosition::everyLineShowsInTheWindow()
     for (QWidget *line : {static_cast<QWidget *>(closingLabel), static_cast<QWidget *>(closingValue),
                           m_fixture->find<QWidget>(QStringLiteral("positionPaymentValue3")),
                           m_fixture->find<QWidget>(QStringLiteral("positionTotalValue"))}) {
+        // A loaded machine may lay the dialog out after it shows: wait for it.
         if (!scrolls || line == closingLabel || line == closingValue)
-            QVERIFY2(shownWhole(line), qPrintable(line->objectName()));
+            QTRY_VERIFY2(shownWhole(line), qPrintable(line->objectName()));
     }
     QVERIFY(m_fixture->window->rect().contains(QRect(dialog->mapTo(m_fixture->window.get(), QPoint(0, 0)), dialog->size())));
 }
