@@ -26,8 +26,8 @@ class QWidget;
 //   card, footer, appBar, scrim, drawer, snackBar   containers
 //   largeEntry (+ padded)                 line edits of a single large value
 //   flatLine, shadedLine                  push buttons that are a whole line
-//   outlinedCardButton                    the customer card's edit button
-//   customerCard                          the customer picker's cards
+//   outlinedCardButton                    an outlined card button (the customer cards paint their own)
+//   customerCards                         the list of found customers (painted cards)
 //   sidePanel, methodArea, paymentsList   the payment dialog's panels
 //   divider, greyRule                     rules
 //   dateRange                             the report's date-range box

@@ -40,8 +40,6 @@ public:
     // Closes this dialog's route.
     void closeDialog();
 
-    QPushButton *defaultButton() const { return m_defaultButton; }
-    bool returnPressesButtons() const { return m_returnPressesButtons; }
     QScrollArea *scrollArea() const { return m_scroll; }
     // Whether a save of the dialog is waiting for its answer.
     bool isSaving() const { return m_saving; }
